@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the game, the tools and the tests need.
+set -euo pipefail
+packages=(
+  build-essential cmake ninja-build pkg-config clang
+  libsdl1.2-dev libsdl-mixer1.2-dev libpng-dev fluid-soundfont-gm
+  libgtest-dev libgmock-dev libbenchmark-dev
+)
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo=sudo
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq "${packages[@]}"

@@ -1,0 +1,29 @@
+// Start-up settings: set by the command line and the data-file check before anything starts,
+// read by the subsystems afterwards.
+#pragma once
+
+extern int param_difficulty;
+extern int param_qorlevel;
+extern bool param_nowait;
+extern bool fullscreen;
+extern bool forcegrabmouse;
+extern unsigned screenWidth;
+extern unsigned screenHeight;
+extern int screenBits;
+extern bool usedoublebuffering;
+extern int extravbls;
+extern int param_joystickindex;
+extern int param_joystickhat;
+extern int param_samplerate;
+extern int param_audiobuffer;
+extern int param_mission;
+extern bool param_ignorenumchunks;
+extern bool nosound;
+extern char configdir[256];
+extern char extension[5];
+extern char graphext[5];
+extern char configname[16];
+extern char SaveName[13];
+
+// Puts every setting back to its built-in default (the program does this once; tests often).
+void ResetSettings();

@@ -1,0 +1,19 @@
+// The one source of time: the tic clock (70 tics per second) and sleeping.
+// Tests install a virtual clock so that loops run the same every time and faster than real time.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr int TICRATE = 70;
+
+std::uint32_t GetMilliseconds();
+// Whole tics since start: milliseconds * 70 / 1000.
+std::uint32_t GetTimeCount();
+void DelayMilliseconds(std::uint32_t ms);
+
+// A virtual clock: time moves only when it is advanced or when the program sleeps.
+// autoAdvanceMs makes every reading of the clock also advance it, for loops that poll time.
+void InstallVirtualClock(std::uint32_t startMs = 0, std::uint32_t autoAdvanceMs = 0);
+void AdvanceVirtualClock(std::uint32_t ms);
+void UninstallVirtualClock();
+bool VirtualClockInstalled();
