@@ -1,0 +1,4 @@
+#include "content/generate.h"
+
+// Each content family writes its own part of the folder; they are called here in a fixed order.
+void GenerateContent(const std::filesystem::path& out) { std::filesystem::create_directories(out); }
