@@ -41,6 +41,9 @@ class ScratchDir {
   std::filesystem::path previous_;
 };
 
+// The folder of the default data set made by the build (karnok-data generate + pack).
+inline std::filesystem::path DefaultDataDir() { return KARNOK_TEST_DATA_DIR; }
+
 // Expects the statement to end through Quit with this exit code and message.
 #define EXPECT_QUITS_WITH(statement, code, text)            \
   do {                                                     \
