@@ -1,0 +1,220 @@
+#include "shell/level.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+#include "support/fixtures.h"
+
+namespace {
+
+// Three map planes that the test fills by hand; every tile starts as area 0 with nothing on it.
+class LevelTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    for (int p = 0; p < MAPPLANES; ++p) {
+      planes_[p].fill(0);
+      saved_[p] = mapsegs[p];
+      mapsegs[p] = planes_[p].data();
+    }
+    planes_[0].fill(AREATILE);
+    unplacedspawns.clear();
+  }
+  void TearDown() override {
+    for (int p = 0; p < MAPPLANES; ++p) mapsegs[p] = saved_[p];
+    EngineTest::TearDown();
+  }
+  static void Put(int plane, int x, int y, int value) {
+    MapSpot(x, y, plane) = static_cast<std::uint16_t>(value);
+  }
+
+ private:
+  std::array<std::array<std::uint16_t, MAPAREA>, MAPPLANES> planes_;
+  std::array<std::uint16_t*, MAPPLANES> saved_{};
+};
+
+TEST_F(LevelTest, PlaneZeroCodesBecomeTileValues) {
+  struct Case {
+    int code, tile;
+  };
+  const Case cases[] = {{0, 0},     {1, 1},    {5, 5},     {89, 89},    {90, 90},  {105, 105},
+                        {106, 106}, {107, 0},  {143, 0},   {144, 0},    {999, 0},  {1000, 0},
+                        {1001, 1},  {1005, 5}, {1090, 90}, {1127, 127}, {1128, 0}, {65535, 0}};
+  for (size_t i = 0; i < std::size(cases); ++i) Put(0, static_cast<int>(i), 3, cases[i].code);
+  switchmap[0][3] = 7;
+  BuildTileMaps();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].code);
+    EXPECT_EQ(tilemap[i][3], cases[i].tile);
+    EXPECT_EQ(actorat[i][3], static_cast<actorat_t>(cases[i].tile));
+  }
+  EXPECT_EQ(switchmap[0][3], 0);
+  EXPECT_EQ(tilemap[10][10], 0);  // column-major: an untouched area tile
+}
+
+TEST_F(LevelTest, PlaneOneCodesByDifficulty) {
+  struct Case {
+    int value;
+    std::array<InfoSpawn, 4> byDifficulty;  // baby, easy, normal, hard
+  };
+  const InfoSpawn none{};
+  auto all = [](InfoSpawn s) { return std::array<InfoSpawn, 4>{s, s, s, s}; };
+  auto normalUp = [&](InfoSpawn s) { return std::array<InfoSpawn, 4>{none, none, s, s}; };
+  auto hardOnly = [&](InfoSpawn s) { return std::array<InfoSpawn, 4>{none, none, none, s}; };
+  const Case cases[] = {
+      {12, all({InfoKind::eastwarp})},
+      {14, all({InfoKind::westwarp})},
+      {15, all({InfoKind::barrel})},
+      {19, all({InfoKind::player, 0, 0})},
+      {22, all({InfoKind::player, 0, 3})},
+      {23, all({InfoKind::staticobj, 0})},
+      {105, all({InfoKind::staticobj, 82})},
+      {107, all({InfoKind::secretmarker, 84})},
+      {108, all({InfoKind::stand, et_mutant, 0})},
+      {145, normalUp({InfoKind::stand, et_mutant, 1})},
+      {181, hardOnly({InfoKind::stand, et_mutant, 1})},
+      {115, all({InfoKind::patrol, et_mutant, 3})},
+      {156, normalUp({InfoKind::patrol, et_chainguy, 0})},
+      {191, hardOnly({InfoKind::stand, et_chainguy, 3})},
+      {124, all({InfoKind::deadguard, et_mutant})},
+      {127, all({InfoKind::stand, et_gorg, 1})},
+      {169, normalUp({InfoKind::patrol, et_gorg, 3})},
+      {140, all({InfoKind::patrol, et_demon, 2})},
+      {213, hardOnly({InfoKind::patrol, et_demon, 3})},
+      {178, all({InfoKind::boss, et_ossivar})},
+      {179, all({InfoKind::boss, et_boss})},
+      {196, all({InfoKind::boss, et_spider})},
+      {197, all({InfoKind::boss, et_boss2})},
+      {214, all({InfoKind::boss, et_tyrx})},
+      {215, all({InfoKind::boss, et_bulvorn})},
+      {332, all({InfoKind::boss, et_pyrr})},
+      {216, all({InfoKind::stand, et_shotguy, 0})},
+      {237, normalUp({InfoKind::stand, et_shotguy, 3})},
+      {256, hardOnly({InfoKind::patrol, et_shotguy, 0})},
+      {261, all({InfoKind::stand, et_imp, 1})},
+      {275, normalUp({InfoKind::patrol, et_imp, 3})},
+      {276, hardOnly({InfoKind::stand, et_imp, 0})},
+      {284, all({InfoKind::stand, et_pain, 0})},
+      {299, normalUp({InfoKind::patrol, et_pain, 3})},
+      {307, hardOnly({InfoKind::patrol, et_pain, 3})},
+      {308, all({InfoKind::stand, et_soul, 0})},
+      {318, normalUp({InfoKind::stand, et_soul, 2})},
+      {331, hardOnly({InfoKind::patrol, et_soul, 3})},
+      {704, all({InfoKind::liftmarker, 1})},
+      {715, all({InfoKind::liftmarker, 2})},
+      {720, all({InfoKind::liftmarker, 3})},
+      {731, all({InfoKind::liftmarker, 4})},
+  };
+  for (const Case& c : cases) {
+    for (int difficulty = 0; difficulty < 4; ++difficulty) {
+      SCOPED_TRACE(testing::Message() << "value " << c.value << " difficulty " << difficulty);
+      EXPECT_EQ(DecodeInfoValue(c.value, difficulty), c.byDifficulty[difficulty]);
+    }
+  }
+}
+
+TEST_F(LevelTest, PlaneOneCodesThatSpawnNothing) {
+  std::vector<int> values = {0,   1,   8,   9,   10,  11,  13,  16,  17,  18,  106, 125, 142,
+                             143, 160, 161, 206, 209, 333, 699, 700, 703, 708, 727, 732, 65535};
+  for (int v = 134; v <= 137; ++v) values.push_back(v);
+  for (int v = 170; v <= 173; ++v) values.push_back(v);
+  for (int v = 224; v <= 233; ++v) values.push_back(v);
+  for (int v = 242; v <= 251; ++v) values.push_back(v);
+  for (int value : values)
+    for (int difficulty = 0; difficulty < 4; ++difficulty)
+      EXPECT_EQ(DecodeInfoValue(value, difficulty).kind, InfoKind::none) << value << " at " << difficulty;
+}
+
+TEST_F(LevelTest, ScanRecordsSpawnsInRowOrderAndSetsMarkers) {
+  Put(1, 5, 2, 145);  // standing type 0 from normal on
+  Put(1, 3, 1, 20);   // player facing east
+  Put(1, 9, 1, 107);  // secret marker
+  Put(1, 4, 4, 107);  // another one
+  Put(1, 7, 7, 12);   // east warp, overridden by the later one
+  Put(1, 8, 9, 12);
+  Put(1, 6, 6, 14);
+  Put(1, 10, 11, 705);  // lift marker 1
+  Put(1, 12, 13, 729);  // lift marker 4
+  Put(1, 2, 20, 15);
+
+  EXPECT_EQ(ScanInfoPlane(1), 2);
+  std::vector<PlacedSpawn> expectedEasy = {{3, 1, {InfoKind::player, 0, 1}},
+                                           {9, 1, {InfoKind::secretmarker, 84}},
+                                           {4, 4, {InfoKind::secretmarker, 84}},
+                                           {2, 20, {InfoKind::barrel}}};
+  EXPECT_EQ(unplacedspawns, expectedEasy);
+  EXPECT_EQ(warpex, 8);
+  EXPECT_EQ(warpey, 9);
+  EXPECT_EQ(warpwx, 6);
+  EXPECT_EQ(warpwy, 6);
+  EXPECT_EQ(pwx, 10);
+  EXPECT_EQ(pwy, 11);
+  EXPECT_EQ(pw4x, 12);
+  EXPECT_EQ(pw4y, 13);
+
+  unplacedspawns.clear();
+  ScanInfoPlane(2);
+  ASSERT_EQ(unplacedspawns.size(), 5u);
+  EXPECT_EQ(unplacedspawns[2], (PlacedSpawn{5, 2, {InfoKind::stand, et_mutant, 1}}));
+}
+
+TEST_F(LevelTest, DoorCodesGiveOrientationAndLock) {
+  const int codes[] = {90, 91, 92, 97, 104, 105};
+  for (int i = 0; i < 6; ++i) Put(0, 2 * i + 1, 5, codes[i]);
+  SpawnDoors();
+  std::vector<PlacedSpawn> expected = {
+      {1, 5, {InfoKind::door, 0, 1}}, {3, 5, {InfoKind::door, 0, 0}}, {5, 5, {InfoKind::door, 1, 1}},
+      {7, 5, {InfoKind::door, 3, 0}}, {9, 5, {InfoKind::door, 7, 1}}, {11, 5, {InfoKind::door, 7, 0}},
+  };
+  EXPECT_EQ(unplacedspawns, expected);
+}
+
+TEST_F(LevelTest, AmbushTilesTakeTheLastAreaNeighbourWestLast) {
+  // Tile (10, 10): area 5 to the east, a wall to the north, area 9 to the west: west wins.
+  Put(0, 10, 10, AMBUSHTILE);
+  Put(0, 11, 10, AREATILE + 5);
+  Put(0, 10, 9, 3);
+  Put(0, 10, 11, 3);
+  Put(0, 9, 10, AREATILE + 9);
+  // Tile (20, 20): only its south neighbour is an area.
+  Put(0, 20, 20, AMBUSHTILE);
+  Put(0, 21, 20, 1);
+  Put(0, 20, 19, 1);
+  Put(0, 20, 21, AREATILE + 2);
+  Put(0, 19, 20, 1);
+  // Tile (30, 30): walled in on all sides, keeps 106.
+  Put(0, 30, 30, AMBUSHTILE);
+  Put(0, 31, 30, 1);
+  Put(0, 30, 29, 1);
+  Put(0, 30, 31, 1);
+  Put(0, 29, 30, 1);
+  // Tile (0, 0): at the map corner; only in-map neighbours count.
+  Put(0, 0, 0, AMBUSHTILE);
+  Put(0, 1, 0, AREATILE + 4);
+  Put(0, 0, 1, AREATILE + 6);
+
+  BuildTileMaps();
+  EXPECT_EQ(tilemap[10][10], AMBUSHTILE);
+  ClearAmbushTiles();
+  EXPECT_EQ(MapSpot(10, 10, 0), AREATILE + 9);
+  EXPECT_EQ(MapSpot(20, 20, 0), AREATILE + 2);
+  EXPECT_EQ(MapSpot(30, 30, 0), AMBUSHTILE);
+  EXPECT_EQ(MapSpot(0, 0, 0), AREATILE + 6);
+  for (auto [x, y] : {std::pair{10, 10}, {20, 20}, {30, 30}, {0, 0}}) {
+    EXPECT_EQ(tilemap[x][y], 0);
+    EXPECT_EQ(actorat[x][y], 0u);
+  }
+}
+
+TEST_F(LevelTest, AmbushTileKeepsAnActorStandingOnIt) {
+  Put(0, 10, 10, AMBUSHTILE);
+  BuildTileMaps();
+  actorat[10][10] = ACTORREFBASE + 64;
+  ClearAmbushTiles();
+  EXPECT_EQ(actorat[10][10], ACTORREFBASE + 64);
+  EXPECT_EQ(tilemap[10][10], 0);
+}
+
+}  // namespace
