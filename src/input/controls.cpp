@@ -1,0 +1,124 @@
+#include "input/controls.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "input/frametics.h"
+#include "input/in_input.h"
+#include "shell/settings.h"
+
+int controlx;
+int controly;
+bool buttonstate[NUMBUTTONS];
+bool buttonheld[NUMBUTTONS];
+
+std::array<int, 4> dirscan;
+std::array<int, NUMBUTTONS> buttonscan;
+std::array<int, 4> buttonmouse;
+std::array<int, 32> buttonjoy;
+
+bool mouseenabled;
+bool joystickenabled;
+int mouseadjustment;
+
+void ResetControlBindings() {
+  dirscan = {SDLK_UP, SDLK_RIGHT, SDLK_DOWN, SDLK_LEFT};
+  buttonscan = {SDLK_LCTRL, SDLK_LALT, SDLK_LSHIFT, SDLK_SPACE, SDLK_1, SDLK_2, SDLK_3, SDLK_4, 0,
+                0,          0,         0,           0,          0,      0,      0,      0,      0};
+  buttonmouse = {BUTTON_ATTACK, BUTTON_STRAFE, BUTTON_USE, -1};
+  buttonjoy.fill(-1);
+  const int joydefaults[10] = {BUTTON_ATTACK,      BUTTON_STRAFE, BUTTON_USE,   BUTTON_RUN, BUTTON_STRAFELEFT,
+                               BUTTON_STRAFERIGHT, BUTTON_ESCAPE, BUTTON_PAUSE, 9,          8};
+  std::copy(std::begin(joydefaults), std::end(joydefaults), buttonjoy.begin());
+  mouseenabled = true;
+  joystickenabled = IN_JoyPresent();
+  mouseadjustment = 8;
+}
+
+namespace {
+struct DefaultBindings {
+  DefaultBindings() { ResetControlBindings(); }
+} defaultBindings;
+
+int MoveDelta() { return tics * (buttonstate[BUTTON_RUN] ? RUNMOVE : BASEMOVE); }
+}  // namespace
+
+void PollKeyboardButtons() {
+  for (int slot = 0; slot < NUMBUTTONS; slot++) {
+    const int key = buttonscan[slot];
+    if (key > 0 && key < NUMKEYS && Keyboard[key]) buttonstate[slot] = true;
+  }
+}
+
+void PollMouseButtons() {
+  const int buttons = IN_MouseButtons();
+  for (int i = 0; i < 3; i++)
+    if ((buttons & (1 << i)) && buttonmouse[i] >= 0 && buttonmouse[i] < NUMBUTTONS)
+      buttonstate[buttonmouse[i]] = true;
+}
+
+void PollJoystickButtons() {
+  const int buttons = IN_JoyButtons();
+  for (int i = 0; i < JoyNumButtons && i < 32; i++)
+    if ((buttons & (1 << i)) && buttonjoy[i] >= 0 && buttonjoy[i] < NUMBUTTONS)
+      buttonstate[buttonjoy[i]] = true;
+}
+
+void PollKeyboardMove() {
+  const int delta = MoveDelta();
+  auto held = [](int key) { return key > 0 && key < NUMKEYS && Keyboard[key]; };
+  if (held(dirscan[di_north])) controly -= delta;
+  if (held(dirscan[di_south])) controly += delta;
+  if (held(dirscan[di_west])) controlx -= delta;
+  if (held(dirscan[di_east])) controlx += delta;
+}
+
+void PollMouseMove() {
+  int x = 0, y = 0;
+  IN_ReadMouseState(&x, &y);
+  if (IN_IsInputGrabbed()) IN_CenterMouse();
+  const int dx = x - static_cast<int>(screenWidth / 2);
+  const int dy = y - static_cast<int>(screenHeight / 2);
+  const int divisor = 13 - mouseadjustment;
+  controlx += dx * 10 / divisor;
+  controly += dy * 20 / divisor;
+}
+
+void PollJoystickMove() {
+  int dx = 0, dy = 0;
+  IN_GetJoyDelta(&dx, &dy);
+  const int delta = MoveDelta();
+  if (dx > JOYDEADZONE || buttonstate[BUTTON_TURNRIGHT])
+    controlx += delta;
+  else if (dx < -JOYDEADZONE || buttonstate[BUTTON_TURNLEFT])
+    controlx -= delta;
+  if (dy > JOYDEADZONE || buttonstate[BUTTON_BACKWARD])
+    controly += delta;
+  else if (dy < -JOYDEADZONE || buttonstate[BUTTON_FORWARD])
+    controly -= delta;
+}
+
+void PollControls() {
+  IN_ProcessEvents();
+  if (CalcTics) CalcTics();
+
+  controlx = 0;
+  controly = 0;
+  std::memcpy(buttonheld, buttonstate, sizeof buttonstate);
+  std::memset(buttonstate, 0, sizeof buttonstate);
+
+  const bool mouseActive = mouseenabled && IN_IsInputGrabbed();
+  PollKeyboardButtons();
+  if (mouseActive) PollMouseButtons();
+  if (joystickenabled) PollJoystickButtons();
+
+  PollKeyboardMove();
+  if (mouseActive) PollMouseMove();
+  if (joystickenabled) PollJoystickMove();
+
+  const int limit = MAXMOVEPERTIC * tics;
+  controlx = std::clamp(controlx, -limit, limit);
+  controly = std::clamp(controly, -limit, limit);
+}

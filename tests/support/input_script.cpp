@@ -1,0 +1,56 @@
+#include "support/input_script.h"
+
+#include "input/controls.h"
+#include "input/in_input.h"
+
+namespace script {
+int mouseX, mouseY;
+Uint8 mouseButtons;
+
+Uint8 ReadMouse(int* x, int* y) {
+  if (x) *x = mouseX;
+  if (y) *y = mouseY;
+  return mouseButtons;
+}
+
+void PushKey(SDLKey sym, bool down) {
+  SDL_Event event{};
+  event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  event.key.keysym.sym = sym;
+  SDL_PushEvent(&event);
+}
+
+void PushEvent(Uint8 type) {
+  SDL_Event event{};
+  event.type = type;
+  SDL_PushEvent(&event);
+}
+}  // namespace script
+
+void InputTest::SetUp() {
+  EngineTest::SetUp();
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  }
+  SDL_Event discard;
+  while (SDL_PollEvent(&discard)) {
+  }
+  SDL_SetModState(KMOD_NONE);
+  fullscreen = false;
+  IN_Shutdown();
+  IN_Startup();
+  script::mouseX = static_cast<int>(screenWidth / 2);
+  script::mouseY = static_cast<int>(screenHeight / 2);
+  script::mouseButtons = 0;
+  IN_SetMouseStateReader(script::ReadMouse);
+  ResetControlBindings();
+  Paused = false;
+}
+
+void InputTest::TearDown() {
+  IN_SetMouseStateReader(nullptr);
+  IN_Shutdown();
+  SDL_SetModState(KMOD_NONE);
+  EngineTest::TearDown();
+}
