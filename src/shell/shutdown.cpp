@@ -1,10 +1,14 @@
 #include "shell/shutdown.h"
 
 #include "input/in_input.h"
+#include "video/display.h"
 
-// Subsystems add their shutdown call here, in the fixed order: text windows, sound, page
-// manager, input, video, then the map and graphics caches.
-void ShutdownId() { IN_Shutdown(); }
+// Subsystems stop in this fixed order: text windows, sound, page manager, input, video, then
+// the map and graphics caches. Each call is harmless on a subsystem that never started.
+void ShutdownId() {
+  IN_Shutdown();
+  VL_Shutdown();
+}
 
 bool GraphicsTablesLoaded() { return false; }
 

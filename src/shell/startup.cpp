@@ -1,5 +1,71 @@
 #include "shell/startup.h"
 
-#include "shell/quit.h"
+#include <SDL.h>
+#include <sys/stat.h>
 
-int SDL_main(int, char**) { Quit(nullptr); }
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "shell/cmdline.h"
+#include "shell/gameloop.h"
+#include "shell/quit.h"
+#include "shell/settings.h"
+#include "video/display.h"
+
+namespace {
+constexpr const char* DATA_EXTENSION = "kzt";
+
+bool PathExists(const char* path) {
+  struct stat info;
+  return stat(path, &info) == 0;
+}
+}  // namespace
+
+int SDL_main(int argc, char** argv) {
+  CheckParameters(argc, argv);
+  CheckForEpisodes();
+  InitGame();
+  DemoLoop();
+}
+
+void CheckForEpisodes() {
+  if (configdir[0] && !PathExists(configdir) && mkdir(configdir, 0755) != 0)
+    Quit("The configuration directory \"%s\" could not be created.", configdir);
+
+  char pagefile[16];
+  std::snprintf(pagefile, sizeof pagefile, "vswap.%s", DATA_EXTENSION);
+  if (PathExists(pagefile)) std::strcpy(extension, DATA_EXTENSION);
+
+  std::strcpy(graphext, extension);
+  std::strcat(configname, extension);
+  std::strcat(SaveName, extension);
+}
+
+bool JoystickIndexValid(int index, int count) { return index == 0 || (index >= -1 && index <= count - 1); }
+
+void InitGame() {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) < 0) {
+    std::printf("Unable to init SDL: %s\n", SDL_GetError());
+    std::fflush(stdout);
+    std::exit(1);
+  }
+  std::atexit(SDL_Quit);
+
+  const int numJoysticks = SDL_NumJoysticks();
+  if (!JoystickIndexValid(param_joystickindex, numJoysticks)) {
+    if (numJoysticks == 0)
+      std::printf("No joysticks are available to SDL!\n");
+    else
+      std::printf("The joystick index must be between -1 and %i!\n", numJoysticks - 1);
+    std::fflush(stdout);
+    std::exit(1);
+  }
+
+  VL_SetVGAPlaneMode();
+  VH_UpdateScreen();
+  // The other subsystems start here in this fixed order: the picture layer, input, the page
+  // manager, sound, the map and graphics caches (then no map is current), the text module, the
+  // configuration file, the save slots; then the first font and the status-bar picture, the
+  // latched pictures, the view tables and the view size, the palette-shift tables.
+}

@@ -15,7 +15,9 @@ std::uint32_t GetMilliseconds() {
   return now;
 }
 
-std::uint32_t GetTimeCount() { return static_cast<std::uint32_t>(std::uint64_t{GetMilliseconds()} * 7 / 100); }
+std::uint32_t GetTimeCount() {
+  return static_cast<std::uint32_t>(std::uint64_t{GetMilliseconds()} * 7 / 100);
+}
 
 void DelayMilliseconds(std::uint32_t ms) {
   if (virtualClock)

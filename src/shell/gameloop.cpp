@@ -1,0 +1,233 @@
+#include "shell/gameloop.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "shell/gamestate.h"
+#include "shell/quit.h"
+#include "shell/settings.h"
+#include "shell/ticclock.h"
+#include "video/display.h"
+#include "video/gamepal.h"
+#include "video/palette.h"
+#include "video/primitives.h"
+#include "video/savethumb.h"
+
+optionstatetype optionstate = {1, AFTERDEATH_ASK};
+bool tolvarflag;
+std::int32_t tolvarx, tolvary;
+std::int32_t tolvarangle;
+std::int32_t lastgamemusicoffset;
+
+namespace {
+constexpr int FADE_STEPS = 30;
+constexpr std::uint32_t EXTRAVBL_MS = 8;
+
+PlayLoopFrameHook frameHook = nullptr;
+
+void FadeOut() { VL_FadeOut(0, 255, 0, 0, 0, FADE_STEPS); }
+void FadeIn() { VL_FadeIn(0, 255, gamepal.data(), FADE_STEPS); }
+
+// A layout of whole 200-line units covers the screen; any other height leaves a strip below it.
+void ClearStripBelowLayout() {
+  if (screenHeight % 200 != 0) VL_ClearScreen(0);
+}
+
+// How the game loop goes on after a level has ended.
+enum class AfterLevel { NextLevel, RestartGame, GameOver };
+
+AfterLevel LevelCompleted() {
+  const bool secretExit = playstate == ps_secretlevel;
+  gamestate.keys = 0;
+  FadeOut();
+  const int next = NextMapAfterExit(gamestate.mapnum, gamestate.episode, secretExit);
+  if (next < 0) return AfterLevel::GameOver;  // the special level has no next map: the game is won
+  LevelCompletedReset();
+  gamestate.mapnum = static_cast<std::int16_t>(next);
+  return AfterLevel::NextLevel;
+}
+
+AfterLevel ActOnPlaystate(bool& died) {
+  switch (playstate) {
+    case ps_completed:
+    case ps_secretlevel:
+      return LevelCompleted();
+    case ps_died:
+      Died();
+      died = true;
+      if (gamestate.lives >= 0) return AfterLevel::NextLevel;
+      FadeOut();
+      ClearStripBelowLayout();
+      return AfterLevel::GameOver;
+    case ps_warped:
+      WarpReset();
+      return AfterLevel::NextLevel;
+    case ps_victorious:
+      FadeOut();
+      return AfterLevel::GameOver;
+    default:
+      return AfterLevel::NextLevel;  // the level is played again from its start
+  }
+}
+}  // namespace
+
+PlayLoopFrameHook SetPlayLoopFrameHook(PlayLoopFrameHook hook) {
+  PlayLoopFrameHook previous = frameHook;
+  frameHook = hook;
+  return previous;
+}
+
+void DemoLoop() {
+  if (param_qorlevel != -1) {
+    // Levels 0 to 39 are episode x 10 + map; 40 is the special level. Anything else names no
+    // map and would index past the level tables.
+    if (param_qorlevel < 0 || param_qorlevel > 40)
+      Quit("The qorlevel option needs a level between 0 and 40!");
+    param_nowait = true;
+    NewGame(param_difficulty, 0);
+    if (param_qorlevel == 40) {
+      gamestate.episode = SPECIALEPISODE;
+      gamestate.mapnum = SPECIALMAP;
+    } else {
+      gamestate.episode = static_cast<std::int16_t>(param_qorlevel / 10);
+      gamestate.mapnum = static_cast<std::int16_t>(param_qorlevel % 10);
+    }
+    GameLoop();
+    Quit(nullptr);
+  }
+
+  // The title, credits and high-score screens and the control panel that starts a game join
+  // here as they are built; until the control panel exists there is nothing to start from the
+  // title loop, so the program ends normally.
+  FadeOut();
+  Quit(nullptr);
+}
+
+void GameLoop() {
+  bool died = false;
+  bool restartGame = true;
+  for (;;) {
+    if (restartGame) {
+      // Restart point A: a fresh start of the game's first level.
+      restartGame = false;
+      FadeOut();
+      died = false;
+    }
+
+    // Restart point B: the level in gamestate is set up (unless a save was just loaded) and played.
+    if (!loadedgame) gamestate.score = gamestate.startscore;
+    startgame = false;
+    ingame = true;
+    loadedgame = false;
+    if (died) {
+      died = false;
+      fizzlein = true;
+    }
+
+    PlayLoop();
+    while (tolvarflag) {
+      gamestate.startscore = gamestate.score;
+      gamestate.episode = SPECIALEPISODE;
+      gamestate.mapnum = SPECIALMAP;
+      tolvarflag = false;
+      PlayLoop();
+    }
+
+    ingame = false;
+
+    if (startgame || loadedgame) {
+      restartGame = true;
+      continue;
+    }
+
+    switch (ActOnPlaystate(died)) {
+      case AfterLevel::NextLevel:
+        continue;
+      case AfterLevel::RestartGame:
+        restartGame = true;
+        continue;
+      case AfterLevel::GameOver:
+        return;
+    }
+  }
+}
+
+void PlayLoop() {
+  const bool levelReached = playstate == ps_completed || playstate == ps_secretlevel;
+  playstate = ps_playing;
+
+  bool firstFrame = true;
+  do {
+    if (firstFrame && levelReached && optionstate.autosave) VL_SetSaveGameSlot();
+    if (screenfaded) FadeIn();
+    if (extravbls != 0) DelayMilliseconds(static_cast<std::uint32_t>(extravbls) * EXTRAVBL_MS);
+    if (frameHook) frameHook();
+    firstFrame = false;
+  } while (playstate == ps_playing && !startgame);
+}
+
+void Died() {
+  if (screenfaded) FadeIn();
+  gamestate.weaponinhand = -1;
+
+  gamestate.lives -= 1;
+  lastlives = gamestate.lives;
+  if (gamestate.lives < 0) return;  // game over
+
+  if (AfterDeathLoadsSave(optionstate.afterdeath, false))
+    LoadFromLastSave();
+  else
+    LoadOriginalSave();
+}
+
+void LoadOriginalSave() { RestartLevelReset(); }
+
+void SaveGamePath(const char* name, char* path, int pathSize) {
+  if (configdir[0])
+    std::snprintf(path, pathSize, "%s/%s", configdir, name);
+  else
+    std::snprintf(path, pathSize, "%s", name);
+}
+
+void LoadFromLastSave() {
+  if (!lastsavedgame[0]) {
+    LoadOriginalSave();
+    return;
+  }
+  char path[300];
+  SaveGamePath(lastsavedgame, path, sizeof path);
+  FILE* file = std::fopen(path, "rb");
+  if (!file) {
+    // A save that has gone missing restarts the level as it was entered.
+    LoadOriginalSave();
+    return;
+  }
+  std::fclose(file);
+  LoadOriginalSave();
+}
+
+int AngleTowards(std::int32_t px, std::int32_t py, std::int32_t kx, std::int32_t ky) {
+  constexpr float twoPi = 6.283185314f;
+  float radians = std::atan2(static_cast<float>(py - ky), static_cast<float>(kx - px));
+  if (radians < 0) radians += twoPi;
+  return static_cast<int>(radians * (360.0f / twoPi));
+}
+
+int DeathTurnStep(int angle, int target, int tics) {
+  int rising = target - angle;
+  if (rising < 0) rising += 360;
+  int falling = angle - target;
+  if (falling < 0) falling += 360;
+  const int turn = 2 * tics;
+  if (rising < falling)
+    angle += rising < turn ? rising : turn;
+  else
+    angle -= falling < turn ? falling : turn;
+  if (angle >= 360) angle -= 360;
+  if (angle < 0) angle += 360;
+  return angle;
+}
+
+bool AfterDeathLoadsSave(std::int32_t mode, bool answer) {
+  return mode == AFTERDEATH_LOADSAVE || (mode == AFTERDEATH_ASK && answer);
+}

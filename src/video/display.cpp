@@ -1,0 +1,85 @@
+#include "video/display.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "shell/settings.h"
+#include "shell/ticclock.h"
+#include "video/gamepal.h"
+#include "video/palette.h"
+#include "video/savethumb.h"
+
+SDL_Surface* screen;
+unsigned screenPitch;
+SDL_Surface* screenBuffer;
+unsigned bufferPitch;
+SDL_Surface* curSurface;
+unsigned curPitch;
+unsigned scaleFactor = 1;
+
+unsigned ScaleFactorFor(unsigned width, unsigned height) { return std::min(width / 320, height / 200); }
+
+void VL_SetVGAPlaneMode() {
+  SDL_WM_SetCaption("KARNOK: Vortheim SDL", nullptr);
+
+  if (screenBits == -1) screenBits = SDL_GetVideoInfo()->vfmt->BitsPerPixel;
+
+  Uint32 flags = 0;
+  if (usedoublebuffering) flags |= SDL_HWSURFACE | SDL_DOUBLEBUF;
+  if (screenBits == 8) flags |= SDL_HWPALETTE;
+  if (fullscreen) flags |= SDL_FULLSCREEN;
+  screen = SDL_SetVideoMode(static_cast<int>(screenWidth), static_cast<int>(screenHeight), screenBits, flags);
+  if (!screen) {
+    std::printf("Unable to set %ix%ix%i video mode: %s\n", screenWidth, screenHeight, screenBits,
+                SDL_GetError());
+    std::fflush(stdout);
+    std::exit(1);
+  }
+  if (!(screen->flags & SDL_DOUBLEBUF)) usedoublebuffering = false;
+
+  SDL_ShowCursor(SDL_DISABLE);
+  SDL_SetColors(screen, const_cast<SDL_Color*>(gamepal.data()), 0, 256);
+  VL_SetCurrentPalette(gamepal.data());
+
+  if (screenBuffer) SDL_FreeSurface(screenBuffer);
+  screenBuffer = SDL_CreateRGBSurface(SDL_SWSURFACE, static_cast<int>(screenWidth),
+                                      static_cast<int>(screenHeight), 8, 0, 0, 0, 0);
+  if (!screenBuffer) {
+    std::printf("Unable to create screen buffer surface: %s\n", SDL_GetError());
+    std::fflush(stdout);
+    std::exit(1);
+  }
+  SDL_SetColors(screenBuffer, const_cast<SDL_Color*>(gamepal.data()), 0, 256);
+
+  screenPitch = screen->pitch;
+  bufferPitch = screenBuffer->pitch;
+  curSurface = screenBuffer;
+  curPitch = bufferPitch;
+  scaleFactor = ScaleFactorFor(screenWidth, screenHeight);
+}
+
+void VL_Shutdown() {
+  VL_ReleaseSaveGameSurface();
+  if (screenBuffer) SDL_FreeSurface(screenBuffer);
+  screenBuffer = curSurface = nullptr;
+  screen = nullptr;  // owned by SDL
+}
+
+void VH_UpdateScreen() {
+  SDL_BlitSurface(screenBuffer, nullptr, screen, nullptr);
+  SDL_Flip(screen);
+}
+
+Uint8* VL_LockSurface(SDL_Surface* surface) {
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) < 0) return nullptr;
+  return static_cast<Uint8*>(surface->pixels);
+}
+
+void VL_UnlockSurface(SDL_Surface* surface) {
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+}
+
+void Delay(int tics) {
+  if (tics > 0) DelayMilliseconds(static_cast<std::uint32_t>(tics) * 1000 / 70);
+}

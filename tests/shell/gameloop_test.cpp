@@ -1,0 +1,232 @@
+#include "shell/gameloop.h"
+
+#include <cstring>
+#include <vector>
+
+#include "shell/gamestate.h"
+#include "support/fixtures.h"
+#include "support/video_fixture.h"
+#include "video/primitives.h"
+#include "video/savethumb.h"
+
+namespace {
+// A scripted game: each level played ends the way the script says, and the map it was
+// played on is recorded.
+struct LevelEnd {
+  playstatecode how;
+  int livesBefore = -100;  // sets lives before the level ends, unless -100
+};
+std::vector<LevelEnd> script;
+std::vector<int> mapsPlayed;
+std::size_t nextEnd;
+
+void EndLevelAsScripted() {
+  mapsPlayed.push_back(gamestate.mapnum);
+  if (nextEnd >= script.size()) {
+    ADD_FAILURE() << "the game went on past its script";
+    gamestate.lives = 0;
+    playstate = ps_died;
+    return;
+  }
+  const LevelEnd& end = script[nextEnd++];
+  if (end.livesBefore != -100) gamestate.lives = static_cast<std::int16_t>(end.livesBefore);
+  playstate = end.how;
+}
+
+class GameLoopTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    previousHook_ = SetPlayLoopFrameHook(EndLevelAsScripted);
+    mapsPlayed.clear();
+    nextEnd = 0;
+    optionstate = {0, AFTERDEATH_RESTART};
+  }
+  void TearDown() override {
+    SetPlayLoopFrameHook(previousHook_);
+    EngineTest::TearDown();
+  }
+  PlayLoopFrameHook previousHook_ = nullptr;
+};
+
+TEST_F(GameLoopTest, SecretExitLeadsToTheSecretLevelAndBackAndDeathWithNoLivesEndsTheGame) {
+  NewGame(1, 0);
+  gamestate.mapnum = 1;
+  script = {{ps_secretlevel}, {ps_completed}, {ps_completed}, {ps_warped}, {ps_died, 1}, {ps_died}};
+  GameLoop();
+  // Map 1's secret exit leads to 9, 9 back to 2, 2 on to 3; a warp replays the map it set;
+  // with one life left a death replays map 3 with none left, and the next death ends the game.
+  EXPECT_EQ(mapsPlayed, (std::vector<int>{1, 9, 2, 3, 3, 3}));
+  EXPECT_EQ(gamestate.lives, -1);
+  EXPECT_FALSE(ingame);
+  EXPECT_EQ(nextEnd, script.size());
+}
+
+TEST_F(GameLoopTest, DeathRestartsTheLevelWithTheStartingLoadoutAndTheLevelsStartScore) {
+  NewGame(1, 2);
+  gamestate.mapnum = 4;
+  gamestate.startscore = 300;
+  script = {{ps_died}, {ps_died, 0}};
+  SetPlayLoopFrameHook([] {
+    if (nextEnd == 0) {
+      gamestate.score = 900;
+      gamestate.weaponsowned = 511;
+      gamestate.health = 0;
+      gamestate.keys = 3;
+    } else {
+      EXPECT_EQ(gamestate.score, 300);
+      EXPECT_EQ(gamestate.weaponsowned, 5);
+      EXPECT_EQ(gamestate.health, 100);
+      EXPECT_EQ(gamestate.keys, 0);
+      EXPECT_EQ(gamestate.lives, 2);
+      EXPECT_TRUE(fizzlein);
+    }
+    EndLevelAsScripted();
+  });
+  GameLoop();
+  EXPECT_EQ(mapsPlayed, (std::vector<int>{4, 4}));
+  EXPECT_EQ(lastlives, -1);
+}
+
+TEST_F(GameLoopTest, CompletingALevelBanksTheScoreAndEndsPowerUps) {
+  NewGame(1, 1);
+  script = {{ps_completed}, {ps_died, 0}};
+  SetPlayLoopFrameHook([] {
+    if (nextEnd == 0) {
+      gamestate.score = 4200;
+      gamestate.keys = 5;
+      gamestate.visor = 1;
+      gamestate.visortics = 99;
+    } else {
+      EXPECT_EQ(gamestate.startscore, 4200);
+      EXPECT_EQ(gamestate.keys, 0);
+      EXPECT_EQ(gamestate.visor, 0);
+      EXPECT_EQ(gamestate.visortics, 0);
+    }
+    EndLevelAsScripted();
+  });
+  GameLoop();
+  EXPECT_EQ(mapsPlayed, (std::vector<int>{0, 1}));
+}
+
+TEST_F(GameLoopTest, VictoryAndANormalExitFromTheSpecialLevelEndTheGame) {
+  NewGame(1, 3);
+  gamestate.mapnum = 5;
+  script = {{ps_victorious}};
+  GameLoop();
+  EXPECT_EQ(mapsPlayed, (std::vector<int>{5}));
+
+  NewGame(1, 3);
+  gamestate.mapnum = SPECIALMAP;
+  mapsPlayed.clear();
+  nextEnd = 0;
+  script = {{ps_completed}};
+  GameLoop();
+  EXPECT_EQ(mapsPlayed, (std::vector<int>{SPECIALMAP}));
+}
+
+TEST_F(GameLoopTest, StartingANewGameDuringPlayRestartsTheGameLoop) {
+  NewGame(1, 0);
+  gamestate.mapnum = 6;
+  script = {{ps_playing}, {ps_died, 0}};
+  SetPlayLoopFrameHook([] {
+    const bool first = nextEnd == 0;
+    EndLevelAsScripted();
+    if (first) {
+      NewGame(3, 1);  // what the control panel does
+      gamestate.mapnum = 2;
+    }
+  });
+  GameLoop();
+  EXPECT_EQ(mapsPlayed, (std::vector<int>{6, 2}));
+  EXPECT_FALSE(startgame);
+}
+
+class AutosaveTest : public VideoTest {
+ protected:
+  void TearDown() override {
+    SetPlayLoopFrameHook(nullptr);
+    VideoTest::TearDown();
+  }
+};
+
+TEST_F(AutosaveTest, ScreenshotOnlyOnTheFirstFrameOfALevelReachedByAnExit) {
+  OpenVideo();
+  optionstate = {1, AFTERDEATH_RESTART};
+  mapsPlayed.clear();
+  nextEnd = 0;
+  script = {{ps_completed}, {ps_died, 1}, {ps_died, 0}};
+  SetPlayLoopFrameHook([] {
+    VL_ClearScreen(static_cast<int>(10 + nextEnd));  // what this level's frame showed
+    EndLevelAsScripted();
+  });
+  NewGame(1, 0);
+  playstate = ps_playing;
+  GameLoop();
+  // The second level was reached by an exit: its first frame (still showing the first level's
+  // last picture here) was kept; the restart after the death kept nothing new.
+  ASSERT_NE(lastGameSurface, nullptr);
+  EXPECT_EQ(lastGameSurface->w, 128);
+  EXPECT_EQ(lastGameSurface->h, 80);
+  EXPECT_EQ(static_cast<const Uint8*>(lastGameSurface->pixels)[0], 10);
+  EXPECT_EQ(mapsPlayed, (std::vector<int>{0, 1, 1}));
+}
+
+TEST(DeathSequence, TurnsTowardsTheKillerTheShorterWay) {
+  constexpr std::int32_t TILE = 0x10000;
+  struct Aim {
+    std::int32_t kx, ky;
+    int angle;
+  };
+  // The player stands at (10, 10); y grows southwards, angle 90 is north.
+  const Aim aims[] = {
+      {12 * TILE, 10 * TILE, 0},   {10 * TILE, 8 * TILE, 90}, {8 * TILE, 10 * TILE, 180},
+      {10 * TILE, 12 * TILE, 270}, {12 * TILE, 8 * TILE, 45}, {12 * TILE, 12 * TILE, 315},
+  };
+  for (const Aim& a : aims)
+    EXPECT_EQ(AngleTowards(10 * TILE, 10 * TILE, a.kx, a.ky), a.angle) << a.kx << "," << a.ky;
+
+  struct Turn {
+    int angle, target, tics, next;
+  };
+  const Turn turns[] = {
+      {0, 180, 3, 354},  // exactly behind: falling, since rising is only taken when strictly shorter
+      {10, 20, 3, 16},  {10, 20, 8, 20}, {20, 10, 8, 10},  {350, 10, 4, 358},
+      {358, 10, 4, 6},  {5, 350, 2, 1},  {1, 350, 2, 357}, {90, 90, 5, 90},
+  };
+  for (const Turn& t : turns)
+    EXPECT_EQ(DeathTurnStep(t.angle, t.target, t.tics), t.next) << t.angle << " -> " << t.target;
+}
+
+TEST(DeathSequence, AfterDeathModeChoosesBetweenRestartAndLastSave) {
+  EXPECT_FALSE(AfterDeathLoadsSave(AFTERDEATH_RESTART, true));
+  EXPECT_FALSE(AfterDeathLoadsSave(AFTERDEATH_ASK, false));
+  EXPECT_TRUE(AfterDeathLoadsSave(AFTERDEATH_ASK, true));
+  EXPECT_TRUE(AfterDeathLoadsSave(AFTERDEATH_LOADSAVE, false));
+}
+
+class SaveGamePathTest : public EngineTest {};
+
+TEST_F(SaveGamePathTest, JoinsTheConfigDirectoryWithASlash) {
+  char path[300];
+  SaveGamePath("savegam0.kzt", path, sizeof path);
+  EXPECT_STREQ(path, "savegam0.kzt");
+  std::strcpy(configdir, "saves/");
+  SaveGamePath("savegam0.kzt", path, sizeof path);
+  EXPECT_STREQ(path, "saves//savegam0.kzt");
+}
+
+TEST_F(SaveGamePathTest, DeathWithALostSaveFileRestartsTheLevel) {
+  ScratchDir dir;
+  NewGame(1, 0);
+  std::strcpy(lastsavedgame, "savegam4.kzt");
+  optionstate.afterdeath = AFTERDEATH_LOADSAVE;
+  gamestate.health = 0;
+  gamestate.weaponsowned = 511;
+  Died();
+  EXPECT_EQ(gamestate.lives, 2);
+  EXPECT_EQ(gamestate.health, 100);
+  EXPECT_EQ(gamestate.weaponsowned, 5);
+  EXPECT_FALSE(loadedgame);
+}
+}  // namespace
