@@ -2,7 +2,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
+#include "input/controls.h"
+#include "input/frametics.h"
+#include "input/in_input.h"
 #include "shell/gamestate.h"
 #include "shell/quit.h"
 #include "shell/settings.h"
@@ -155,10 +159,19 @@ void GameLoop() {
 void PlayLoop() {
   const bool levelReached = playstate == ps_completed || playstate == ps_secretlevel;
   playstate = ps_playing;
+  std::memset(buttonstate, 0, sizeof buttonstate);
+  std::memset(buttonheld, 0, sizeof buttonheld);
+  if (MousePresent && IN_IsInputGrabbed()) IN_CenterMouse();
 
+  // Each frame, in this order: the controls and the frame's tics; the doors and the push wall;
+  // every actor, the player first; the palette shifts; the frame itself; the autosave of a newly
+  // reached level; the weapon change; the level time; the positions of playing sounds; the
+  // fade-in; the special keys; the extra delay.
   bool firstFrame = true;
   do {
+    PollControls();
     if (firstFrame && levelReached && optionstate.autosave) VL_SetSaveGameSlot();
+    gamestate.leveltics += tics;
     if (screenfaded) FadeIn();
     if (extravbls != 0) DelayMilliseconds(static_cast<std::uint32_t>(extravbls) * EXTRAVBL_MS);
     if (frameHook) frameHook();

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "input/in_input.h"
 #include "shell/cmdline.h"
 #include "shell/gameloop.h"
 #include "shell/quit.h"
@@ -64,8 +65,9 @@ void InitGame() {
 
   VL_SetVGAPlaneMode();
   VH_UpdateScreen();
-  // The other subsystems start here in this fixed order: the picture layer, input, the page
-  // manager, sound, the map and graphics caches (then no map is current), the text module, the
-  // configuration file, the save slots; then the first font and the status-bar picture, the
-  // latched pictures, the view tables and the view size, the palette-shift tables.
+  // The picture layer starts here.
+  IN_Startup();
+  // Then, in this fixed order: the page manager, sound, the map and graphics caches (then no map is current),
+  // the text module, the configuration file, the save slots; then the first font and the status-bar picture,
+  // the latched pictures, the view tables and the view size, the palette-shift tables.
 }

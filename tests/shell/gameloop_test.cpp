@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "input/frametics.h"
 #include "shell/gamestate.h"
 #include "support/fixtures.h"
 #include "support/video_fixture.h"
@@ -93,6 +94,7 @@ TEST_F(GameLoopTest, CompletingALevelBanksTheScoreAndEndsPowerUps) {
   script = {{ps_completed}, {ps_died, 0}};
   SetPlayLoopFrameHook([] {
     if (nextEnd == 0) {
+      EXPECT_EQ(gamestate.leveltics, tics);  // one frame played
       gamestate.score = 4200;
       gamestate.keys = 5;
       gamestate.visor = 1;
