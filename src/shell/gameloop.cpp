@@ -16,6 +16,7 @@
 #include "video/palette.h"
 #include "video/primitives.h"
 #include "video/savethumb.h"
+#include "world/doors.h"
 
 optionstatetype optionstate = {1, AFTERDEATH_ASK};
 bool tolvarflag;
@@ -170,6 +171,8 @@ void PlayLoop() {
   bool firstFrame = true;
   do {
     PollControls();
+    MoveDoors();
+    MovePWalls();
     if (firstFrame && levelReached && optionstate.autosave) VL_SetSaveGameSlot();
     gamestate.leveltics += tics;
     if (screenfaded) FadeIn();
