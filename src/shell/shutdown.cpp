@@ -1,11 +1,13 @@
 #include "shell/shutdown.h"
 
+#include "audio/sound.h"
 #include "input/in_input.h"
 #include "video/display.h"
 
 // Subsystems stop in this fixed order: text windows, sound, page manager, input, video, then
 // the map and graphics caches. Each call is harmless on a subsystem that never started.
 void ShutdownId() {
+  SD_Shutdown();
   IN_Shutdown();
   VL_Shutdown();
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "audio/sound.h"
 #include "input/in_input.h"
 #include "shell/cmdline.h"
 #include "shell/gameloop.h"
@@ -67,7 +68,9 @@ void InitGame() {
   VH_UpdateScreen();
   // The picture layer starts here.
   IN_Startup();
-  // Then, in this fixed order: the page manager, sound, the map and graphics caches (then no map is current),
+  // The page manager starts here.
+  SD_Startup();
+  // Then, in this fixed order: the map and graphics caches (then no map is current),
   // the text module, the configuration file, the save slots; then the first font and the status-bar picture,
   // the latched pictures, the view tables and the view size, the palette-shift tables.
 }
