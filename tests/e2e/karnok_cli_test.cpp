@@ -1,0 +1,96 @@
+// Runs the game as a process: its command line, its messages and its exit codes.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "shell/cmdline.h"
+#include "support/fixtures.h"
+
+namespace {
+struct ProcessRun {
+  int exitCode;
+  std::string output;
+};
+
+std::string Quoted(const std::string& arg) {
+  std::string q = "'";
+  for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+// Runs karnok with args in the current folder, headless, and collects its standard output.
+ProcessRun Karnok(const std::vector<std::string>& args) {
+  std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + Quoted(KARNOK_BINARY_DIR "/karnok");
+  for (const std::string& a : args) command += " " + Quoted(a);
+  command += " 2>/dev/null </dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return {-1, ""};
+  std::string output;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+  const int status = pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+TEST(KarnokProcess, HelpPrintsTheHelpTextAndExitsWithOne) {
+  ScratchDir dir;
+  const ProcessRun run = Karnok({"--help"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.output, HelpText());
+  EXPECT_EQ(run.output.rfind("Ravelin v1.7 ($Revision: 257 $)\n", 0), 0u);
+  EXPECT_NE(run.output.find("\n --nosound\t             Turns off sound\n"), std::string::npos);
+}
+
+TEST(KarnokProcess, BadOptionsPrintTheirMessagesAnEmptyLineAndTheHelp) {
+  ScratchDir dir;
+  struct Case {
+    std::vector<std::string> args;
+    std::string messages;
+  };
+  const Case cases[] = {
+      {{"--resf", "319", "199"}, "Screen width must be at least 320!\nScreen height must be at least 200!\n"},
+      {{"--res", "800", "600"}, "Screen size must be a multiple of 320x200 or 320x240!\n"},
+      {{"--res", "640"}, "The res option needs the width and/or the height argument!\n"},
+      {{"--configdir", std::string(255, 'c')}, "The config directory is too long!\n"},
+      {{"--nowait", "--frobnicate"}, ""},
+  };
+  for (const Case& c : cases) {
+    const ProcessRun run = Karnok(c.args);
+    EXPECT_EQ(run.exitCode, 1) << c.args[0];
+    EXPECT_EQ(run.output, c.messages + "\n" + HelpText()) << c.args[0];
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST(KarnokProcess, AConfigDirectoryThatCannotBeCreatedEndsTheStartWithItsName) {
+  ScratchDir dir;
+  const ProcessRun run = Karnok({"--configdir", "missing/saves"});
+  EXPECT_EQ(run.exitCode, 1);
+  // The parser appended the slash.
+  EXPECT_EQ(run.output, "The configuration directory \"missing/saves/\" could not be created.\n");
+}
+
+TEST(KarnokProcess, AnUnavailableJoystickIsRefused) {
+  ScratchDir dir;
+  const ProcessRun run = Karnok({"--joystick", "1", "--windowed"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.output, "No joysticks are available to SDL!\n");
+}
+
+// Enabled once the page manager opens the page file at start-up.
+TEST(KarnokProcess, DISABLED_WithoutDataFilesTheStartEndsAtThePageFile) {
+  ScratchDir dir;
+  const ProcessRun run = Karnok({"--windowed", "--configdir", "cfg"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.output, "Can't open vswap.!\n\n");
+  // The configuration directory was made; nothing else was left behind.
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "cfg"));
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "cfg"));
+  std::size_t entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
+  EXPECT_EQ(entries, 1u);
+}
+}  // namespace
