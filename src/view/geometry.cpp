@@ -1,0 +1,113 @@
+#include "view/geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "shell/settings.h"
+#include "video/display.h"
+
+fixed sintable[ANGLES + ANGLES / 4];
+fixed* const costable = sintable + ANGLES / 4;
+fixed finetangent[FINEANGLES / 4];
+std::vector<std::int16_t> pixelangle;
+std::vector<std::int32_t> wallheight;
+std::uint16_t horizwall[MAXWALLTILES];
+std::uint16_t vertwall[MAXWALLTILES];
+
+int focallength;
+int scale;
+int heightnumerator;
+std::int16_t centerx;
+int shootdelta;
+int viewwidth, viewheight;
+int viewscreenx, viewscreeny;
+int screenofs;
+int viewsize;
+
+std::int16_t viewangle, midangle;
+fixed viewsin, viewcos;
+fixed viewx, viewy;
+std::int16_t focaltx, focalty;
+std::int16_t viewtx, viewty;
+
+void BuildTables() {
+  for (int i = 0; i < FINEANGLES / 8; ++i) {
+    double tang = std::tan((i + 0.5) / static_cast<double>(radtoint));
+    finetangent[i] = static_cast<fixed>(tang * TILEGLOBAL);
+    finetangent[FINEANGLES / 4 - 1 - i] = static_cast<fixed>(TILEGLOBAL / tang);
+  }
+  // The angle steps in single precision, as the table has always been built.
+  float angle = 0;
+  const float anglestep = 0.017453292f;
+  for (int i = 0; i < ANGLES / 4; ++i) {
+    fixed value = static_cast<fixed>(std::sin(static_cast<double>(angle)) * TILEGLOBAL);
+    sintable[i] = sintable[i + ANGLES] = sintable[ANGLES / 2 - i] = value;
+    sintable[ANGLES / 2 + i] = sintable[ANGLES - i] = -value;
+    angle += anglestep;
+  }
+  sintable[ANGLES / 4] = TILEGLOBAL;
+  sintable[3 * ANGLES / 4] = -TILEGLOBAL;
+}
+
+void SetupWalls() {
+  horizwall[0] = vertwall[0] = 0;
+  for (int i = 1; i < MAXWALLTILES; ++i) {
+    horizwall[i] = static_cast<std::uint16_t>((i - 1) * 2);
+    vertwall[i] = static_cast<std::uint16_t>((i - 1) * 2 + 1);
+  }
+}
+
+void CalcProjection(std::int32_t focal) {
+  focallength = focal;
+  const double facedist = focal + MINDIST;
+  const int halfview = viewwidth / 2;
+  scale = static_cast<int>(halfview * facedist / 32768.0);
+  heightnumerator = static_cast<int>(static_cast<std::int32_t>(static_cast<std::uint32_t>(scale) << 16) >> 6);
+  pixelangle.assign(static_cast<size_t>(std::max<int>(viewwidth, static_cast<int>(screenWidth))), 0);
+  for (int i = 0; i < halfview; ++i) {
+    double tang = ((i * TILEGLOBAL) / viewwidth) / facedist;
+    float angle = static_cast<float>(std::atan(tang));
+    int intang = static_cast<int>(static_cast<long double>(angle) * static_cast<long double>(radtoint));
+    pixelangle[halfview - 1 - i] = static_cast<std::int16_t>(intang);
+    pixelangle[halfview + i] = static_cast<std::int16_t>(-intang);
+  }
+}
+
+bool SetViewSize(unsigned width, unsigned height) {
+  viewwidth = static_cast<int>(width & ~15u);
+  viewheight = static_cast<int>(height & ~1u);
+  centerx = static_cast<std::int16_t>(viewwidth / 2 - 1);
+  shootdelta = viewwidth / 10;
+  if (static_cast<unsigned>(viewheight) == screenHeight) {
+    viewscreenx = viewscreeny = screenofs = 0;
+  } else {
+    viewscreenx = static_cast<int>((screenWidth - static_cast<unsigned>(viewwidth)) >> 1);
+    viewscreeny =
+        static_cast<int>((screenHeight - 32 * scaleFactor - static_cast<unsigned>(viewheight)) >> 1);
+    screenofs = static_cast<int>(viewscreeny * screenWidth + viewscreenx);
+  }
+  wallheight.assign(static_cast<size_t>(std::max<int>(viewwidth, static_cast<int>(screenWidth))), 0);
+  CalcProjection(FOCALLENGTH);
+  return true;
+}
+
+void NewViewSize(int size) {
+  viewsize = size;
+  if (size <= 20)
+    SetViewSize(screenWidth, screenHeight - 32 * scaleFactor);
+  else
+    SetViewSize(screenWidth, screenHeight);
+}
+
+void SetViewPose(fixed x, fixed y, int angle) {
+  viewangle = static_cast<std::int16_t>(angle);
+  midangle = static_cast<std::int16_t>(angle * (FINEANGLES / ANGLES));
+  viewsin = sintable[angle];
+  viewcos = costable[angle];
+  viewx = x - FixedMul(focallength, viewcos);
+  viewy = y + FixedMul(focallength, viewsin);
+  focaltx = static_cast<std::int16_t>(viewx >> TILESHIFT);
+  focalty = static_cast<std::int16_t>(viewy >> TILESHIFT);
+  viewtx = static_cast<std::int16_t>(x >> TILESHIFT);
+  viewty = static_cast<std::int16_t>(y >> TILESHIFT);
+}

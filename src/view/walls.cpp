@@ -1,0 +1,544 @@
+#include "view/walls.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "shell/level.h"
+#include "shell/quit.h"
+#include "view/shade.h"
+
+// The page table belongs to the page manager; these weak definitions let the caster link on its
+// own until that module is part of the build.
+__attribute__((weak)) std::uint8_t** PMPages;
+__attribute__((weak)) int ChunksInFile;
+__attribute__((weak)) int PMSpriteStart;
+__attribute__((weak)) std::uint8_t* PM_GetPage(int page) {
+  if (page < 0 || page >= ChunksInFile) Quit("PM_GetPage: Tried to access illegal page: %i", page);
+  return PMPages[page];
+}
+
+std::uint8_t* vbuf;
+unsigned vbufPitch;
+
+int pixx;
+std::int16_t xtile, ytile, xtilestep, ytilestep;
+fixed xintercept, yintercept;
+std::uint16_t xspot, yspot;
+std::uint16_t tilehit;
+fixed texdelta;
+int xpartialup, xpartialdown, ypartialup, ypartialdown;
+int postx, postwidth;
+const std::uint8_t* postsource;
+int lastside;
+int lastintercept, lasttilehit, lasttexture, lastpatchnum;
+std::uint8_t patchedwall[TEXTUREAREA];
+int min_wallheight;
+
+namespace {
+
+constexpr int PWALLNORTH = 0, PWALLEAST = 1, PWALLSOUTH = 2, PWALLWEST = 3;
+constexpr std::uint16_t OUTSIDEMAP = 0xFFFF;
+constexpr int FIRSTPATCH = 2, LASTPATCH = 19;
+
+// The per-ray steps, set by the quadrant of the column's angle.
+fixed xstep, ystep;
+
+inline std::uint16_t TileAtSpot(unsigned spot) { return (&tilemap[0][0])[spot]; }
+inline void MarkSpot(unsigned spot) { (&spotvis[0][0])[spot] = 1; }
+inline std::uint16_t Spot(int x, int y) { return static_cast<std::uint16_t>((x << 6) + y); }
+
+// a * b >> 6 without overflowing for the steep steps of near-axis rays.
+inline fixed ScaleBy64ths(fixed step, int sixtyfourths) {
+  return static_cast<fixed>((static_cast<std::int64_t>(step) * sixtyfourths) >> 6);
+}
+
+int DoorSidePage(int lock, bool vertical) {
+  int page;
+  switch (lock) {
+    case 1:
+      page = PMSpriteStart - 12;
+      break;
+    case 2:
+      page = PMSpriteStart - 10;
+      break;
+    case 3:
+      page = PMSpriteStart - 8;
+      break;
+    default:
+      page = PMSpriteStart - 18;
+      break;
+  }
+  return vertical ? page + 1 : page;
+}
+
+int DoorPage(int lock, bool vertical) {
+  switch (lock) {
+    case 0:
+      return vertical ? PMSpriteStart - 19 : PMSpriteStart - 20;
+    case 5:
+      return PMSpriteStart - 16;
+    case 4:
+      return PMSpriteStart - 4;
+    case 6:
+      return PMSpriteStart - 2;
+    default:
+      return PMSpriteStart - 14;  // 1, 2, 3 and 7
+  }
+}
+
+// The page of a wall face: beside a door the door's side texture, otherwise the wall's own.
+int WallPage(std::uint16_t neighbour, bool vertical) {
+  const std::uint16_t* pages = vertical ? vertwall : horizwall;
+  if (!(tilehit & DOORSIDEBIT)) return pages[tilehit];
+  if (neighbour & DOORTILEBIT) return DoorSidePage(doorobjlist[neighbour & 0xFF].lock, vertical);
+  return pages[tilehit & ~DOORSIDEBIT];
+}
+
+// Continues the pending post into this column: a column not on a multiple of 4 that shows the same
+// texture column reuses the previous height.
+void ContinuePost(int texture) {
+  ScalePost();
+  if ((pixx & 3) && texture == lasttexture) {
+    postx = pixx;
+    wallheight[pixx] = wallheight[pixx - 1];
+    return;
+  }
+  wallheight[pixx] = CalcHeight();
+  postsource += texture - lasttexture;
+  postwidth = 1;
+  postx = pixx;
+  lasttexture = texture;
+}
+
+void StartPost(int side, int intercept, int texture) {
+  if (lastside != -1) ScalePost();
+  lastside = side;
+  lastintercept = intercept;
+  lasttilehit = tilehit;
+  lasttexture = texture;
+  wallheight[pixx] = CalcHeight();
+  postx = pixx;
+  postwidth = 1;
+}
+
+void HitWall(bool vertical, int texture) {
+  int intercept = vertical ? xtile : ytile;
+  if (lastside == (vertical ? 1 : 0) && lastintercept == intercept && lasttilehit == tilehit &&
+      !(lasttilehit & DOORSIDEBIT) && GetPatchNum(vertical) == lastpatchnum) {
+    ContinuePost(texture);
+    return;
+  }
+  StartPost(vertical ? 1 : 0, intercept, texture);
+  std::uint16_t neighbour = 0;
+  if (tilehit & DOORSIDEBIT)
+    neighbour = vertical ? tilemap[xtile - xtilestep][ytile] : tilemap[xtile][ytile - ytilestep];
+  int page = WallPage(neighbour, vertical);
+  postsource = (ApplyPatch(page, vertical) ? patchedwall : PM_GetTexture(page)) + texture;
+}
+
+void HitDoor(bool vertical, fixed along) {
+  int door = tilehit & 0xFF;
+  int texture = ((along - doorposition[door]) >> 2) & TEXTUREMASK;
+  // A door continues only a post of the same door; the last frame's post is never continued.
+  if (lastside == 2 && tilehit == lasttilehit) {
+    ContinuePost(texture);
+    return;
+  }
+  StartPost(2, lastintercept, texture);
+  postsource = PM_GetTexture(DoorPage(doorobjlist[door].lock, vertical)) + texture;
+}
+
+// The moving push wall met at a vertical grid crossing into tile (xtile, yintercept >> 16).
+// Returns true when the ray hits a face of the block inside that tile.
+bool PushWallVertical() {
+  const int p = pwallpos;
+  const bool atorigin = xtile == pwallx && (yintercept >> 16) == pwally;
+  if (pwalldir == PWALLEAST || pwalldir == PWALLWEST) {  // faces across the motion
+    const bool east = pwalldir == PWALLEAST;
+    const int a = east ? p : 64 - p, b = east ? 64 - p : p;
+    fixed y2, xhit;
+    if ((east && atorigin) || (!east && !atorigin)) {
+      y2 = yintercept + ScaleBy64ths(ystep, a);
+      xhit = (xtile << 16) + 0x10000 - b * 1024;
+    } else {
+      y2 = yintercept + ScaleBy64ths(ystep, b);
+      xhit = (xtile << 16) - b * 1024;
+    }
+    if ((y2 >> 16) != (yintercept >> 16)) return false;
+    yintercept = y2;
+    xintercept = xhit;
+    ytile = static_cast<std::int16_t>(y2 >> 16);
+    tilehit = pwalltile;
+    HitVertWall();
+    return true;
+  }
+  // Block moving north or south: faces along the motion lie on this grid line.
+  const bool south = pwalldir == PWALLSOUTH;
+  const int f = south ? p : 64 - p;
+  const fixed F = f * 1024;
+  const fixed frac = yintercept & 0xFFFF;
+  auto alongface = [&] {
+    texdelta = -F;
+    xintercept = xtile << 16;
+    ytile = static_cast<std::int16_t>(yintercept >> 16);
+    tilehit = pwalltile;
+    HitVertWall();
+  };
+  if ((south && frac < F) || (!south && frac > F)) {
+    if (!atorigin) {
+      alongface();
+      return true;
+    }
+    if (!((south && frac + ystep >= F) || (!south && frac + ystep <= F))) return false;
+    yintercept = (yintercept & ~0xFFFF) + F - (south ? 0 : 0x10000);
+    xintercept -= ScaleBy64ths(xstep, 64 - p);
+  } else {
+    if (atorigin) {
+      alongface();
+      return true;
+    }
+    if (!((south && frac + ystep <= F) || (!south && frac + ystep >= F))) return false;
+    yintercept = (yintercept & ~0xFFFF) + (south ? -(64 - p) * 1024 : (64 - p) * 1024);
+    xintercept -= ScaleBy64ths(xstep, p);
+  }
+  xtile = static_cast<std::int16_t>(xintercept >> 16);
+  tilehit = pwalltile;
+  HitHorizWall();
+  return true;
+}
+
+// The same at a horizontal grid crossing into tile (xintercept >> 16, ytile).
+bool PushWallHorizontal() {
+  const int p = pwallpos;
+  const bool atorigin = (xintercept >> 16) == pwallx && ytile == pwally;
+  if (pwalldir == PWALLSOUTH || pwalldir == PWALLNORTH) {  // faces across the motion
+    const bool south = pwalldir == PWALLSOUTH;
+    const int a = south ? p : 64 - p, b = south ? 64 - p : p;
+    fixed x2, yhit;
+    if ((south && atorigin) || (!south && !atorigin)) {
+      x2 = xintercept + ScaleBy64ths(xstep, a);
+      yhit = (ytile << 16) + 0x10000 - b * 1024;
+    } else {
+      x2 = xintercept + ScaleBy64ths(xstep, b);
+      yhit = (ytile << 16) - b * 1024;
+    }
+    if ((x2 >> 16) != (xintercept >> 16)) return false;
+    xintercept = x2;
+    yintercept = yhit;
+    xtile = static_cast<std::int16_t>(x2 >> 16);
+    tilehit = pwalltile;
+    HitHorizWall();
+    return true;
+  }
+  // Block moving east or west: faces along the motion lie on this grid line.
+  const bool east = pwalldir == PWALLEAST;
+  const int f = east ? p : 64 - p;
+  const fixed F = f * 1024;
+  const fixed frac = xintercept & 0xFFFF;
+  auto alongface = [&] {
+    texdelta = -F;
+    yintercept = ytile << 16;
+    xtile = static_cast<std::int16_t>(xintercept >> 16);
+    tilehit = pwalltile;
+    HitHorizWall();
+  };
+  if ((east && frac < F) || (!east && frac > F)) {
+    if (!atorigin) {
+      alongface();
+      return true;
+    }
+    if (!((east && frac + xstep >= F) || (!east && frac + xstep <= F))) return false;
+    xintercept = (xintercept & ~0xFFFF) + F - (east ? 0 : 0x10000);
+    yintercept -= ScaleBy64ths(ystep, 64 - p);
+  } else {
+    if (atorigin) {
+      alongface();
+      return true;
+    }
+    if (!((east && frac + xstep <= F) || (!east && frac + xstep >= F))) return false;
+    xintercept = (xintercept & ~0xFFFF) + (east ? -(64 - p) * 1024 : (64 - p) * 1024);
+    yintercept -= ScaleBy64ths(ystep, p);
+  }
+  ytile = static_cast<std::int16_t>(yintercept >> 16);
+  tilehit = pwalltile;
+  HitVertWall();
+  return true;
+}
+
+// The eye stands in the tile the push wall is leaving: the block's trailing face may be the first
+// thing the ray meets. Returns true when it is.
+bool EyeInVacatedTile() {
+  const int p = pwallpos;
+  if ((pwalldir == PWALLEAST && xtilestep == 1) || (pwalldir == PWALLWEST && xtilestep == -1)) {
+    fixed y2 = yintercept - ScaleBy64ths(ystep, 64 - p);
+    if ((y2 >> 16) != focalty) return false;
+    xintercept =
+        pwalldir == PWALLEAST ? (focaltx << 16) + p * 1024 : (focaltx << 16) - 0x10000 + (64 - p) * 1024;
+    yintercept = y2;
+    ytile = static_cast<std::int16_t>(y2 >> 16);
+    tilehit = pwalltile;
+    HitVertWall();
+    return true;
+  }
+  if ((pwalldir == PWALLSOUTH && ytilestep == 1) || (pwalldir == PWALLNORTH && ytilestep == -1)) {
+    fixed x2 = xintercept - ScaleBy64ths(xstep, 64 - p);
+    if ((x2 >> 16) != focaltx) return false;
+    yintercept =
+        pwalldir == PWALLSOUTH ? (focalty << 16) + p * 1024 : (focalty << 16) - 0x10000 + (64 - p) * 1024;
+    xintercept = x2;
+    xtile = static_cast<std::int16_t>(x2 >> 16);
+    tilehit = pwalltile;
+    HitHorizWall();
+    return true;
+  }
+  return false;
+}
+
+// Clamps a ray that has left the map to the border, which shows wall page 0.
+void HitMapBorder(bool vertical) {
+  if (xtile < 0) {
+    xintercept = 0;
+    xtile = 0;
+  } else if (xtile > 63) {
+    xintercept = MAPSIZE << 16;
+    xtile = 63;
+  } else {
+    xtile = static_cast<std::int16_t>(xintercept >> 16);
+  }
+  if (yintercept < 0) {
+    yintercept = 0;
+    ytile = 0;
+  } else if (yintercept > 0x3FFFFF) {
+    yintercept = MAPSIZE << 16;
+    ytile = 63;
+  } else {
+    ytile = static_cast<std::int16_t>(yintercept >> 16);
+  }
+  tilehit = 0;
+  if (vertical) {
+    yspot = OUTSIDEMAP;
+    HitHorizWall();
+  } else {
+    xspot = OUTSIDEMAP;
+    HitVertWall();
+  }
+}
+
+void CastColumn() {
+  int angle = midangle + pixelangle[pixx];
+  if (angle < 0) angle += FINEANGLES;
+  if (angle >= FINEANGLES) angle -= FINEANGLES;
+
+  int xpartial, ypartial;
+  if (angle < ANG90) {
+    xtilestep = 1, ytilestep = -1;
+    xstep = finetangent[ANG90 - 1 - angle], ystep = -finetangent[angle];
+    xpartial = xpartialup, ypartial = ypartialdown;
+  } else if (angle < ANG180) {
+    xtilestep = -1, ytilestep = -1;
+    xstep = -finetangent[angle - ANG90], ystep = -finetangent[ANG180 - 1 - angle];
+    xpartial = xpartialdown, ypartial = ypartialdown;
+  } else if (angle < ANG270) {
+    xtilestep = -1, ytilestep = 1;
+    xstep = -finetangent[ANG270 - 1 - angle], ystep = finetangent[angle - ANG180];
+    xpartial = xpartialdown, ypartial = ypartialup;
+  } else {
+    xtilestep = 1, ytilestep = 1;
+    xstep = finetangent[angle - ANG270], ystep = finetangent[FINEANGLES - 1 - angle];
+    xpartial = xpartialup, ypartial = ypartialup;
+  }
+
+  yintercept = FixedMul(ystep, xpartial) + viewy;
+  xtile = static_cast<std::int16_t>(focaltx + xtilestep);
+  xspot = Spot(xtile, yintercept >> 16);
+  xintercept = FixedMul(xstep, ypartial) + viewx;
+  ytile = static_cast<std::int16_t>(focalty + ytilestep);
+  yspot = Spot(xintercept >> 16, ytile);
+  texdelta = 0;
+
+  if (static_cast<unsigned>(focaltx) < MAPSIZE && static_cast<unsigned>(focalty) < MAPSIZE &&
+      tilemap[focaltx][focalty] == PUSHWALLTILE && EyeInVacatedTile())
+    return;
+
+  for (;;) {
+    // Vertical crossings while they come before the next horizontal one.
+    while (!((ytilestep == -1 && (yintercept >> 16) <= ytile) ||
+             (ytilestep == 1 && (yintercept >> 16) >= ytile))) {
+      if (static_cast<std::uint32_t>(yintercept) > 0x3FFFFF || static_cast<std::uint16_t>(xtile) > 63) {
+        HitMapBorder(true);
+        return;
+      }
+      if (xspot >= MAPAREA) return;
+      tilehit = TileAtSpot(xspot);
+      if (tilehit) {
+        if (tilehit & DOORTILEBIT) {
+          fixed y2 = yintercept + (ystep >> 1);
+          if ((y2 >> 16) == (yintercept >> 16) &&
+              static_cast<std::uint16_t>(y2) >= doorposition[tilehit & 0xFF]) {
+            yintercept = y2;
+            xintercept = (xtile << 16) | 0x8000;
+            ytile = static_cast<std::int16_t>(y2 >> 16);
+            HitVertDoor();
+            return;
+          }
+        } else if (tilehit == PUSHWALLTILE) {
+          if (PushWallVertical()) return;
+        } else {
+          xintercept = xtile << 16;
+          ytile = static_cast<std::int16_t>(yintercept >> 16);
+          HitVertWall();
+          return;
+        }
+      }
+      MarkSpot(xspot);
+      xtile = static_cast<std::int16_t>(xtile + xtilestep);
+      yintercept += ystep;
+      xspot = Spot(xtile, yintercept >> 16);
+    }
+    // Horizontal crossings while they come before the next vertical one.
+    while (!((xtilestep == -1 && (xintercept >> 16) <= xtile) ||
+             (xtilestep == 1 && (xintercept >> 16) >= xtile))) {
+      if (static_cast<std::uint32_t>(xintercept) > 0x3FFFFF || static_cast<std::uint16_t>(ytile) > 63) {
+        HitMapBorder(false);
+        return;
+      }
+      if (yspot >= MAPAREA) return;
+      tilehit = TileAtSpot(yspot);
+      if (tilehit) {
+        if (tilehit & DOORTILEBIT) {
+          fixed x2 = xintercept + (xstep >> 1);
+          if ((x2 >> 16) == (xintercept >> 16) &&
+              static_cast<std::uint16_t>(x2) >= doorposition[tilehit & 0xFF]) {
+            xintercept = x2;
+            yintercept = (ytile << 16) + 0x8000;
+            xtile = static_cast<std::int16_t>(x2 >> 16);
+            HitHorizDoor();
+            return;
+          }
+        } else if (tilehit == PUSHWALLTILE) {
+          if (PushWallHorizontal()) return;
+        } else {
+          yintercept = ytile << 16;
+          xtile = static_cast<std::int16_t>(xintercept >> 16);
+          HitHorizWall();
+          return;
+        }
+      }
+      MarkSpot(yspot);
+      ytile = static_cast<std::int16_t>(ytile + ytilestep);
+      xintercept += xstep;
+      yspot = Spot(xintercept >> 16, ytile);
+    }
+  }
+}
+
+}  // namespace
+
+void HitVertWall() {
+  ytile = static_cast<std::int16_t>(yintercept >> 16);
+  int texture = ((yintercept + texdelta) >> 2) & TEXTUREMASK;
+  if (xtilestep == -1) {
+    texture = TEXTUREMASK - texture;
+    xintercept += TILEGLOBAL;
+  }
+  HitWall(true, texture);
+}
+
+void HitHorizWall() {
+  xtile = static_cast<std::int16_t>(xintercept >> 16);
+  int texture = ((xintercept + texdelta) >> 2) & TEXTUREMASK;
+  if (ytilestep == -1)
+    yintercept += TILEGLOBAL;
+  else
+    texture = TEXTUREMASK - texture;
+  HitWall(false, texture);
+}
+
+void HitVertDoor() { HitDoor(true, yintercept); }
+void HitHorizDoor() { HitDoor(false, xintercept); }
+
+int CalcHeight() {
+  fixed z = FixedMul(xintercept - viewx, viewcos) - FixedMul(yintercept - viewy, viewsin);
+  if (z < MINDIST) z = MINDIST;
+  int height = heightnumerator / (z >> 8);
+  if (height < min_wallheight) min_wallheight = height;
+  return height;
+}
+
+int GetPatchNum(bool vertical) {
+  std::uint16_t spot = vertical ? xspot : yspot;
+  if (spot == OUTSIDEMAP) return 0;
+  int value = MapSpot(spot >> 6, spot & 63, 2);
+  return value >= FIRSTPATCH && value <= LASTPATCH ? value : 0;
+}
+
+bool ApplyPatch(int page, bool vertical) {
+  int patch = GetPatchNum(vertical);
+  if (patch == 0 || page >= DOORWALL()) {
+    lastpatchnum = 0;
+    return false;
+  }
+  lastpatchnum = patch;
+  std::memcpy(patchedwall, PM_GetTexture(page), TEXTUREAREA);
+  const std::uint8_t* overlay =
+      PM_GetTexture(PMSpriteStart - 56 + 2 * (patch - FIRSTPATCH) + (lastside != 0 ? 1 : 0));
+  for (int i = 0; i < TEXTUREAREA; ++i)
+    if (overlay[i] != 255) patchedwall[i] = overlay[i];
+  return true;
+}
+
+void ScalePost() {
+  const int height = wallheight[postx];
+  const int half = height >> 3;
+  if (half <= 0) return;
+  const int centre = viewheight / 2;
+  const int bottom = centre + half - 1;
+  const int top = std::max(0, centre - half);
+  // Row k above the post's bottom row shows texel 127 - floor(64k / half); rows below the view are
+  // skipped. Texel runs are filled whole where the post is magnified.
+  int k = std::max(0, bottom - (viewheight - 1));
+  const int klast = bottom - top;
+  if (k > klast) return;
+  const std::uint8_t* shade = shadetable[GetShade(height)];
+  const std::uint8_t* source = postsource;
+  const unsigned pitch = vbufPitch;
+  std::uint8_t* dest = vbuf + static_cast<size_t>(bottom - k) * pitch + postx;
+  if (half >= 64) {
+    int texel = (k * 64) / half;
+    while (k <= klast) {
+      const int runend = std::min(klast, (((texel + 1) * half + 63) >> 6) - 1);
+      const std::uint8_t colour = shade[source[127 - texel]];
+      for (; k <= runend; ++k, dest -= pitch) *dest = colour;
+      ++texel;
+    }
+  } else {
+    // floor(k * step / 2^32) equals floor(64k / half) for every row of a post this small.
+    const std::uint64_t step = ((std::uint64_t{64} << 32) + half - 1) / half;
+    std::uint64_t acc = step * static_cast<std::uint64_t>(k);
+    for (; k <= klast; ++k, dest -= pitch, acc += step) *dest = shade[source[127 - (acc >> 32)]];
+  }
+}
+
+void VGAClearScreen() {
+  const int centre = viewheight / 2;
+  for (int row = 0; row < viewheight; ++row) {
+    int distance = row < centre ? centre - row : row - centre;
+    std::memset(vbuf + static_cast<size_t>(row) * vbufPitch, shadetable[GetShade(distance * 8)][0],
+                static_cast<size_t>(viewwidth));
+  }
+}
+
+void AsmRefresh() {
+  for (pixx = 0; pixx < viewwidth; ++pixx) CastColumn();
+}
+
+void WallRefresh() {
+  xpartialdown = viewx & 0xFFFF;
+  xpartialup = TILEGLOBAL - xpartialdown;
+  ypartialdown = viewy & 0xFFFF;
+  ypartialup = TILEGLOBAL - ypartialdown;
+  min_wallheight = viewheight;
+  lastside = -1;
+  AsmRefresh();
+  if (lastside != -1) ScalePost();
+}

@@ -1,0 +1,55 @@
+// The wall caster: one ray per view column through the tile grid, drawing textured walls, sliding
+// doors in the middle of their tiles and the moving push wall, recording each column's projected
+// height and marking every tile the rays pass through as seen.
+#pragma once
+
+#include <cstdint>
+
+#include "view/geometry.h"
+#include "world/doors.h"
+
+// The view's first pixel inside the locked frame buffer and the buffer's row stride, valid while a
+// frame is being drawn.
+extern std::uint8_t* vbuf;
+extern unsigned vbufPitch;
+
+// Read from the page file: every page's start (ChunksInFile + 1 entries) and the first sprite page.
+extern std::uint8_t** PMPages;
+extern int ChunksInFile;
+extern int PMSpriteStart;
+std::uint8_t* PM_GetPage(int page);
+inline std::uint8_t* PM_GetTexture(int wallpage) { return PM_GetPage(wallpage); }
+
+inline constexpr int TEXTURESIZE = 128;
+inline constexpr int TEXTUREAREA = TEXTURESIZE * TEXTURESIZE;
+inline constexpr int TEXTUREMASK = TEXTURESIZE * (TEXTURESIZE - 1);  // 0x3F80
+
+// Fixed wall-texture pages, counted back from the first sprite page.
+inline int DOORWALL() { return PMSpriteStart - 20; }
+
+// Casting state shared by the routines of the caster.
+extern int pixx;
+extern std::int16_t xtile, ytile, xtilestep, ytilestep;
+extern fixed xintercept, yintercept;
+extern std::uint16_t xspot, yspot;
+extern std::uint16_t tilehit;
+extern fixed texdelta;
+extern int xpartialup, xpartialdown, ypartialup, ypartialdown;
+extern int postx, postwidth;
+extern const std::uint8_t* postsource;
+extern int lastside;
+extern int lastintercept, lasttilehit, lasttexture, lastpatchnum;
+extern std::uint8_t patchedwall[TEXTUREAREA];
+extern int min_wallheight;
+
+void WallRefresh();
+void AsmRefresh();
+void HitVertWall();
+void HitHorizWall();
+void HitVertDoor();
+void HitHorizDoor();
+int CalcHeight();
+void ScalePost();
+int GetPatchNum(bool vertical);
+bool ApplyPatch(int page, bool vertical);
+void VGAClearScreen();

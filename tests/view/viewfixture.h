@@ -1,0 +1,112 @@
+// A small world for the view's tests: an empty 64 x 64 map, a page file in memory whose pages are
+// filled with their own number, and a 640 x 400 frame buffer with the view over all of it.
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "shell/level.h"
+#include "support/fixtures.h"
+#include "video/display.h"
+#include "view/geometry.h"
+#include "view/shade.h"
+#include "view/walls.h"
+
+class ViewTest : public EngineTest {
+ protected:
+  static constexpr int S = 80;  // first sprite page
+
+  void SetUp() override {
+    EngineTest::SetUp();
+    BuildTables();
+    SetupWalls();
+    NoShading();
+    UseScreen(640, 400);
+    pages_.assign(S + 1, std::vector<std::uint8_t>(TEXTUREAREA));
+    for (int p = 0; p <= S; ++p) FillPage(p, static_cast<std::uint8_t>(p));
+    pageStarts_.resize(pages_.size() + 1);
+    for (size_t p = 0; p < pages_.size(); ++p) pageStarts_[p] = pages_[p].data();
+    pageStarts_.back() = pages_.back().data() + TEXTUREAREA;
+    savedPages_ = PMPages;
+    savedChunks_ = ChunksInFile;
+    savedSpriteStart_ = PMSpriteStart;
+    PMPages = pageStarts_.data();
+    ChunksInFile = static_cast<int>(pages_.size());
+    PMSpriteStart = S;
+    for (int p = 0; p < MAPPLANES; ++p) {
+      planes_[p].fill(0);
+      savedPlanes_[p] = mapsegs[p];
+      mapsegs[p] = planes_[p].data();
+    }
+    std::memset(tilemap, 0, sizeof tilemap);
+    std::memset(doorposition, 0, sizeof doorposition);
+    std::memset(doorobjlist, 0, sizeof doorobjlist);
+    pwallstate = pwallpos = pwallx = pwally = pwalldir = pwalltile = 0;
+  }
+  void TearDown() override {
+    PMPages = savedPages_;
+    ChunksInFile = savedChunks_;
+    PMSpriteStart = savedSpriteStart_;
+    for (int p = 0; p < MAPPLANES; ++p) mapsegs[p] = savedPlanes_[p];
+    EngineTest::TearDown();
+  }
+
+  void UseScreen(unsigned width, unsigned height) {
+    screenWidth = width;
+    screenHeight = height;
+    scaleFactor = ScaleFactorFor(width, height);
+    NewViewSize(22);
+    frame_.assign(static_cast<size_t>(width) * height, 0xEE);
+    vbuf = frame_.data();
+    vbufPitch = width;
+  }
+
+  void FillPage(int page, std::uint8_t value) { std::fill(pages_[page].begin(), pages_[page].end(), value); }
+  // Every texel of the page holds its column number.
+  void FillPageWithColumns(int page) {
+    for (int i = 0; i < TEXTUREAREA; ++i) pages_[page][i] = static_cast<std::uint8_t>(i / TEXTURESIZE);
+  }
+  std::vector<std::uint8_t>& Page(int page) { return pages_[page]; }
+
+  // Places the eye (not the player) at (ex, ey) in tiles, facing angle degrees.
+  static void PlaceEye(double ex, double ey, int angle) {
+    fixed x = static_cast<fixed>(std::lround(ex * TILEGLOBAL)),
+          y = static_cast<fixed>(std::lround(ey * TILEGLOBAL));
+    SetViewPose(x + FixedMul(focallength, costable[angle]), y - FixedMul(focallength, sintable[angle]),
+                angle);
+  }
+  static int HeightAt(double distance) {
+    fixed z = std::max<fixed>(static_cast<fixed>(std::lround(distance * TILEGLOBAL)), MINDIST);
+    return heightnumerator / (z >> 8);
+  }
+  void Render() {
+    std::memset(spotvis, 0, sizeof spotvis);
+    VGAClearScreen();
+    WallRefresh();
+  }
+  std::uint8_t Pixel(int x, int y) const { return frame_[static_cast<size_t>(y) * vbufPitch + x]; }
+  static void Wall(int x, int y, int value) { tilemap[x][y] = static_cast<std::uint16_t>(value); }
+  static void Door(int x, int y, int door, bool vertical, int lock, std::uint16_t position = 0) {
+    tilemap[x][y] = static_cast<std::uint16_t>(DOORTILEBIT + door);
+    doorobjlist[door] = {static_cast<std::uint8_t>(x),
+                         static_cast<std::uint8_t>(y),
+                         vertical,
+                         static_cast<std::uint8_t>(lock),
+                         1,
+                         0};
+    doorposition[door] = position;
+  }
+  static void Plane2(int x, int y, int value) { MapSpot(x, y, 2) = static_cast<std::uint16_t>(value); }
+
+  std::vector<std::uint8_t> frame_;
+
+ private:
+  std::vector<std::vector<std::uint8_t>> pages_;
+  std::vector<std::uint8_t*> pageStarts_;
+  std::array<std::array<std::uint16_t, MAPAREA>, MAPPLANES> planes_{};
+  std::array<std::uint16_t*, MAPPLANES> savedPlanes_{};
+  std::uint8_t** savedPages_ = nullptr;
+  int savedChunks_ = 0, savedSpriteStart_ = 0;
+};
