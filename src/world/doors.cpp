@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "audio/sound.h"
 #include "input/frametics.h"
 #include "shell/gamestate.h"
 #include "shell/quit.h"
@@ -41,6 +42,11 @@ void DoorAreas(const doorstruct& d, int& area1, int& area2) {
     area1 = AreaOfCode(MapSpot(d.tilex, d.tiley - 1, 0));
     area2 = AreaOfCode(MapSpot(d.tilex, d.tiley + 1, 0));
   }
+}
+
+// Door sounds come from the door tile's centre and may overlap earlier starts of themselves.
+void DoorSound(soundnames sound, const doorstruct& d) {
+  PlaySoundLocGlobal(sound, (d.tilex << 16) + 0x8000, (d.tiley << 16) + 0x8000);
 }
 
 void Reconnect() {
@@ -91,16 +97,14 @@ void SpawnDoor(int tilex, int tiley, bool vertical, int lock) {
   tilemap[tilex][tiley] = static_cast<std::uint16_t>(DOORTILEBIT + doornum);
 
   // The door tile belongs to the area on its west (vertical) or north (horizontal) side, and the
-  // walls at its two ends show the door frame.
+  // walls at its two ends (north and south, or west and east) show the door frame.
+  const int ax = vertical ? tilex - 1 : tilex, ay = vertical ? tiley : tiley - 1;
+  if (OnMap(ax, ay)) MapSpot(tilex, tiley, 0) = MapSpot(ax, ay, 0);
   const int sx = vertical ? 0 : 1, sy = vertical ? 1 : 0;
-  if (OnMap(tilex - sx, tiley - sy)) {
-    MapSpot(tilex, tiley, 0) = MapSpot(tilex - sx, tiley - sy, 0);
-    tilemap[tilex - sx][tiley - sy] =
-        static_cast<std::uint16_t>(tilemap[tilex - sx][tiley - sy] + DOORSIDEBIT);
+  for (int side : {-1, 1}) {
+    const int fx = tilex + side * sx, fy = tiley + side * sy;
+    if (OnMap(fx, fy)) tilemap[fx][fy] = static_cast<std::uint16_t>(tilemap[fx][fy] + DOORSIDEBIT);
   }
-  if (OnMap(tilex + sx, tiley + sy))
-    tilemap[tilex + sx][tiley + sy] =
-        static_cast<std::uint16_t>(tilemap[tilex + sx][tiley + sy] + DOORSIDEBIT);
 
   doornum++;
   lastdoorobj++;
@@ -122,6 +126,7 @@ void RecursiveConnect(int area) {
 
 void ConnectAreas() {
   std::memset(areabyplayer, 0, sizeof areabyplayer);
+  if (player->area >= NUMAREAS) return;
   areabyplayer[player->area] = true;
   RecursiveConnect(player->area);
 }
@@ -136,6 +141,7 @@ void OpenDoor(int door) {
 void CloseDoor(int door) {
   doorstruct& d = doorobjlist[door];
   if (DoorwayBlocked(d)) return;
+  if (AreaConnectedToPlayer(AreaOfCode(MapSpot(d.tilex, d.tiley, 0)))) DoorSound(SND_DOOR_CLOSE, d);
   d.status = door_closing;
   actorat[d.tilex][d.tiley] = DoorValue(door);
 }
@@ -145,6 +151,7 @@ void OperateDoor(int door) {
   if (lock >= 1 && lock <= 4 && !(gamestate.keys & (1 << (lock - 1)))) {
     static const char* const needs[3] = {"You need the yellow key.", "You need the blue key.",
                                          "You need the red key."};
+    SD_PlaySound(SND_NO_WAY);
     if (lock <= 3 && GetMessage) GetMessage(needs[lock - 1]);
     return;
   }
@@ -171,6 +178,7 @@ void DoorOpening(int door) {
       areaconnect[area1][area2]++;
       areaconnect[area2][area1]++;
       Reconnect();
+      if (areabyplayer[area1]) DoorSound(SND_DOOR_OPEN, d);
     }
   }
   position += static_cast<unsigned>(tics) << 10;
@@ -239,7 +247,10 @@ void PushWall(int checkx, int checky, int dir) {
   const int dx = dirs[dir].dx, dy = dirs[dir].dy;
   const int ax = checkx + dx, ay = checky + dy;
   // The map's border counts as occupied: a wall never slides off the map.
-  if (!OnMap(ax, ay) || actorat[ax][ay]) return;
+  if (!OnMap(ax, ay) || actorat[ax][ay]) {
+    SD_PlaySound(SND_NO_WAY);
+    return;
+  }
 
   tilemap[ax][ay] = oldtile;
   actorat[ax][ay] = oldtile;
@@ -253,6 +264,7 @@ void PushWall(int checkx, int checky, int dir) {
   tilemap[ax][ay] = PUSHWALLTILE;
   MapSpot(checkx, checky, 1) = 0;
   MapSpot(checkx, checky, 0) = MapSpot(player->tilex, player->tiley, 0);
+  SD_PlaySound(SND_STONE_MOVE);
 }
 
 void MovePWalls() {
