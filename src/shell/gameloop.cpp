@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "audio/audionames.h"
+#include "audio/sound.h"
 #include "input/controls.h"
 #include "input/frametics.h"
 #include "input/in_input.h"
@@ -16,6 +18,7 @@
 #include "video/palette.h"
 #include "video/primitives.h"
 #include "video/savethumb.h"
+#include "world/actors.h"
 #include "world/doors.h"
 
 optionstatetype optionstate = {1, AFTERDEATH_ASK};
@@ -23,6 +26,7 @@ bool tolvarflag;
 std::int32_t tolvarx, tolvary;
 std::int32_t tolvarangle;
 std::int32_t lastgamemusicoffset;
+int lastmusicchunk;
 
 namespace {
 constexpr int FADE_STEPS = 30;
@@ -45,6 +49,7 @@ AfterLevel LevelCompleted() {
   const bool secretExit = playstate == ps_secretlevel;
   gamestate.keys = 0;
   FadeOut();
+  SD_StopSound();
   const int next = NextMapAfterExit(gamestate.mapnum, gamestate.episode, secretExit);
   if (next < 0) return AfterLevel::GameOver;  // the special level has no next map: the game is won
   LevelCompletedReset();
@@ -69,8 +74,10 @@ AfterLevel ActOnPlaystate(bool& died) {
       return AfterLevel::NextLevel;
     case ps_victorious:
       FadeOut();
+      SD_StopSound();
       return AfterLevel::GameOver;
     default:
+      SD_StopSound();
       return AfterLevel::NextLevel;  // the level is played again from its start
   }
 }
@@ -115,6 +122,7 @@ void GameLoop() {
     if (restartGame) {
       // Restart point A: a fresh start of the game's first level.
       restartGame = false;
+      SD_StopSound();
       FadeOut();
       died = false;
     }
@@ -123,7 +131,12 @@ void GameLoop() {
     if (!loadedgame) gamestate.score = gamestate.startscore;
     startgame = false;
     ingame = true;
-    loadedgame = false;
+    if (loadedgame) {
+      ContinueMusic(lastgamemusicoffset);
+      loadedgame = false;
+    } else {
+      StartMusic();
+    }
     if (died) {
       died = false;
       fizzlein = true;
@@ -131,13 +144,17 @@ void GameLoop() {
 
     PlayLoop();
     while (tolvarflag) {
+      SD_StopSound();
+      SD_StopSound();
       gamestate.startscore = gamestate.score;
       gamestate.episode = SPECIALEPISODE;
       gamestate.mapnum = SPECIALMAP;
+      StartMusic();
       tolvarflag = false;
       PlayLoop();
     }
 
+    StopMusic();
     ingame = false;
 
     if (startgame || loadedgame) {
@@ -152,6 +169,7 @@ void GameLoop() {
         restartGame = true;
         continue;
       case AfterLevel::GameOver:
+        SD_StopSound();
         return;
     }
   }
@@ -173,8 +191,10 @@ void PlayLoop() {
     PollControls();
     MoveDoors();
     MovePWalls();
+    DoActors();
     if (firstFrame && levelReached && optionstate.autosave) VL_SetSaveGameSlot();
     gamestate.leveltics += tics;
+    UpdateSoundLoc();
     if (screenfaded) FadeIn();
     if (extravbls != 0) DelayMilliseconds(static_cast<std::uint32_t>(extravbls) * EXTRAVBL_MS);
     if (frameHook) frameHook();
@@ -185,11 +205,27 @@ void PlayLoop() {
 void Died() {
   if (screenfaded) FadeIn();
   gamestate.weaponinhand = -1;
+  SD_PlaySound(SND_PLAYER_DEATH);
+
+  // Turn the view towards where death came from.
+  if (player) {
+    const int target = (player->angle + 180) % 360;
+    while (player->angle != target) {
+      player->angle = static_cast<std::int16_t>(DeathTurnStep(player->angle, target, tics > 0 ? tics : 1));
+      if (CalcTics) CalcTics();
+    }
+  }
+
+  if (usedoublebuffering) VH_UpdateScreen();
+  IN_ClearKeysDown();
+  IN_UserInput(100);
+  SD_StopSound();
 
   gamestate.lives -= 1;
   lastlives = gamestate.lives;
   if (gamestate.lives < 0) return;  // game over
 
+  // The ask mode's question comes with the menus; until then the answer is no.
   if (AfterDeathLoadsSave(optionstate.afterdeath, false))
     LoadFromLastSave();
   else
@@ -197,6 +233,16 @@ void Died() {
 }
 
 void LoadOriginalSave() { RestartLevelReset(); }
+
+void StartMusic() {
+  SD_MusicOff();
+  lastmusicchunk = songs[gamestate.episode * MAPSPEREPISODE + gamestate.mapnum];
+  SD_StartMusic(lastmusicchunk);
+}
+
+void ContinueMusic(int) { StartMusic(); }
+
+void StopMusic() { SD_MusicOff(); }
 
 void SaveGamePath(const char* name, char* path, int pathSize) {
   if (configdir[0])

@@ -26,6 +26,7 @@ extern std::int32_t tolvarx, tolvary;  // fixed-point position
 extern std::int32_t tolvarangle;       // degrees
 
 extern std::int32_t lastgamemusicoffset;
+extern int lastmusicchunk;  // the music number started last
 
 [[noreturn]] void DemoLoop();
 void GameLoop();
@@ -33,6 +34,11 @@ void PlayLoop();
 void Died();
 void LoadOriginalSave();
 void LoadFromLastSave();
+
+// Stop the music and start the level's song, remembering it in lastmusicchunk.
+void StartMusic();
+void ContinueMusic(int ignored);
+void StopMusic();
 
 // The file of a saved game: configdir and name joined by "/" when configdir is set.
 void SaveGamePath(const char* name, char* path, int pathSize);

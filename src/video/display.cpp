@@ -67,6 +67,7 @@ void VL_Shutdown() {
 }
 
 void VH_UpdateScreen() {
+  if (!screen || !screenBuffer) return;  // no display open (tests of the loops run without one)
   SDL_BlitSurface(screenBuffer, nullptr, screen, nullptr);
   SDL_Flip(screen);
 }

@@ -3,12 +3,14 @@
 #include <cstring>
 #include <vector>
 
+#include "audio/audionames.h"
 #include "input/frametics.h"
 #include "shell/gamestate.h"
 #include "support/fixtures.h"
 #include "support/video_fixture.h"
 #include "video/primitives.h"
 #include "video/savethumb.h"
+#include "world/actors.h"
 
 namespace {
 // A scripted game: each level played ends the way the script says, and the map it was
@@ -230,5 +232,38 @@ TEST_F(SaveGamePathTest, DeathWithALostSaveFileRestartsTheLevel) {
   EXPECT_EQ(gamestate.health, 100);
   EXPECT_EQ(gamestate.weaponsowned, 5);
   EXPECT_FALSE(loadedgame);
+}
+}  // namespace
+
+namespace {
+class MusicAndDeathTest : public EngineTest {};
+
+TEST_F(MusicAndDeathTest, LevelMusicFollowsTheSongsTable) {
+  NewGame(1, 2);
+  gamestate.mapnum = 7;
+  StartMusic();
+  EXPECT_EQ(lastmusicchunk, songs[27]);
+  gamestate.episode = SPECIALEPISODE;
+  gamestate.mapnum = SPECIALMAP;
+  ContinueMusic(12345);  // the argument is not used
+  EXPECT_EQ(lastmusicchunk, songs[40]);
+}
+
+TEST_F(MusicAndDeathTest, DeathTurnsTheViewCostsALifeAndDrawsNoWeapon) {
+  NewGame(1, 0);
+  optionstate = {0, AFTERDEATH_RESTART};
+  InitActorList();
+  ASSERT_NE(player, nullptr);
+  player->angle = 30;
+  Died();
+  EXPECT_EQ(player->angle, 210);
+  EXPECT_EQ(gamestate.lives, 2);
+  EXPECT_EQ(lastlives, 2);
+  EXPECT_EQ(gamestate.weaponinhand, wp_pistol);  // the restart gave the pistol back
+
+  gamestate.lives = 0;
+  Died();
+  EXPECT_EQ(gamestate.lives, -1);
+  EXPECT_EQ(gamestate.weaponinhand, -1);  // game over: no restart
 }
 }  // namespace
