@@ -1,6 +1,9 @@
 #include "shell/shutdown.h"
 
 #include "audio/sound.h"
+#include "data/grfile.h"
+#include "data/mapfile.h"
+#include "data/pagefile.h"
 #include "input/in_input.h"
 #include "video/display.h"
 
@@ -8,10 +11,12 @@
 // the map and graphics caches. Each call is harmless on a subsystem that never started.
 void ShutdownId() {
   SD_Shutdown();
+  PM_Shutdown();
   IN_Shutdown();
   VL_Shutdown();
+  CA_Shutdown();
 }
 
-bool GraphicsTablesLoaded() { return false; }
+bool GraphicsTablesLoaded() { return pictable != nullptr; }
 
 void WriteConfigOnQuit() {}

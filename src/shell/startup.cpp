@@ -8,6 +8,8 @@
 #include <cstring>
 
 #include "audio/sound.h"
+#include "data/mapfile.h"
+#include "data/pagefile.h"
 #include "input/in_input.h"
 #include "shell/cmdline.h"
 #include "shell/gameloop.h"
@@ -68,9 +70,10 @@ void InitGame() {
   VH_UpdateScreen();
   // The picture layer starts here.
   IN_Startup();
-  // The page manager starts here.
+  PM_Startup();
   SD_Startup();
-  // Then, in this fixed order: the map and graphics caches (then no map is current),
-  // the text module, the configuration file, the save slots; then the first font and the status-bar picture,
-  // the latched pictures, the view tables and the view size, the palette-shift tables.
+  CA_Startup();  // no map is current afterwards
+  // Then, in this fixed order: the text module, the configuration file, the save slots; then the first font
+  // and the status-bar picture, the latched pictures, the view tables and the view size, the palette-shift
+  // tables.
 }

@@ -1,0 +1,75 @@
+#include "data/datafile.h"
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct OpenFile {
+  std::string name;
+  Bytes bytes;
+  bool open = false;
+};
+
+std::vector<OpenFile> openFiles;
+std::filesystem::path dataDirectory;
+std::map<std::string, Bytes> memoryFiles;
+
+bool ReadDiskFile(const std::filesystem::path& path, Bytes& out) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(f, std::fclose);
+  out.clear();
+  std::uint8_t buffer[65536];
+  for (;;) {
+    const std::size_t n = std::fread(buffer, 1, sizeof buffer, f);
+    out.insert(out.end(), buffer, buffer + n);
+    if (n < sizeof buffer) break;
+  }
+  return !std::ferror(f);
+}
+
+}  // namespace
+
+int CAL_OpenDataFile(const std::string& name) {
+  Bytes bytes;
+  if (!memoryFiles.empty()) {
+    auto it = memoryFiles.find(name);
+    if (it == memoryFiles.end()) return -1;
+    bytes = it->second;
+  } else {
+    std::error_code ec;
+    const std::filesystem::path path =
+        dataDirectory.empty() ? std::filesystem::path(name) : dataDirectory / name;
+    if (std::filesystem::is_directory(path, ec) || !ReadDiskFile(path, bytes)) return -1;
+  }
+  std::size_t slot = 0;
+  while (slot < openFiles.size() && openFiles[slot].open) ++slot;
+  if (slot == openFiles.size()) openFiles.emplace_back();
+  openFiles[slot] = OpenFile{name, std::move(bytes), true};
+  return static_cast<int>(slot);
+}
+
+ByteSpan CAL_DataFileBytes(int handle) {
+  if (handle < 0 || static_cast<std::size_t>(handle) >= openFiles.size()) return {};
+  return openFiles[handle].bytes;
+}
+
+const std::string& CAL_DataFileName(int handle) {
+  static const std::string none;
+  if (handle < 0 || static_cast<std::size_t>(handle) >= openFiles.size()) return none;
+  return openFiles[handle].name;
+}
+
+void CAL_CloseDataFile(int handle) {
+  if (handle < 0 || static_cast<std::size_t>(handle) >= openFiles.size()) return;
+  openFiles[handle] = OpenFile{};
+}
+
+void CAL_SetDataDirectory(const std::filesystem::path& dir) { dataDirectory = dir; }
+
+void CAL_SetMemoryFile(const std::string& name, Bytes bytes) { memoryFiles[name] = std::move(bytes); }
+
+void CAL_ClearMemoryFiles() { memoryFiles.clear(); }

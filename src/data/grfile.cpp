@@ -1,0 +1,187 @@
+#include "data/grfile.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "data/datafile.h"
+#include "shell/quit.h"
+#include "shell/settings.h"
+
+huffnode grhuffman[kHuffNodes];
+std::int32_t grstarts[NUMCHUNKS + 1];
+std::uint8_t* grsegs[NUMCHUNKS];
+std::int32_t grsegsizes[NUMCHUNKS];
+pictabletype* pictable;
+int grhandle = -1;
+std::int32_t chunkexplen;
+std::int32_t chunkcomplen;
+
+namespace {
+
+constexpr int kDictBytes = kHuffNodes * 4;
+constexpr int kHeadEntries = NUMCHUNKS + 1;
+constexpr std::uint32_t kAbsent = 0xFFFFFF;
+
+const char* GraphName() { return CAL_DataFileName(grhandle).c_str(); }
+
+// The code bytes of a chunk: from its offset to the next chunk that is in the file.
+ByteSpan ChunkBytes(int chunk) {
+  int next = chunk + 1;
+  while (next < kHeadEntries && grstarts[next] == -1) ++next;
+  if (next >= kHeadEntries) Quit("%s: chunk %i has no end offset", GraphName(), chunk);
+  const ByteSpan file = CAL_DataFileBytes(grhandle);
+  const std::int64_t start = grstarts[chunk];
+  const std::int64_t end = grstarts[next];
+  if (start > end || end > static_cast<std::int64_t>(file.size()))
+    Quit("%s: chunk %i (offset %lli to %lli) lies outside the file", GraphName(), chunk,
+         static_cast<long long>(start), static_cast<long long>(end));
+  return file.subspan(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+}
+
+// Splits a chunk into its expanded length and its code; chunk 270 has no length field.
+std::int32_t ChunkLength(int chunk, ByteSpan& code) {
+  if (chunk == STARTTILE8) return kTileChunkBytes;
+  ByteReader in(code);
+  const std::int32_t length = in.I32();
+  if (in.failed())
+    Quit("%s: chunk %i at offset %i is too short for its length", GraphName(), chunk, grstarts[chunk]);
+  code = code.subspan(4);
+  // Every expanded byte takes at least one bit of code.
+  if (length < 0 || static_cast<std::uint64_t>(length) > std::uint64_t{code.size()} * 8)
+    Quit("%s: chunk %i at offset %i states %i expanded bytes, which its %u bytes of code cannot hold",
+         GraphName(), chunk, grstarts[chunk], length, static_cast<unsigned>(code.size()));
+  return length;
+}
+
+void Expand(int chunk, ByteSpan code, std::uint8_t* destination, std::size_t length) {
+  const HuffResult result = CAL_HuffExpand(code, destination, length, grhuffman);
+  if (result.stop != HuffStop::Complete) {
+    const std::size_t codeStart = static_cast<std::size_t>(code.data() - CAL_DataFileBytes(grhandle).data());
+    Quit("%s: chunk %i is damaged at offset %u: %s", GraphName(), chunk,
+         static_cast<unsigned>(codeStart + result.sourcePos), CAL_HuffStopText(result.stop));
+  }
+}
+
+}  // namespace
+
+const char* CAL_HuffStopText(HuffStop stop) {
+  switch (stop) {
+    case HuffStop::Complete:
+      return "complete";
+    case HuffStop::SourceEnds:
+      return "the Huffman code ends early";
+    case HuffStop::MissingNode:
+      return "the Huffman code leads to a missing node";
+  }
+  return "?";
+}
+
+HuffResult CAL_HuffExpand(ByteSpan source, std::uint8_t* destination, std::size_t length,
+                          const huffnode* dictionary) {
+  if (length == 0 || !destination) Quit("length or dest is null!");
+  std::size_t in = 0;
+  std::size_t out = 0;
+  unsigned byte = 0;
+  unsigned mask = 0x100;  // no byte taken yet
+  unsigned node = kHuffRoot;
+  for (;;) {
+    if (mask == 0x100) {
+      if (in >= source.size()) return HuffResult{out, in, HuffStop::SourceEnds};
+      byte = source[in++];
+      mask = 1;
+    }
+    const unsigned child = (byte & mask) ? dictionary[node].bit1 : dictionary[node].bit0;
+    mask <<= 1;
+    if (child < 256) {
+      destination[out++] = static_cast<std::uint8_t>(child);
+      if (out == length) return HuffResult{out, in, HuffStop::Complete};
+      node = kHuffRoot;
+    } else {
+      node = child - 256;
+      if (node >= static_cast<unsigned>(kHuffNodes)) return HuffResult{out, in, HuffStop::MissingNode};
+    }
+  }
+}
+
+void CAL_SetupGrFile() {
+  const std::string dictName = std::string("vgadict.") + graphext;
+  const int dict = CAL_OpenDataFile(dictName);
+  if (dict < 0) CA_CannotOpen(dictName.c_str());
+  const ByteSpan dictBytes = CAL_DataFileBytes(dict);
+  const std::size_t dictSize = dictBytes.size();
+  if (dictSize >= static_cast<std::size_t>(kDictBytes)) std::memcpy(grhuffman, dictBytes.data(), kDictBytes);
+  CAL_CloseDataFile(dict);
+  if (dictSize < static_cast<std::size_t>(kDictBytes))
+    Quit("%s is too short: %u bytes instead of %i", dictName.c_str(), static_cast<unsigned>(dictSize),
+         kDictBytes);
+
+  const std::string headName = std::string("vgahead.") + graphext;
+  const int head = CAL_OpenDataFile(headName);
+  if (head < 0) CA_CannotOpen(headName.c_str());
+  const ByteSpan headBytes = CAL_DataFileBytes(head);
+  const int entries = static_cast<int>(headBytes.size() / 3);
+  if (entries != kHeadEntries && !param_ignorenumchunks) {
+    CAL_CloseDataFile(head);
+    Quit(
+        "Ravelin was not compiled for these data files:\n%s contains a wrong number of offsets (%i instead "
+        "of "
+        "%i)!\n\nPlease check whether you are using the right executable!\n(For mod developers: perhaps you "
+        "forgot to update NUMCHUNKS?)",
+        headName.c_str(), entries, kHeadEntries);
+  }
+  // A short header (accepted on request) leaves its missing chunks absent.
+  ByteReader offsets(headBytes);
+  for (int i = 0; i < kHeadEntries; ++i) {
+    const std::uint32_t value = i < entries ? offsets.U24() : kAbsent;
+    grstarts[i] = value == kAbsent ? -1 : static_cast<std::int32_t>(value);
+  }
+  CAL_CloseDataFile(head);
+
+  const std::string graphName = std::string("vgagraph.") + graphext;
+  grhandle = CAL_OpenDataFile(graphName);
+  if (grhandle < 0) CA_CannotOpen(graphName.c_str());
+
+  if (grstarts[0] == -1) Quit("%s: the picture table (chunk 0) is missing", graphName.c_str());
+  ByteSpan code = ChunkBytes(0);
+  chunkexplen = ChunkLength(0, code);
+  chunkcomplen = static_cast<std::int32_t>(code.size());
+  Bytes expanded(NUMPICS * sizeof(pictabletype));
+  Expand(0, code, expanded.data(), expanded.size());
+  auto* table = static_cast<pictabletype*>(std::malloc(NUMPICS * sizeof(pictabletype)));
+  if (!table) KARNOK_OUT_OF_MEMORY();
+  std::memcpy(table, expanded.data(), expanded.size());
+  pictable = table;
+}
+
+void CA_CacheGrChunk(int chunk) {
+  if (chunk < 0 || chunk >= NUMCHUNKS) Quit("%s: there is no chunk %i", GraphName(), chunk);
+  if (grsegs[chunk] || grstarts[chunk] == -1) return;
+  ByteSpan code = ChunkBytes(chunk);
+  const std::int32_t length = ChunkLength(chunk, code);
+  auto* data = static_cast<std::uint8_t*>(std::malloc(length > 0 ? static_cast<std::size_t>(length) : 1));
+  if (!data) KARNOK_OUT_OF_MEMORY();
+  struct FreeUnlessKept {
+    std::uint8_t*& data;
+    ~FreeUnlessKept() { std::free(data); }
+  } guard{data};
+  Expand(chunk, code, length > 0 ? data : nullptr, static_cast<std::size_t>(length));
+  grsegs[chunk] = data;
+  grsegsizes[chunk] = length;
+  data = nullptr;
+}
+
+void CA_UnCacheGrChunk(int chunk) {
+  if (chunk < 0 || chunk >= NUMCHUNKS) return;
+  std::free(grsegs[chunk]);
+  grsegs[chunk] = nullptr;
+  grsegsizes[chunk] = 0;
+}
+
+void CAL_ShutdownGrFile() {
+  CAL_CloseDataFile(grhandle);
+  grhandle = -1;
+  for (int i = 0; i < NUMCHUNKS; ++i) CA_UnCacheGrChunk(i);
+  std::free(pictable);
+  pictable = nullptr;
+}

@@ -1,0 +1,135 @@
+#include "data/mapwrite.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+namespace {
+
+constexpr std::size_t kMaxCount = 255;
+constexpr std::size_t kNearDistance = 255;
+constexpr std::size_t kFarOffsetLimit = 0x10000;
+constexpr int kChainChecks = 256;
+
+bool NeedsEscape(std::uint16_t w) { return (w >> 8) == kNearTag || (w >> 8) == kFarTag; }
+
+std::size_t MatchLength(std::span<const std::uint16_t> words, std::size_t from, std::size_t at) {
+  const std::size_t limit = std::min(kMaxCount, words.size() - at);
+  std::size_t n = 0;
+  // Copies run word by word, so a match may overlap the words it produces.
+  while (n < limit && words[from + n] == words[at + n]) ++n;
+  return n;
+}
+
+}  // namespace
+
+std::vector<std::uint16_t> CAL_RLEWCompress(std::span<const std::uint16_t> words, std::uint16_t marker) {
+  std::vector<std::uint16_t> out;
+  std::size_t i = 0;
+  while (i < words.size()) {
+    const std::uint16_t value = words[i];
+    std::size_t count = 1;
+    while (i + count < words.size() && words[i + count] == value && count < 0xFFFF) ++count;
+    if (count > 3 || value == marker) {
+      out.push_back(marker);
+      out.push_back(static_cast<std::uint16_t>(count));
+      out.push_back(value);
+    } else {
+      out.insert(out.end(), count, value);
+    }
+    i += count;
+  }
+  return out;
+}
+
+Bytes CAL_QuellinCompress(std::span<const std::uint16_t> words) {
+  Bytes out;
+  ByteWriter w(out);
+  std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> chains;  // word pair -> positions
+  auto key = [&](std::size_t at) { return std::uint32_t{words[at]} | (std::uint32_t{words[at + 1]} << 16); };
+  auto remember = [&](std::size_t at) {
+    if (at + 1 < words.size()) chains[key(at)].push_back(static_cast<std::uint32_t>(at));
+  };
+  std::size_t i = 0;
+  while (i < words.size()) {
+    std::size_t nearLength = 0, nearFrom = 0, farLength = 0, farFrom = 0;
+    for (std::size_t d = 1; d <= std::min(i, kNearDistance) && nearLength < kMaxCount; ++d) {
+      const std::size_t n = MatchLength(words, i - d, i);
+      if (n > nearLength) nearLength = n, nearFrom = i - d;
+    }
+    if (i + 1 < words.size()) {
+      auto found = chains.find(key(i));
+      if (found != chains.end()) {
+        int checks = 0;
+        for (auto it = found->second.rbegin(); it != found->second.rend() && checks < kChainChecks;
+             ++it, ++checks) {
+          if (*it >= kFarOffsetLimit) continue;
+          const std::size_t n = MatchLength(words, *it, i);
+          if (n > farLength) farLength = n, farFrom = *it;
+        }
+      }
+    }
+    // A near reference costs 3 bytes and a far one 4; a literal 2 (3 when escaped).
+    std::size_t used = 1;
+    if (farLength >= 3 && farLength > nearLength + 1) {
+      w.U8(static_cast<std::uint32_t>(farLength));
+      w.U8(kFarTag);
+      w.U16(static_cast<std::uint32_t>(farFrom));
+      used = farLength;
+    } else if (nearLength >= 2) {
+      w.U8(static_cast<std::uint32_t>(nearLength));
+      w.U8(kNearTag);
+      w.U8(static_cast<std::uint32_t>(i - nearFrom));
+      used = nearLength;
+    } else if (NeedsEscape(words[i])) {
+      w.U8(0);
+      w.U8(words[i] >> 8);
+      w.U8(words[i] & 0xFF);
+    } else {
+      w.U16(words[i]);
+    }
+    for (std::size_t k = 0; k < used; ++k) remember(i + k);
+    i += used;
+  }
+  return out;
+}
+
+Bytes CAL_CompressPlane(const PlaneData& plane, std::uint16_t marker) {
+  std::vector<std::uint16_t> firstLayer{static_cast<std::uint16_t>(plane.size() * 2)};
+  const std::vector<std::uint16_t> runs = CAL_RLEWCompress(plane, marker);
+  firstLayer.insert(firstLayer.end(), runs.begin(), runs.end());
+  const Bytes stream = CAL_QuellinCompress(firstLayer);
+  Bytes out;
+  ByteWriter w(out);
+  w.U16(static_cast<std::uint32_t>(firstLayer.size() * 2));
+  w.Append(stream);
+  return out;
+}
+
+MapFiles CAL_WriteMapFiles(const std::array<std::optional<MapSource>, NUMMAPS>& maps, std::uint16_t marker) {
+  MapFiles files;
+  ByteWriter head(files.maphead);
+  ByteWriter data(files.gamemaps);
+  head.U16(marker);
+  for (const auto& map : maps) {
+    if (!map) {
+      head.I32(-1);
+      continue;
+    }
+    maptype header{};
+    for (int p = 0; p < MAPPLANES; ++p) {
+      const Bytes plane = CAL_CompressPlane(map->planes[p], marker);
+      header.planestart[p] = static_cast<std::int32_t>(data.pos());
+      header.planelength[p] = static_cast<std::uint16_t>(plane.size());
+      data.Append(plane);
+    }
+    head.I32(static_cast<std::int32_t>(data.pos()));
+    for (int p = 0; p < MAPPLANES; ++p) data.I32(header.planestart[p]);
+    for (int p = 0; p < MAPPLANES; ++p) data.U16(header.planelength[p]);
+    data.U16(MAPSIZE);
+    data.U16(MAPSIZE);
+    for (std::size_t k = 0; k < sizeof header.name; ++k)
+      data.U8(k < map->name.size() ? static_cast<std::uint8_t>(map->name[k]) : 0);
+  }
+  return files;
+}

@@ -1,0 +1,172 @@
+#include <cstring>
+#include <string_view>
+
+#include "data/dataset.h"
+#include "data/files.h"
+#include "data/grfile.h"
+#include "data/mapfile.h"
+#include "data/pagefile.h"
+#include "data/pages.h"
+#include "data/readers.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kSoundFiles = 88;
+constexpr int kMusicFiles = 25;
+constexpr std::size_t kHelpTextLimit = 30000;
+
+class Checker {
+ public:
+  explicit Checker(const fs::path& dir) : dir_(dir) {}
+  std::vector<std::string> problems;
+
+  // Runs a reader call and records its refusal; true when it went through.
+  template <class F>
+  bool Try(F&& call) {
+    try {
+      call();
+      return true;
+    } catch (const QuitCalled& quit) {
+      problems.push_back(QuitText(quit));
+    } catch (const ToolError& error) {
+      problems.push_back(error.what());
+    }
+    return false;
+  }
+
+  void Pages() {
+    if (!Try([] { PM_Startup(); })) return;
+    for (int i = 0; i < ChunksInFile; ++i) {
+      const std::size_t size = PM_GetPageSize(i);
+      const std::string where = "vswap.kzt: page " + std::to_string(i);
+      if (i < PMSpriteStart) {
+        if (size != static_cast<std::size_t>(kWallPageBytes))
+          problems.push_back(where + " is a wall page of " + std::to_string(size) +
+                             " bytes instead of 16384");
+      } else if (i < PMSoundStart) {
+        TexelGrid texels;
+        std::string problem;
+        if (size == 0)
+          problems.push_back(where + " is a sprite page without data");
+        else if (!PM_DecodeSpritePage(ByteSpan(PMPages[i], size), texels, problem))
+          problems.push_back(where + " (sprite): " + problem);
+      }
+    }
+    if (PMSpriteStart > PMSoundStart || PMSoundStart > ChunksInFile)
+      problems.push_back("vswap.kzt: the sprite pages " + std::to_string(PMSpriteStart) + " to " +
+                         std::to_string(PMSoundStart - 1) + " do not lie within the " +
+                         std::to_string(ChunksInFile) + " pages");
+    PM_Shutdown();
+  }
+
+  void Maps() {
+    if (!Try([] { CAL_SetupMapFile(); })) return;
+    for (int m = 0; m < NUMMAPS; ++m) {
+      if (!mapheaderseg[m]) {
+        problems.push_back("maphead.kzt: map " + std::to_string(m) + " is missing");
+        continue;
+      }
+      // A refusal shuts the readers down, so they are started again for the next map.
+      if (!Try([m] { CA_CacheMap(m); }) && !Try([] { CAL_SetupMapFile(); })) return;
+    }
+    CA_Shutdown();
+  }
+
+  void Graphics() {
+    if (!Try([] { CAL_SetupGrFile(); })) return;
+    for (int c = 0; c < NUMCHUNKS; ++c) {
+      const std::string where = "vgagraph.kzt: chunk " + std::to_string(c);
+      if (grstarts[c] == -1) {
+        if (c < 272) problems.push_back(where + " (" + ChunkKind(c) + ") is missing");
+        continue;
+      }
+      if (!Try([c] { CA_CacheGrChunk(c); })) {
+        if (!Try([] { CAL_SetupGrFile(); })) return;
+        continue;
+      }
+      CheckChunk(c, ByteSpan(grsegs[c], static_cast<std::size_t>(grsegsizes[c])), where);
+      CA_UnCacheGrChunk(c);
+    }
+    CA_Shutdown();
+  }
+
+  void Media() {
+    CountFiles("sounds", ".wav", kSoundFiles);
+    CountFiles("music", ".mid", kMusicFiles);
+  }
+
+ private:
+  static std::string ChunkKind(int c) {
+    if (c == 0) return "picture table";
+    if (c < STARTPICS) return "font " + std::to_string(c - STARTFONT);
+    if (c < STARTTILE8) return "picture";
+    if (c == STARTTILE8) return "tiles";
+    return "help text";
+  }
+
+  void CheckChunk(int c, ByteSpan chunk, const std::string& where) {
+    if (c == 1 || c == 2) {
+      if (!FontIsWellFormed(chunk)) problems.push_back(where + " (font) has glyphs outside the chunk");
+    } else if (c >= STARTPICS && c < STARTTILE8) {
+      const pictabletype size = pictable[c - STARTPICS];
+      if (size.width <= 0 || size.height <= 0 || size.width % 4)
+        problems.push_back(where + ": picture-table entry " + std::to_string(c - STARTPICS) + " gives " +
+                           std::to_string(size.width) + " x " + std::to_string(size.height) +
+                           " (the width must be a positive multiple of 4)");
+      else if (chunk.size() != static_cast<std::size_t>(size.width) * size.height)
+        problems.push_back(where + " holds " + std::to_string(chunk.size()) + " bytes, but its picture is " +
+                           std::to_string(size.width) + " x " + std::to_string(size.height));
+    } else if (c == README_LUMP_START) {
+      const std::string_view text(reinterpret_cast<const char*>(chunk.data()),
+                                  std::min(chunk.size(), kHelpTextLimit));
+      if (text.find("^E") == std::string_view::npos && text.find("^e") == std::string_view::npos)
+        problems.push_back(where + " (help text) has no ^E within its first 30000 characters");
+    }
+  }
+
+  static bool FontIsWellFormed(ByteSpan chunk) {
+    ByteReader in(chunk);
+    const int height = in.I16();
+    std::int16_t offsets[256];
+    for (auto& o : offsets) o = in.I16();
+    std::uint8_t widths[256];
+    for (auto& w : widths) w = in.U8();
+    if (in.failed() || height < 0) return false;
+    for (int c = 0; c < 256; ++c) {
+      if (!widths[c]) continue;
+      if (offsets[c] < 0 ||
+          static_cast<std::size_t>(offsets[c]) + std::size_t{widths[c]} * height > chunk.size())
+        return false;
+    }
+    return true;
+  }
+
+  void CountFiles(const char* folder, const char* ext, int expected) {
+    int count = 0;
+    std::error_code ec;
+    if (fs::is_directory(dir_ / folder, ec))
+      for (const auto& entry : fs::directory_iterator(dir_ / folder, ec))
+        if (entry.path().extension() == ext) ++count;
+    if (count < expected)
+      problems.push_back((dir_ / folder).string() + ": " + std::to_string(count) + " " + ext +
+                         " files instead of " + std::to_string(expected));
+  }
+
+  fs::path dir_;
+};
+
+}  // namespace
+
+std::vector<std::string> CheckDataSet(const fs::path& dataDir) {
+  Checker checker(dataDir);
+  {
+    ReaderSession session(dataDir);
+    checker.Pages();
+    checker.Maps();
+    checker.Graphics();
+  }
+  checker.Media();
+  return checker.problems;
+}

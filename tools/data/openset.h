@@ -1,0 +1,27 @@
+// Pieces shared by unpack, pack and check: page ranges, the image forms of pages and of the
+// tile chunk, and the sounds/ and music/ folders that travel unchanged.
+#pragma once
+
+#include <filesystem>
+
+#include "data/bytes.h"
+#include "data/manifest.h"
+#include "data/pages.h"
+#include "data/png.h"
+
+int PageCount(const Manifest& manifest);
+int SpriteStart(const Manifest& manifest);
+int SoundStart(const Manifest& manifest);
+bool IsWallPage(int page, const Manifest& manifest);
+bool IsSpritePage(int page, const Manifest& manifest);
+
+// Page texel (column x, row y) is image pixel (x, y).
+IndexedImage GridToImage(const TexelGrid& texels);
+TexelGrid ImageToGrid(const IndexedImage& image);
+
+// The 72 planar 8 x 8 tiles as a 64 x 72 sheet, tile t at ((t mod 8) x 8, (t div 8) x 8).
+IndexedImage TilesToSheet(ByteSpan chunk);
+Bytes SheetToTiles(const IndexedImage& sheet);
+
+// Copies sounds/ and music/ from one folder to the other, replacing what was there.
+void CopyMediaFolders(const std::filesystem::path& from, const std::filesystem::path& to);
