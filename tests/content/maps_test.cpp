@@ -1,0 +1,231 @@
+#include "content/maps.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "support/fixtures.h"
+
+using namespace mapcode;
+
+namespace {
+
+const std::vector<LevelMap>& Levels() {
+  static const std::vector<LevelMap> levels = BuildLevelMaps();
+  return levels;
+}
+
+int Count(const MapPlanes& map, int plane, auto&& pred) {
+  int n = 0;
+  for (uint16_t v : map.plane[plane]) n += pred(v) ? 1 : 0;
+  return n;
+}
+
+bool IsMonster(uint16_t c) { return c >= 108 && c <= 331 && c != 124; }
+bool IsBoss(uint16_t c) {
+  return c == kBossOssivar || c == kBossLord || c == kBossSpider || c == kBossKnight || c == kBossTyrx ||
+         c == kBossBulvorn || c == kBossPyrr;
+}
+
+// Difficulty tier of a monster code: 0 all, 1 normal and hard, 2 hard only, -1 none.
+int Tier(uint16_t c) {
+  struct Range {
+    int first, last, step;  // the codes for every difficulty, and the step to the next tier
+  };
+  const Range ranges[] = {{108, 123, 36}, {126, 133, 36}, {138, 141, 36}, {216, 223, 18},
+                          {260, 267, 8},  {284, 291, 8},  {308, 315, 8}};
+  for (const Range& r : ranges)
+    for (int tier = 0; tier < 3; ++tier)
+      if (c >= r.first + tier * r.step && c <= r.last + tier * r.step) return tier;
+  return -1;
+}
+
+TEST(Maps, EveryLevelPassesTheMapCheck) {
+  MapAssets everything{1 << 16, [](int) { return true; }, [](int) { return true; }};
+  ASSERT_EQ(Levels().size(), 41u);
+  for (const LevelMap& level : Levels()) {
+    std::vector<std::string> problems = CheckMap(level.planes, level.number, everything);
+    EXPECT_TRUE(problems.empty()) << level.number << ": " << problems.front();
+  }
+}
+
+TEST(Maps, SameBytesEveryTime) {
+  std::vector<LevelMap> again = BuildLevelMaps();
+  for (size_t i = 0; i < again.size(); ++i) EXPECT_EQ(again[i].planes.plane, Levels()[i].planes.plane) << i;
+}
+
+TEST(Maps, NamesAreShortAndDistinct) {
+  std::set<std::string> names;
+  for (const LevelMap& level : Levels()) {
+    EXPECT_LE(level.name.size(), 15u) << level.name;
+    EXPECT_FALSE(level.name.empty());
+    names.insert(level.name);
+  }
+  EXPECT_EQ(names.size(), 41u);
+}
+
+// Which way each level is left, by the progression of the game loop: a secret exit on the map
+// before the one the secret level returns to, the episode's end on map index 8, and the item
+// that leads to the special level on the last secret level.
+TEST(Maps, ProgressionThroughEveryEpisode) {
+  const std::set<int> secretExits = {1, 13, 27, 33};
+  for (const LevelMap& level : Levels()) {
+    MapReach walked = AnalyseMapReach(level.planes, level.number);
+    MapReach all = AnalyseMapReach(level.planes, level.number, true);
+    const int n = level.number, m = n % 10;
+    SCOPED_TRACE(n);
+    EXPECT_EQ(all.secretExit, secretExits.count(n) == 1);
+    EXPECT_FALSE(walked.secretExit) << "a secret exit must lie behind a secret wall";
+    EXPECT_EQ(all.gateway, n == 39);
+    EXPECT_FALSE(walked.gateway);
+    bool finale = n < 40 && m == 8;
+    EXPECT_EQ(walked.exit, !finale && n != 40);
+    EXPECT_EQ(walked.victory, finale ? n != 38 : n == 40);
+    EXPECT_EQ(walked.finalBoss, n == 38);
+    int exits = Count(level.planes, 1, [](uint16_t c) { return c == kExit; });
+    EXPECT_EQ(exits, walked.exit ? 1 : 0);
+  }
+  // Episodes 0 to 2 end behind a door that only the boss's dropped yellow key opens.
+  for (int n : {8, 18, 28}) {
+    const MapPlanes& map = Levels()[static_cast<size_t>(n)].planes;
+    EXPECT_EQ(Count(map, 1, [](uint16_t c) { return c == kYellowKey; }), 0) << n;
+    EXPECT_EQ(Count(map, 1, [](uint16_t c) { return c == kBossLord || c == kBossTyrx || c == kBossOssivar; }),
+              1)
+        << n;
+  }
+}
+
+TEST(Maps, SpecialLevelOpensWhereTheGatewayItemLies) {
+  const MapPlanes& gatewayMap = Levels()[39].planes;
+  const MapPlanes& special = Levels()[40].planes;
+  int gx = -1, gy = -1;
+  for (int y = 0; y < kMapSide; ++y)
+    for (int x = 0; x < kMapSide; ++x)
+      if (gatewayMap.at(1, x, y) == kGateway) gx = x, gy = y;
+  ASSERT_GE(gx, 0);
+  // The player arrives where he took the item, anywhere within reach of it: open floor of one
+  // area all around, on the special level's start.
+  uint16_t area = special.at(0, gx, gy);
+  EXPECT_TRUE(IsArea(area));
+  EXPECT_TRUE(special.at(1, gx, gy) >= kFirstStart && special.at(1, gx, gy) <= kLastStart);
+  for (int y = gy - 2; y <= gy + 2; ++y)
+    for (int x = gx - 2; x <= gx + 2; ++x) {
+      EXPECT_EQ(special.at(0, x, y), area) << x << "," << y;
+      EXPECT_FALSE(IsBlockingStatic(special.at(1, x, y))) << x << "," << y;
+    }
+  // Only the special weapon is carried there: no weapons or ammunition lie about.
+  EXPECT_EQ(Count(special, 1, [](uint16_t c) { return c >= 26 && c <= 40; }), 0);
+}
+
+TEST(Maps, StructureOfEveryLevel) {
+  for (const LevelMap& level : Levels()) {
+    const MapPlanes& map = level.planes;
+    SCOPED_TRACE(level.number);
+    std::set<uint16_t> areas;
+    int pushWalls = 0;
+    for (int y = 0; y < kMapSide; ++y)
+      for (int x = 0; x < kMapSide; ++x) {
+        uint16_t v = map.at(0, x, y), code = map.at(1, x, y), look = map.at(2, x, y);
+        bool edge = x == 0 || y == 0 || x == kMapSide - 1 || y == kMapSide - 1;
+        if (edge) {
+          EXPECT_NE(WallNumber(v), 0) << "the border is solid at " << x << "," << y;
+        }
+        if (IsArea(v)) areas.insert(v);
+        if (WallNumber(v)) {
+          EXPECT_TRUE(look == 0 || (look >= 2 && look <= 19)) << "wall look " << look;
+          if (code == kPushWall) ++pushWalls;
+          continue;
+        }
+        // Every free tile has a floor, and a ceiling unless the level shows the sky.
+        EXPECT_NE(look & 0xFF, 0) << x << "," << y;
+        if (!level.plan.sky) {
+          EXPECT_NE(look >> 8, 0) << x << "," << y;
+        }
+        if (IsDoor(v)) {
+          // Walls on both sides of the leaf, areas on both sides of the passage.
+          bool vertical = v % 2 == 0;
+          int sx = vertical ? 0 : 1, sy = vertical ? 1 : 0;
+          EXPECT_NE(WallNumber(map.at(0, x - sx, y - sy)), 0) << "door side at " << x << "," << y;
+          EXPECT_NE(WallNumber(map.at(0, x + sx, y + sy)), 0) << "door side at " << x << "," << y;
+          EXPECT_TRUE(IsArea(map.at(0, x - sy, y - sx)) && IsArea(map.at(0, x + sy, y + sx)))
+              << "door passage at " << x << "," << y;
+        }
+        if (code >= 1 && code <= 8) {
+          EXPECT_EQ(code % 2, 1) << "patrol arrows point along the axes";
+        }
+      }
+    EXPECT_GE(areas.size(), 12u);
+    EXPECT_LE(areas.size(), 37u);
+    int markers = Count(map, 1, [](uint16_t c) { return c == kSecretMarker; });
+    EXPECT_GE(pushWalls, 1);
+    EXPECT_EQ(markers, pushWalls) << "one marker in every secret room";
+    EXPECT_EQ(Count(map, 1, [](uint16_t c) { return c >= kFirstStart && c <= kLastStart; }), 1);
+    EXPECT_GE(Count(map, 1, [](uint16_t c) { return c >= 1 && c <= 8; }), 4) << "at least one patrol route";
+    for (int tier = 0; tier < 3; ++tier)
+      EXPECT_GE(Count(map, 1, [tier](uint16_t c) { return IsMonster(c) && Tier(c) == tier; }), 5)
+          << "tier " << tier;
+  }
+}
+
+// Harder monsters and more supplies as the game goes on.
+TEST(Maps, ChallengeAndSuppliesGrowWithTheEpisode) {
+  auto total = [](int episode, auto&& pred) {
+    int n = 0;
+    for (int m = 0; m < 9; ++m) n += Count(Levels()[static_cast<size_t>(episode * 10 + m)].planes, 1, pred);
+    return n;
+  };
+  auto monsters = [](uint16_t c) { return IsMonster(c) && !IsBoss(c); };
+  auto tough = [](uint16_t c) {
+    return (c >= 116 && c <= 123) || (c >= 152 && c <= 159) || (c >= 188 && c <= 195) ||
+           (c >= 126 && c <= 133) || (c >= 162 && c <= 169) || (c >= 198 && c <= 205) ||
+           (c >= 284 && c <= 307);
+  };
+  auto ammo = [](uint16_t c) { return c >= 26 && c <= 33; };
+  auto healing = [](uint16_t c) { return c == 45 || c == 46 || c == 82 || c == 62; };
+  for (int e = 1; e < 4; ++e) {
+    EXPECT_GT(total(e, monsters), total(e - 1, monsters)) << e;
+    EXPECT_GE(total(e, tough), total(e - 1, tough)) << e;
+    EXPECT_GT(total(e, ammo), total(e - 1, ammo)) << e;
+    EXPECT_GE(total(e, healing), total(e - 1, healing)) << e;
+  }
+  EXPECT_EQ(total(0, tough) > 0, true);
+  // Every regular level has a shotgun to pick up; rockets appear from the second episode on.
+  for (int n = 0; n < 40; ++n)
+    EXPECT_EQ(Count(Levels()[static_cast<size_t>(n)].planes, 1, [](uint16_t c) { return c == 34; }), 1) << n;
+  EXPECT_EQ(total(0, [](uint16_t c) { return c == 37; }), 0);
+  EXPECT_GT(total(2, [](uint16_t c) { return c == 37; }), 0);
+}
+
+TEST(Maps, WritesPlanesAndNamesIntoTheContentFolder) {
+  ScratchDir scratch;
+  GenerateMaps(scratch.path());
+  std::ifstream manifest(scratch.path() / "maps" / "manifest.txt");
+  std::string line;
+  int lines = 0;
+  while (std::getline(manifest, line)) {
+    if (lines == 0) {
+      EXPECT_EQ(line, "00 Ashgate Depot");
+    }
+    if (lines == 40) {
+      EXPECT_EQ(line, "40 Heart of Karnok");
+    }
+    ++lines;
+  }
+  EXPECT_EQ(lines, 41);
+  for (int p = 0; p < 3; ++p) {
+    std::ifstream csv(scratch.path() / "maps" / "17" / ("plane" + std::to_string(p) + ".csv"));
+    int rows = 0;
+    while (std::getline(csv, line)) {
+      std::stringstream cells(line);
+      std::string cell;
+      for (int x = 0; std::getline(cells, cell, ','); ++x)
+        EXPECT_EQ(std::stoi(cell), Levels()[17].planes.at(p, x, rows)) << p << ":" << x << "," << rows;
+      ++rows;
+    }
+    EXPECT_EQ(rows, 64);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,1135 @@
+#include "content/maps_gen.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <deque>
+#include <map>
+#include <vector>
+
+#include "content/maps_theme.h"
+
+using namespace mapcode;
+
+namespace {
+
+constexpr int kMaxAttempts = 400;
+constexpr int kMaxRooms = 37;  // one area code per room
+
+// A small deterministic generator (splitmix64), the same on every platform and library.
+class Rng {
+ public:
+  explicit Rng(uint64_t seed) : state_(seed) {}
+  uint64_t next() {
+    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  int range(int lo, int hi) { return lo + static_cast<int>(next() % static_cast<uint64_t>(hi - lo + 1)); }
+  bool chance(int percent) { return range(0, 99) < percent; }
+  template <class T>
+  const T& pick(const std::vector<T>& v) {
+    return v[static_cast<size_t>(range(0, static_cast<int>(v.size()) - 1))];
+  }
+  template <class T>
+  void shuffle(std::vector<T>& v) {
+    for (size_t i = v.size(); i > 1; --i) std::swap(v[i - 1], v[next() % i]);
+  }
+
+ private:
+  uint64_t state_;
+};
+
+struct Rect {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool contains(int px, int py) const { return px >= x && py >= y && px < x + w && py < y + h; }
+  int area() const { return w * h; }
+};
+
+constexpr int Idx(int x, int y) { return y * kMapSide + x; }
+constexpr int TileX(int t) { return t % kMapSide; }
+constexpr int TileY(int t) { return t / kMapSide; }
+int Chebyshev(int a, int b) { return std::max(std::abs(TileX(a) - TileX(b)), std::abs(TileY(a) - TileY(b))); }
+
+enum class RoomKind { Normal, Void, Secret };
+
+struct Room {
+  Rect r;
+  RoomKind kind = RoomKind::Normal;
+  int area = -1;
+  int wall = 0, floor = 0, ceiling = 0, priority = 0;
+  bool courtyard = false, accented = false;
+  int parent = -1, depth = -1, zone = 0;
+  int entrance = -1;  // door tile towards the start
+  bool onPath = false, loop = false;
+  std::vector<int> children;
+};
+
+// Two rooms that share a stretch of wall, with the wall tiles a door could take.
+struct Link {
+  int a = 0, b = 0;
+  bool vertical = false;  // a vertical door: the passage runs east-west
+  std::vector<int> tiles;
+};
+
+struct Door {
+  int tile = 0, lock = 0, a = 0, b = 0;
+  bool vertical = false;
+};
+
+struct Secret {
+  int room = 0, parent = 0, wallTile = 0, dx = 0, dy = 0;
+};
+
+// Monster kinds a level draws from: plane-1 codes of the standing and patrolling forms
+// (0: none) and the step between the all, normal+ and hard ranges.
+struct MonsterKind {
+  uint16_t stand, patrol;
+  int step;
+};
+enum Monster { kMutant, kChainguy, kGorg, kDemon, kShotguy, kImp, kPain, kSoul, kMonsterKinds };
+constexpr std::array<MonsterKind, kMonsterKinds> kMonsters = {{{108, 112, 36},
+                                                               {116, 120, 36},
+                                                               {126, 130, 36},
+                                                               {0, 138, 36},
+                                                               {216, 220, 18},
+                                                               {260, 264, 8},
+                                                               {284, 288, 8},
+                                                               {308, 312, 8}}};
+
+// Patrol arrows: the movement direction a monster turns to, plus one.
+constexpr uint16_t kArrowEast = 1, kArrowNorth = 3, kArrowWest = 5, kArrowSouth = 7;
+constexpr uint16_t kDeadGuard = 124;
+
+// Pick-ups by plane-1 code.
+enum Item : uint16_t {
+  kClip = 26,
+  kAmmoBox,
+  kShells,
+  kShellBox,
+  kRocket,
+  kRocketBox,
+  kCell,
+  kCellPack,
+  kShotgun,
+  kTwinbore,
+  kChaingun,
+  kLauncher,
+  kPlasmaGun,
+  kNovacannon,
+  kChainsaw,
+  kArmor,
+  kAegisPlate,
+  kArmorBonus,
+  kHealthBonus,
+  kStimpack,
+  kHealthPack,
+  kBerserk,
+  kBackpack,
+  kGodsphere,
+  kOmniglobe = 62,
+  kShadowveil = 80,
+  kGleamvisor = 81,
+  kVitaglobe = 82,
+  kBiosuit = 102
+};
+
+class LevelBuilder {
+ public:
+  LevelBuilder(const LevelPlan& plan, uint64_t seed)
+      : plan_(plan), theme_(EpisodeTheme(plan.theme)), rng_(seed) {
+    progress_ = plan.theme == 4 ? 1.0 : (plan.episode * 9 + std::min(plan.mapIndex, 8)) / 35.0;
+    if (plan.mapIndex == 9) progress_ = (plan.episode * 9 + 6) / 35.0;
+  }
+
+  bool Build(MapPlanes& out) {
+    Partition();
+    if (rooms_.size() < 14 || rooms_.size() > kMaxRooms - 3) return false;
+    FindLinks();
+    if (!ChooseSecrets() || !ChooseVoids() || !GrowTree() || !ChooseEnds() || !PlaceLocks() || !PlaceDoors())
+      return false;
+    DressRooms();
+    if (!PlaceExits()) return false;
+    PlaceStart();
+    Populate();
+    Emit(out);
+    return true;
+  }
+
+ private:
+  // ---- layout -------------------------------------------------------------------------------
+
+  // Cuts the map into rectangles separated by one-tile walls; a protected rectangle (around a
+  // tile the plan fixes) is never cut through.
+  void Partition() {
+    if (plan_.startHall) protect_ = {plan_.startHall->x - 3, plan_.startHall->y - 3, 7, 7};
+    if (plan_.gateway) protect_ = {plan_.gateway->x - 1, plan_.gateway->y - 1, 3, 3};
+    Split({1, 1, kMapSide - 2, kMapSide - 2});
+    roomOf_.fill(-1);
+    for (size_t i = 0; i < rooms_.size(); ++i)
+      for (int y = rooms_[i].r.y; y < rooms_[i].r.y + rooms_[i].r.h; ++y)
+        for (int x = rooms_[i].r.x; x < rooms_[i].r.x + rooms_[i].r.w; ++x)
+          roomOf_[Idx(x, y)] = static_cast<int>(i);
+  }
+
+  bool CrossesProtected(const Rect& r, bool alongX, int line) const {
+    if (protect_.w == 0) return false;
+    bool overlaps = protect_.x < r.x + r.w && r.x < protect_.x + protect_.w && protect_.y < r.y + r.h &&
+                    r.y < protect_.y + protect_.h;
+    if (!overlaps) return false;
+    return alongX ? line >= protect_.x && line < protect_.x + protect_.w
+                  : line >= protect_.y && line < protect_.y + protect_.h;
+  }
+
+  void Split(const Rect& r) {
+    int limit = rng_.range(12, 22);
+    if (std::max(r.w, r.h) <= limit) return AddRoom(r);
+    bool alongX = r.w != r.h ? r.w > r.h : rng_.chance(50);
+    int size = alongX ? r.w : r.h, across = alongX ? r.h : r.w;
+    if (size < 9) return AddRoom(r);
+    bool corridor = size >= 14 && across >= 10 && rng_.chance(20);
+    for (int tries = 0; tries < 12; ++tries) {
+      int cut = (corridor && tries < 4) ? (rng_.chance(50) ? 2 : size - 3) : rng_.range(4, size - 5);
+      int line = (alongX ? r.x : r.y) + cut;
+      if (CrossesProtected(r, alongX, line)) continue;
+      if (alongX) {
+        Split({r.x, r.y, cut, r.h});
+        Split({line + 1, r.y, r.w - cut - 1, r.h});
+      } else {
+        Split({r.x, r.y, r.w, cut});
+        Split({r.x, line + 1, r.w, r.h - cut - 1});
+      }
+      return;
+    }
+    AddRoom(r);
+  }
+
+  void AddRoom(const Rect& r) {
+    Room room;
+    room.r = r;
+    rooms_.push_back(room);
+  }
+
+  int RoomAt(int x, int y) const {
+    if (x < 0 || y < 0 || x >= kMapSide || y >= kMapSide) return -1;
+    return roomOf_[Idx(x, y)];
+  }
+
+  void FindLinks() {
+    std::map<std::pair<int, int>, size_t> byPair;
+    for (int y = 1; y < kMapSide - 1; ++y)
+      for (int x = 1; x < kMapSide - 1; ++x) {
+        if (RoomAt(x, y) >= 0) continue;
+        int w = RoomAt(x - 1, y), e = RoomAt(x + 1, y), n = RoomAt(x, y - 1), s = RoomAt(x, y + 1);
+        int a = -1, b = -1;
+        bool vertical = false;
+        if (w >= 0 && e >= 0 && w != e && n < 0 && s < 0) a = w, b = e, vertical = true;
+        if (n >= 0 && s >= 0 && n != s && w < 0 && e < 0) a = n, b = s;
+        if (a < 0) continue;
+        auto key = std::minmax(a, b);
+        auto [it, fresh] = byPair.try_emplace(key, links_.size());
+        if (fresh) links_.push_back({key.first, key.second, vertical, {}});
+        links_[it->second].tiles.push_back(Idx(x, y));
+      }
+  }
+
+  int Other(const Link& link, int room) const { return link.a == room ? link.b : link.a; }
+
+  // Whether the normal rooms, leaving out the room `without`, hang together through links.
+  bool NormalConnected(int without) const {
+    int first = -1, count = 0;
+    for (size_t i = 0; i < rooms_.size(); ++i)
+      if (rooms_[i].kind == RoomKind::Normal && static_cast<int>(i) != without) {
+        if (first < 0) first = static_cast<int>(i);
+        ++count;
+      }
+    if (first < 0) return false;
+    std::vector<bool> seen(rooms_.size(), false);
+    std::deque<int> open{first};
+    seen[first] = true;
+    int reached = 1;
+    while (!open.empty()) {
+      int room = open.front();
+      open.pop_front();
+      for (const Link& link : links_) {
+        if (link.a != room && link.b != room) continue;
+        int next = Other(link, room);
+        if (next == without || seen[next] || rooms_[next].kind != RoomKind::Normal) continue;
+        seen[next] = true;
+        ++reached;
+        open.push_back(next);
+      }
+    }
+    return reached == count;
+  }
+
+  bool Protected(int room) const {
+    if (protect_.w == 0) return false;
+    const Rect& r = rooms_[room].r;
+    return protect_.x < r.x + r.w && r.x < protect_.x + protect_.w && protect_.y < r.y + r.h &&
+           r.y < protect_.y + protect_.h;
+  }
+
+  // A wall tile between a normal room and a candidate secret room that a push can open: the
+  // block slides three tiles into the secret room and leaves room to walk around it.
+  bool FindPushWall(int room, Secret& secret) {
+    const Rect& s = rooms_[room].r;
+    std::vector<std::pair<int, size_t>> options;
+    for (size_t li = 0; li < links_.size(); ++li) {
+      const Link& link = links_[li];
+      if (link.a != room && link.b != room) continue;
+      int parent = Other(link, room);
+      if (rooms_[parent].kind != RoomKind::Normal || isParent_[parent]) continue;
+      for (int t : link.tiles) {
+        int dx = 0, dy = 0;
+        if (link.vertical)
+          dx = RoomAt(TileX(t) + 1, TileY(t)) == room ? 1 : -1;
+        else
+          dy = RoomAt(TileX(t), TileY(t) + 1) == room ? 1 : -1;
+        bool deep = link.vertical ? s.w >= 3 : s.h >= 3;
+        bool inside = link.vertical ? TileY(t) > s.y && TileY(t) < s.y + s.h - 1
+                                    : TileX(t) > s.x && TileX(t) < s.x + s.w - 1;
+        if (!deep || !inside) continue;
+        bool clear = true;
+        for (int k = 1; k <= 3; ++k)
+          if (plan_.gateway && TileX(t) + dx * k == plan_.gateway->x && TileY(t) + dy * k == plan_.gateway->y)
+            clear = false;
+        if (clear) options.push_back({parent, static_cast<size_t>(t)});
+      }
+    }
+    if (options.empty()) return false;
+    auto [parent, t] = options[static_cast<size_t>(rng_.range(0, static_cast<int>(options.size()) - 1))];
+    secret.room = room;
+    secret.parent = parent;
+    secret.wallTile = static_cast<int>(t);
+    secret.dx = secret.dy = 0;
+    int tx = TileX(secret.wallTile), ty = TileY(secret.wallTile);
+    if (RoomAt(tx + 1, ty) == room)
+      secret.dx = 1;
+    else if (RoomAt(tx - 1, ty) == room)
+      secret.dx = -1;
+    else if (RoomAt(tx, ty + 1) == room)
+      secret.dy = 1;
+    else
+      secret.dy = -1;
+    return true;
+  }
+
+  bool MakeSecret(int room) {
+    Secret secret;
+    if (rooms_[room].kind != RoomKind::Normal || rooms_[room].r.area() > 90) return false;
+    if (!NormalConnected(room) || !FindPushWall(room, secret)) return false;
+    rooms_[room].kind = RoomKind::Secret;
+    isParent_[secret.parent] = true;
+    secrets_.push_back(secret);
+    return true;
+  }
+
+  bool ChooseSecrets() {
+    isParent_.assign(rooms_.size(), false);
+    if (plan_.gateway) {
+      gatewayRoom_ = RoomAt(plan_.gateway->x, plan_.gateway->y);
+      if (gatewayRoom_ < 0 || !MakeSecret(gatewayRoom_)) return false;
+    }
+    std::vector<int> order;
+    for (size_t i = 0; i < rooms_.size(); ++i)
+      if (!Protected(static_cast<int>(i))) order.push_back(static_cast<int>(i));
+    rng_.shuffle(order);
+    int wanted = plan_.secrets + (plan_.secretExit ? 1 : 0);
+    for (int room : order) {
+      if (static_cast<int>(secrets_.size()) >= wanted + (plan_.gateway ? 1 : 0)) break;
+      if (rooms_[room].r.area() < 9) continue;
+      if (MakeSecret(room) && plan_.secretExit && secretExitRoom_ < 0) secretExitRoom_ = room;
+    }
+    return !plan_.secretExit || secretExitRoom_ >= 0;
+  }
+
+  // Fills a few rooms solid so that the outline of the level is not a full square.
+  bool ChooseVoids() {
+    std::vector<int> order;
+    for (size_t i = 0; i < rooms_.size(); ++i)
+      if (rooms_[i].kind == RoomKind::Normal && !isParent_[i] && !Protected(static_cast<int>(i)))
+        order.push_back(static_cast<int>(i));
+    rng_.shuffle(order);
+    int voids = static_cast<int>(rooms_.size()) / 8;
+    for (int room : order) {
+      if (voids == 0) break;
+      const Rect& r = rooms_[room].r;
+      bool border = r.x == 1 || r.y == 1 || r.x + r.w == kMapSide - 1 || r.y + r.h == kMapSide - 1;
+      bool nextToSecret = false;
+      for (const Link& link : links_)
+        if ((link.a == room || link.b == room) && rooms_[Other(link, room)].kind == RoomKind::Secret)
+          nextToSecret = true;
+      if (!border || nextToSecret || !NormalConnected(room)) continue;
+      rooms_[room].kind = RoomKind::Void;
+      for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x) roomOf_[Idx(x, y)] = -1;
+      --voids;
+    }
+    links_.erase(std::remove_if(links_.begin(), links_.end(),
+                                [&](const Link& l) {
+                                  return rooms_[l.a].kind == RoomKind::Void ||
+                                         rooms_[l.b].kind == RoomKind::Void;
+                                }),
+                 links_.end());
+    return true;
+  }
+
+  bool IsNormal(int room) const { return rooms_[room].kind == RoomKind::Normal; }
+
+  // A spanning tree of the normal rooms, grown mostly from its newest room so that it has long
+  // branches; the start room is its root.
+  bool GrowTree() {
+    if (plan_.startHall) {
+      start_ = RoomAt(plan_.startHall->x, plan_.startHall->y);
+      if (start_ < 0 || !IsNormal(start_)) return false;
+    } else {
+      std::vector<int> candidates;
+      for (size_t i = 0; i < rooms_.size(); ++i)
+        if (IsNormal(static_cast<int>(i)) && rooms_[i].r.area() >= 12 && rooms_[i].r.area() <= 90)
+          candidates.push_back(static_cast<int>(i));
+      if (candidates.empty()) return false;
+      start_ = rng_.pick(candidates);
+    }
+    rooms_[start_].depth = 0;
+    std::vector<size_t> frontier;
+    auto addLinks = [&](int room) {
+      for (size_t li = 0; li < links_.size(); ++li)
+        if ((links_[li].a == room || links_[li].b == room) && IsNormal(links_[li].a) &&
+            IsNormal(links_[li].b))
+          frontier.push_back(li);
+    };
+    addLinks(start_);
+    while (!frontier.empty()) {
+      size_t pos = rng_.chance(65)
+                       ? frontier.size() - 1
+                       : static_cast<size_t>(rng_.range(0, static_cast<int>(frontier.size()) - 1));
+      size_t li = frontier[pos];
+      frontier.erase(frontier.begin() + static_cast<long>(pos));
+      const Link& link = links_[li];
+      bool inA = rooms_[link.a].depth >= 0, inB = rooms_[link.b].depth >= 0;
+      if (inA == inB) continue;
+      int from = inA ? link.a : link.b, to = inA ? link.b : link.a;
+      rooms_[to].parent = from;
+      rooms_[to].depth = rooms_[from].depth + 1;
+      rooms_[from].children.push_back(to);
+      treeLinks_.push_back(li);
+      addLinks(to);
+    }
+    for (size_t i = 0; i < rooms_.size(); ++i)
+      if (IsNormal(static_cast<int>(i)) && rooms_[i].depth < 0) return false;
+    return true;
+  }
+
+  bool ChooseEnds() {
+    int maxDepth = 0;
+    for (const Room& room : rooms_) maxDepth = std::max(maxDepth, room.depth);
+    if (maxDepth < 4) return false;
+    if (plan_.end == LevelEnd::Exit) {
+      for (size_t i = 0; i < rooms_.size(); ++i) {
+        const Room& room = rooms_[i];
+        if (!IsNormal(static_cast<int>(i)) || room.depth < 0 || !room.children.empty()) continue;
+        if (exitRoom_ < 0 || room.depth > rooms_[exitRoom_].depth ||
+            (room.depth == rooms_[exitRoom_].depth && room.r.area() < rooms_[exitRoom_].r.area()))
+          exitRoom_ = static_cast<int>(i);
+      }
+      target_ = exitRoom_;
+    } else {
+      // The boss holds a large room late on the way; the end lies in a dead end behind it.
+      for (size_t i = 0; i < rooms_.size(); ++i) {
+        const Room& room = rooms_[i];
+        if (!IsNormal(static_cast<int>(i)) || room.depth < std::max(2, maxDepth / 2) || room.r.area() < 30)
+          continue;
+        int deadEnd = -1;
+        for (int child : room.children)
+          if (rooms_[child].children.empty()) deadEnd = child;
+        if (plan_.end != LevelEnd::FinalBoss && deadEnd < 0) continue;
+        if (bossRoom_ < 0 || room.r.area() > rooms_[bossRoom_].r.area()) {
+          bossRoom_ = static_cast<int>(i);
+          exitRoom_ = plan_.end == LevelEnd::FinalBoss ? -1 : deadEnd;
+        }
+      }
+      if (bossRoom_ < 0) return false;
+      target_ = plan_.end == LevelEnd::FinalBoss ? bossRoom_ : exitRoom_;
+    }
+    if (target_ < 0 || target_ == start_) return false;
+    for (int room = target_; room >= 0; room = rooms_[room].parent) {
+      rooms_[room].onPath = true;
+      path_.insert(path_.begin(), room);
+    }
+    return true;
+  }
+
+  size_t TreeLinkTo(int child) const {
+    for (size_t li : treeLinks_) {
+      const Link& link = links_[li];
+      if ((link.a == child && link.b == rooms_[child].parent) ||
+          (link.b == child && link.a == rooms_[child].parent))
+        return li;
+    }
+    return links_.size();
+  }
+
+  // Key-locked doors spread along the way to the end, each key in a room that the earlier
+  // keys open, off the main way where possible.
+  bool PlaceLocks() {
+    int edges = static_cast<int>(path_.size()) - 1;
+    bool bossKey = plan_.end == LevelEnd::BossKey;
+    int usable = bossKey ? edges - 1 : edges;
+    int keys = std::min(plan_.keys, std::max(0, usable - 1));
+    int firstLock = bossKey ? 2 : 1;
+    std::vector<int> lockAt;
+    for (int k = 0; k < keys; ++k) {
+      int pos = std::max(1, (k + 1) * usable / (keys + 1));
+      if (!lockAt.empty() && pos <= lockAt.back()) pos = lockAt.back() + 1;
+      if (pos >= usable) break;
+      lockAt.push_back(pos);
+    }
+    for (size_t k = 0; k < lockAt.size(); ++k)
+      lockOf_[TreeLinkTo(path_[static_cast<size_t>(lockAt[k]) + 1])] = firstLock + static_cast<int>(k);
+    if (bossKey) lockOf_[TreeLinkTo(exitRoom_)] = 1;
+    // Zones: how many key doors lie between the start and each room.
+    std::deque<int> open{start_};
+    while (!open.empty()) {
+      int room = open.front();
+      open.pop_front();
+      for (int child : rooms_[room].children) {
+        auto lock = lockOf_.find(TreeLinkTo(child));
+        rooms_[child].zone = rooms_[room].zone + (lock != lockOf_.end() ? 1 : 0);
+        open.push_back(child);
+      }
+    }
+    for (size_t k = 0; k < lockAt.size(); ++k) {
+      int best = -1, bestScore = -1;
+      for (size_t i = 0; i < rooms_.size(); ++i) {
+        int room = static_cast<int>(i);
+        if (!IsNormal(room) || rooms_[i].zone != static_cast<int>(k) || room == exitRoom_ ||
+            room == bossRoom_)
+          continue;
+        int score = (rooms_[i].onPath ? 0 : 4) + (rooms_[i].children.empty() ? 2 : 0) +
+                    (room == start_ ? -3 : 0) + rng_.range(0, 1);
+        if (score > bestScore) best = room, bestScore = score;
+      }
+      if (best < 0) return false;
+      keyRooms_.push_back({best, static_cast<uint16_t>(kYellowKey + firstLock - 1 + static_cast<int>(k))});
+    }
+    return true;
+  }
+
+  bool NearDoorOrPush(int t) const {
+    for (const Door& door : doors_)
+      if (Chebyshev(door.tile, t) <= 1) return true;
+    for (const Secret& s : secrets_)
+      if (Chebyshev(s.wallTile, t) <= 1) return true;
+    return false;
+  }
+
+  bool AddDoor(size_t li, int lock) {
+    const Link& link = links_[li];
+    std::vector<int> options = link.tiles;
+    if (options.size() >= 3) options = std::vector<int>(options.begin() + 1, options.end() - 1);
+    // Favour the middle of the shared wall.
+    const int mid = options[options.size() / 2];
+    std::stable_sort(options.begin(), options.end(),
+                     [&](int p, int q) { return Chebyshev(p, mid) < Chebyshev(q, mid); });
+    if (options.size() > 2 && rng_.chance(40)) std::swap(options[0], options[1]);
+    for (int t : options) {
+      if (NearDoorOrPush(t)) continue;
+      doors_.push_back({t, lock, link.a, link.b, link.vertical});
+      return true;
+    }
+    return false;
+  }
+
+  bool PlaceDoors() {
+    for (size_t li : treeLinks_) {
+      const Link& link = links_[li];
+      int child = rooms_[link.a].parent == link.b ? link.a : link.b;
+      auto lock = lockOf_.find(li);
+      int value = lock != lockOf_.end() ? lock->second : 0;
+      if (value == 0 && child == exitRoom_) value = 5;
+      if (value == 0 && rng_.chance(10)) value = 6;
+      if (!AddDoor(li, value)) return false;
+      rooms_[child].entrance = doors_.back().tile;
+    }
+    // A few extra doors close loops inside a zone, so the level is not a pure tree.
+    int loops = 0;
+    for (size_t li = 0; li < links_.size(); ++li) {
+      const Link& link = links_[li];
+      if (!IsNormal(link.a) || !IsNormal(link.b)) continue;
+      if (std::find(treeLinks_.begin(), treeLinks_.end(), li) != treeLinks_.end()) continue;
+      if (rooms_[link.a].zone != rooms_[link.b].zone || link.a == exitRoom_ || link.b == exitRoom_) continue;
+      if (loops * 4 >= static_cast<int>(rooms_.size()) || !rng_.chance(35)) continue;
+      if (AddDoor(li, rng_.chance(10) ? 6 : 0)) ++loops;
+    }
+    for (const Door& door : doors_) doorAt_[door.tile] = true;
+    return true;
+  }
+
+  // ---- looks --------------------------------------------------------------------------------
+
+  void DressRooms() {
+    for (Room& room : rooms_) {
+      if (room.kind == RoomKind::Void) continue;
+      room.courtyard = plan_.sky && room.kind == RoomKind::Normal && room.r.area() >= 40 && rng_.chance(45);
+      room.wall = room.courtyard ? rng_.pick(theme_.courtyard) : rng_.pick(theme_.walls);
+      room.floor = rng_.pick(theme_.floors);
+      room.ceiling = room.courtyard ? 0 : rng_.pick(theme_.ceilings);
+      room.priority = rng_.range(0, 1000) + (room.courtyard ? 2000 : 0);
+      room.accented = room.r.w >= 7 && room.r.h >= 7 && rng_.chance(40);
+    }
+    for (size_t i = 0; i < rooms_.size(); ++i) {
+      int room = static_cast<int>(i);
+      if (rooms_[i].kind == RoomKind::Void) continue;
+      const Rect& r = rooms_[i].r;
+      for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x)
+          look_[Idx(x, y)] = static_cast<uint16_t>(rooms_[i].ceiling << 8 | rooms_[i].floor);
+      bool special = room == start_ || room == exitRoom_ || room == gatewayRoom_;
+      // Columns in large halls, always with a free ring around them.
+      if (!special && r.w >= 8 && r.h >= 8 && rng_.chance(40)) {
+        int pillar = rng_.pick(theme_.pillars);
+        int gap = rng_.range(3, 4);
+        for (int y = r.y + 2; y < r.y + r.h - 2; y += gap)
+          for (int x = r.x + 2; x < r.x + r.w - 2; x += gap) solid_[Idx(x, y)] = pillar;
+      } else if (!special && r.w >= 7 && r.h >= 7 && !theme_.pools.empty() && rng_.chance(25)) {
+        // A pool in the middle of the room, with a walkway all around.
+        uint16_t pool = rng_.pick(theme_.pools);
+        pools_ = pools_ || pool == 148 || pool == 151;
+        for (int y = r.y + 2; y < r.y + r.h - 2; ++y)
+          for (int x = r.x + 2; x < r.x + r.w - 2; ++x) {
+            look_[Idx(x, y)] = static_cast<uint16_t>((look_[Idx(x, y)] & 0xFF00) | pool);
+            pool_[Idx(x, y)] = true;
+          }
+      }
+    }
+  }
+
+  // A wall tile of the room that no other room sees: a switch there works only from inside.
+  int PrivateWall(int room, int awayFrom) {
+    const Rect& r = rooms_[room].r;
+    int best = -1, bestDistance = -1;
+    for (int y = r.y - 1; y <= r.y + r.h; ++y)
+      for (int x = r.x - 1; x <= r.x + r.w; ++x) {
+        if (r.contains(x, y) || x <= 0 || y <= 0 || x >= kMapSide - 1 || y >= kMapSide - 1) continue;
+        int t = Idx(x, y);
+        if (doorAt_[t] || NearDoorOrPush(t) || roomOf_[t] >= 0) continue;
+        int dx = x < r.x ? -1 : x >= r.x + r.w ? 1 : 0, dy = y < r.y ? -1 : y >= r.y + r.h ? 1 : 0;
+        if ((dx != 0) == (dy != 0)) continue;  // corners face no room tile
+        if (RoomAt(x + dx, y + dy) >= 0 || switchAt_.count(t)) continue;
+        int distance = awayFrom >= 0 ? Chebyshev(t, awayFrom) : rng_.range(0, 63);
+        if (distance > bestDistance) best = t, bestDistance = distance;
+      }
+    return best;
+  }
+
+  // The floor tile of the room farthest from a tile (its entrance), with no content yet.
+  int FarFloor(int room, int from) {
+    const Rect& r = rooms_[room].r;
+    int best = -1, bestDistance = -1;
+    for (int y = r.y + (r.h > 2 ? 1 : 0); y < r.y + r.h - (r.h > 2 ? 1 : 0); ++y)
+      for (int x = r.x + (r.w > 2 ? 1 : 0); x < r.x + r.w - (r.w > 2 ? 1 : 0); ++x) {
+        int t = Idx(x, y);
+        if (solid_[t] || code_[t] || reserved_[t]) continue;
+        int distance = from >= 0 ? Chebyshev(t, from) : 0;
+        if (distance > bestDistance) best = t, bestDistance = distance;
+      }
+    return best;
+  }
+
+  int Centre(int room) const {
+    const Rect& r = rooms_[room].r;
+    return Idx(r.x + r.w / 2, r.y + r.h / 2);
+  }
+
+  void MarkExitFloor(int t) { look_[t] = static_cast<uint16_t>((look_[t] & 0xFF00) | theme_.exitFloor); }
+
+  bool PlaceSwitchOrTile(int room, uint16_t code, uint16_t patch, int awayFrom) {
+    int wall = PrivateWall(room, awayFrom);
+    if (wall >= 0) {
+      switchAt_[wall] = patch;
+      code_[wall] = code;
+      return true;
+    }
+    int floor = FarFloor(room, awayFrom);
+    if (floor < 0) return false;
+    code_[floor] = code;
+    MarkExitFloor(floor);
+    return true;
+  }
+
+  bool PlaceExits() {
+    // Doors keep their way clear: nothing is put on the tiles in front of them.
+    for (const Door& door : doors_) {
+      int dx = door.vertical ? 1 : 0, dy = door.vertical ? 0 : 1;
+      reserved_[Idx(TileX(door.tile) + dx, TileY(door.tile) + dy)] = true;
+      reserved_[Idx(TileX(door.tile) - dx, TileY(door.tile) - dy)] = true;
+    }
+    // The tiles a push wall slides over stay empty, or it would bury what lay there.
+    for (const Secret& s : secrets_) {
+      for (int k = -1; k <= 3; ++k)
+        reserved_[Idx(TileX(s.wallTile) + s.dx * k, TileY(s.wallTile) + s.dy * k)] = true;
+      code_[s.wallTile] = kPushWall;
+    }
+    if (plan_.gateway) {
+      int t = Idx(plan_.gateway->x, plan_.gateway->y);
+      if (solid_[t] || reserved_[t]) return false;
+      code_[t] = kGateway;
+    }
+    if (secretExitRoom_ >= 0) {
+      int entry = -1;
+      for (const Secret& s : secrets_)
+        if (s.room == secretExitRoom_) entry = s.wallTile;
+      if (!PlaceSwitchOrTile(secretExitRoom_, kSecretExit, kSecretExitSwitchPatch, entry)) return false;
+    }
+    switch (plan_.end) {
+      case LevelEnd::Exit:
+        return PlaceSwitchOrTile(exitRoom_, kExit, kExitSwitchPatch, rooms_[exitRoom_].entrance);
+      case LevelEnd::BossKey:
+      case LevelEnd::Victory: {
+        int floor = FarFloor(exitRoom_, rooms_[exitRoom_].entrance);
+        if (floor < 0) return false;
+        code_[floor] = kVictory;
+        MarkExitFloor(floor);
+        int boss = FarFloor(bossRoom_, rooms_[bossRoom_].entrance);
+        if (boss < 0) return false;
+        code_[boss] = plan_.boss;
+        return true;
+      }
+      case LevelEnd::FinalBoss: {
+        int boss = FarFloor(bossRoom_, rooms_[bossRoom_].entrance);
+        if (boss < 0) return false;
+        code_[boss] = plan_.boss;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  void PlaceStart() {
+    int t = plan_.startHall ? Idx(plan_.startHall->x, plan_.startHall->y) : Centre(start_);
+    if (solid_[t] || code_[t]) t = FarFloor(start_, -1);
+    const Rect& r = rooms_[start_].r;
+    // Face the longer way across the room.
+    int east = r.x + r.w - 1 - TileX(t), west = TileX(t) - r.x, south = r.y + r.h - 1 - TileY(t),
+        north = TileY(t) - r.y;
+    int longest = std::max({east, west, south, north});
+    uint16_t code = longest == north ? 19 : longest == east ? 20 : longest == south ? 21 : 22;
+    code_[t] = code;
+    startTile_ = t;
+    for (int y = TileY(t) - 1; y <= TileY(t) + 1; ++y)
+      for (int x = TileX(t) - 1; x <= TileX(t) + 1; ++x) reserved_[Idx(x, y)] = true;
+  }
+
+  // ---- population ---------------------------------------------------------------------------
+
+  // Free floor tiles of the room that hold nothing yet.
+  std::vector<int> OpenTiles(int room, bool edge) const {
+    const Rect& r = rooms_[room].r;
+    std::vector<int> tiles;
+    for (int y = r.y; y < r.y + r.h; ++y)
+      for (int x = r.x; x < r.x + r.w; ++x) {
+        int t = Idx(x, y);
+        bool onEdge = x == r.x || y == r.y || x == r.x + r.w - 1 || y == r.y + r.h - 1;
+        if (solid_[t] || code_[t] || reserved_[t] || (edge && !onEdge)) continue;
+        tiles.push_back(t);
+      }
+    return tiles;
+  }
+
+  bool Walkable(int t) const {
+    bool push = code_[t] == kPushWall;
+    return doorAt_[t] || push || (roomOf_[t] >= 0 && !solid_[t] && !blocked_[t]);
+  }
+
+  // Everything walkable still hangs together (with the secret walls open).
+  bool AllConnected() const {
+    int total = 0;
+    for (int t = 0; t < kMapTiles; ++t) total += Walkable(t) ? 1 : 0;
+    std::vector<bool> seen(kMapTiles, false);
+    std::deque<int> open{startTile_};
+    seen[startTile_] = true;
+    int reached = 1;
+    while (!open.empty()) {
+      int t = open.front();
+      open.pop_front();
+      const int steps[4] = {1, -1, kMapSide, -kMapSide};
+      for (int step : steps) {
+        int n = t + step;
+        if (n < 0 || n >= kMapTiles || seen[n] || !Walkable(n)) continue;
+        seen[n] = true;
+        ++reached;
+        open.push_back(n);
+      }
+    }
+    return reached == total;
+  }
+
+  bool Put(int room, uint16_t code, bool blocking, bool edge = false) {
+    std::vector<int> tiles = OpenTiles(room, edge);
+    if (tiles.empty()) return false;
+    for (int tries = 0; tries < 6; ++tries) {
+      int t = rng_.pick(tiles);
+      if (code_[t]) continue;
+      code_[t] = code;
+      if (!blocking) return true;
+      blocked_[t] = true;
+      if (AllConnected()) return true;
+      blocked_[t] = false;
+      code_[t] = 0;
+    }
+    return false;
+  }
+
+  std::vector<int> MonsterWeights() const {
+    double t = progress_;
+    bool late = plan_.episode > 0 || plan_.mapIndex >= 2;
+    std::vector<int> w(kMonsterKinds, 0);
+    w[kMutant] = static_cast<int>(std::max(10.0, 40 - 30 * t));
+    w[kShotguy] = 25;
+    w[kImp] = static_cast<int>(10 + 20 * t);
+    w[kDemon] = late ? static_cast<int>(10 + 10 * t) : 0;
+    w[kChainguy] = t >= 0.1 ? static_cast<int>(8 + 10 * t) : 0;
+    w[kSoul] = t >= 0.25 ? static_cast<int>(6 + 8 * t) : 0;
+    w[kGorg] = t >= 0.3 ? static_cast<int>(6 + 10 * t) : 0;
+    w[kPain] = t >= 0.5 ? 4 : 0;
+    return w;
+  }
+
+  int PickMonster(const std::vector<int>& weights) {
+    int total = 0;
+    for (int w : weights) total += w;
+    int roll = rng_.range(0, total - 1);
+    for (int k = 0; k < kMonsterKinds; ++k) {
+      if (roll < weights[k]) return k;
+      roll -= weights[k];
+    }
+    return kMutant;
+  }
+
+  // Difficulty tier: 0 every difficulty, 1 normal and hard, 2 hard only.
+  int PickTier() {
+    int roll = rng_.range(0, 99);
+    return roll < 55 ? 0 : roll < 80 ? 1 : 2;
+  }
+
+  // Facing (0 east, 1 north, 2 west, 3 south) from a tile towards another.
+  static int Facing(int from, int to) {
+    int dx = TileX(to) - TileX(from), dy = TileY(to) - TileY(from);
+    if (std::abs(dx) >= std::abs(dy)) return dx >= 0 ? 0 : 2;
+    return dy >= 0 ? 3 : 1;
+  }
+
+  // A rectangular patrol route one tile inside the room walls, with arrows at its corners.
+  bool LayPatrol(int room, int kind) {
+    const Rect& r = rooms_[room].r;
+    if (r.w < 5 || r.h < 5) return false;
+    int x0 = r.x + 1, y0 = r.y + 1, x1 = r.x + r.w - 2, y1 = r.y + r.h - 2;
+    std::vector<int> ring;
+    for (int x = x0; x <= x1; ++x) ring.push_back(Idx(x, y0)), ring.push_back(Idx(x, y1));
+    for (int y = y0 + 1; y < y1; ++y) ring.push_back(Idx(x0, y)), ring.push_back(Idx(x1, y));
+    for (int t : ring)
+      if (solid_[t] || code_[t] || reserved_[t]) return false;
+    code_[Idx(x0, y0)] = kArrowEast;
+    code_[Idx(x1, y0)] = kArrowSouth;
+    code_[Idx(x1, y1)] = kArrowWest;
+    code_[Idx(x0, y1)] = kArrowNorth;
+    for (int t : ring) reserved_[t] = true;
+    // One or two walkers, heading along the route (east on the top leg, west on the bottom).
+    int walkers = r.w + r.h >= 16 ? 2 : 1;
+    for (int i = 0; i < walkers; ++i) {
+      bool top = i == 0;
+      int x = rng_.range(x0 + 1, x1 - 1), y = top ? y0 : y1;
+      int t = Idx(x, y);
+      if (code_[t]) continue;
+      const MonsterKind& m = kMonsters[static_cast<size_t>(i == 0 ? kind : PickMonster(MonsterWeights()))];
+      code_[t] = static_cast<uint16_t>(m.patrol + m.step * PickTier() + (top ? 0 : 2));
+      ++monsters_;
+    }
+    rooms_[room].loop = true;
+    return true;
+  }
+
+  void PlaceMonster(int room, int kind) {
+    const MonsterKind& m = kMonsters[static_cast<size_t>(kind)];
+    std::vector<int> tiles = OpenTiles(room, false);
+    if (tiles.empty()) return;
+    int t = rng_.pick(tiles);
+    int look = rooms_[room].entrance >= 0 ? rooms_[room].entrance : Centre(room);
+    int dir = Facing(t, look);
+    int tier = PickTier();
+    if (m.stand == 0) {
+      // Patrol-only kinds walk off in the facing until they meet a wall; the tile ahead must be free.
+      const int dx[4] = {1, 0, -1, 0}, dy[4] = {0, -1, 0, 1};
+      int ahead = Idx(TileX(t) + dx[dir], TileY(t) + dy[dir]);
+      if (roomOf_[ahead] != room || solid_[ahead] || blocked_[ahead]) return;
+      code_[t] = static_cast<uint16_t>(m.patrol + m.step * tier + dir);
+    } else {
+      code_[t] = static_cast<uint16_t>(m.stand + m.step * tier + dir);
+      // Some wait in ambush, deaf to gunfire until they see the player.
+      bool lonely = true;
+      for (int step : {1, -1, kMapSide, -kMapSide})
+        if (ambush_[t + step] || solid_[t + step] || roomOf_[t + step] != room) lonely = false;
+      if (lonely && rng_.chance(30)) ambush_[t] = true;
+    }
+    reserved_[t] = true;
+    ++monsters_;
+  }
+
+  bool Guarded(int room) const { return room != start_ && IsNormal(room); }
+
+  void Populate() {
+    std::vector<int> weights = MonsterWeights();
+    int pains = 0;
+    double density = 30 - 14 * progress_;
+    std::vector<int> normal;
+    for (size_t i = 0; i < rooms_.size(); ++i)
+      if (IsNormal(static_cast<int>(i))) normal.push_back(static_cast<int>(i));
+
+    // Keys first: they must lie where the plan put them.
+    for (auto [room, key] : keyRooms_) Put(room, key, false);
+    if (plan_.guardian) {
+      int lair = -1;
+      for (int room : normal)
+        if (room != start_ && room != exitRoom_ && room != bossRoom_ &&
+            (lair < 0 || rooms_[room].r.area() > rooms_[lair].r.area()))
+          lair = room;
+      int t = lair >= 0 ? FarFloor(lair, rooms_[lair].entrance) : -1;
+      if (t >= 0) code_[t] = plan_.guardian, reserved_[t] = true;
+    }
+
+    for (int room : normal) {
+      if (!Guarded(room)) continue;
+      int count = static_cast<int>(rooms_[room].r.area() / density + rng_.range(0, 99) / 100.0);
+      count = std::min(count, 9);
+      if (room == exitRoom_) count = std::min(count, 1);
+      if (room == bossRoom_) count = std::min(count, 3);
+      if (count > 0 && rng_.chance(35)) {
+        int kind = PickMonster(weights);
+        if (kind == kPain) kind = kImp;
+        if (LayPatrol(room, kind)) count -= 2;
+      }
+      for (int i = 0; i < count; ++i) {
+        int kind = PickMonster(weights);
+        if (kind == kPain && ++pains > 2) kind = kShotguy;
+        PlaceMonster(room, kind);
+      }
+      if (count > 0 && rng_.chance(40))
+        for (int i = rng_.range(1, 2); i > 0; --i) Put(room, kBarrel, true, true);
+      if (count > 0 && rng_.chance(15)) Put(room, kDeadGuard, false);
+    }
+    PlaceSupplies(normal);
+    for (const Secret& s : secrets_) StockSecret(s.room);
+    for (size_t i = 0; i < rooms_.size(); ++i)
+      if (rooms_[i].kind != RoomKind::Void) Decorate(static_cast<int>(i));
+  }
+
+  // A room off the main way in an early zone if there is one: where a weapon or supplies wait.
+  int SideRoom(const std::vector<int>& normal, int maxZone) {
+    std::vector<int> side, any;
+    for (int room : normal) {
+      if (rooms_[room].zone > maxZone || room == exitRoom_) continue;
+      any.push_back(room);
+      if (!rooms_[room].onPath && room != start_) side.push_back(room);
+    }
+    return side.empty() ? rng_.pick(any) : rng_.pick(side);
+  }
+
+  void PlaceSupplies(const std::vector<int>& normal) {
+    const int level = plan_.episode * 10 + std::min(plan_.mapIndex, 8);
+    const double t = progress_;
+    auto anyRoom = [&] { return rng_.pick(normal); };
+    auto scatter = [&](uint16_t code, int count) {
+      for (int i = 0; i < count; ++i) Put(anyRoom(), code, false);
+    };
+    int m = std::max(monsters_, 8);
+    if (!plan_.specialWeaponOnly) {
+      // Weapons the player may have lost to a death, handed out again in side rooms.
+      Put(SideRoom(normal, 0), kShotgun, false);
+      if (level >= 2) Put(SideRoom(normal, 1), kChaingun, false);
+      if (level >= 6 && rng_.chance(60)) Put(SideRoom(normal, 2), kTwinbore, false);
+      if (level >= 11) Put(SideRoom(normal, 2), kLauncher, false);
+      if (level >= 21) Put(SideRoom(normal, 3), kPlasmaGun, false);
+      if (plan_.mapIndex == 0) Put(SideRoom(normal, 0), kChainsaw, false);
+      if (plan_.mapIndex == 1) Put(SideRoom(normal, 1), kBackpack, false);
+      scatter(kClip, m / 3 + 2);
+      scatter(kAmmoBox, 1 + static_cast<int>(2 * t));
+      scatter(kShells, m / 4 + 1);
+      if (t >= 0.2) scatter(kShellBox, 1 + static_cast<int>(2 * t));
+      if (level >= 11) scatter(kRocket, m / 6 + 1);
+      if (level >= 18) scatter(kRocketBox, 1);
+      if (level >= 21) scatter(kCell, m / 6 + 1);
+      if (level >= 28) scatter(kCellPack, 1);
+    }
+    scatter(kStimpack, m / 6 + 1);
+    scatter(kHealthPack, m / 8 + 1);
+    if (rng_.chance(70)) Put(SideRoom(normal, 1), kArmor, false);
+    if (rng_.chance(20)) Put(SideRoom(normal, 1), kBerserk, false);
+    if (pools_) Put(SideRoom(normal, 0), kBiosuit, false);
+    // A line of bonuses along a wall of one room leads the eye.
+    for (int run = rng_.range(1, 2); run > 0; --run) {
+      int room = anyRoom();
+      uint16_t bonus = rng_.chance(50) ? kHealthBonus : kArmorBonus;
+      std::vector<int> edge = OpenTiles(room, true);
+      for (size_t i = 0; i < edge.size() && i < 6; i += 1) code_[edge[i]] = bonus;
+    }
+  }
+
+  void StockSecret(int room) {
+    int marker = Centre(room);
+    if (solid_[marker] || code_[marker] || reserved_[marker]) marker = FarFloor(room, -1);
+    if (marker >= 0) code_[marker] = kSecretMarker;
+    std::vector<uint16_t> treasure = {kVitaglobe, kBackpack, kArmor, kHealthPack, kStimpack, kBerserk};
+    if (!plan_.specialWeaponOnly) treasure.insert(treasure.end(), {kAmmoBox, kShellBox});
+    if (progress_ >= 0.25) treasure.insert(treasure.end(), {kAegisPlate, kShadowveil, kGleamvisor});
+    if (progress_ >= 0.35) treasure.push_back(kGodsphere);
+    if (progress_ >= 0.5) treasure.push_back(kOmniglobe);
+    if (progress_ >= 0.4 && !plan_.specialWeaponOnly)
+      treasure.insert(treasure.end(), {kRocketBox, kCellPack});
+    if (progress_ >= 0.75 && !plan_.specialWeaponOnly) treasure.push_back(kNovacannon);
+    for (int i = rng_.range(2, 3); i > 0; --i) Put(room, rng_.pick(treasure), false);
+  }
+
+  void Decorate(int room) {
+    const Rect& r = rooms_[room].r;
+    // Lights down the middle of the room.
+    if (r.w >= 3 && r.h >= 3 && !theme_.lights.empty()) {
+      uint16_t light = rng_.pick(theme_.lights);
+      int spacing = rng_.range(4, 6);
+      bool alongX = r.w >= r.h;
+      int cx = r.x + r.w / 2, cy = r.y + r.h / 2;
+      int length = alongX ? r.w : r.h;
+      for (int k = (length % spacing) / 2 + 1; k < length - 1; k += spacing) {
+        int t = alongX ? Idx(r.x + k, cy) : Idx(cx, r.y + k);
+        if (!solid_[t] && !code_[t] && !reserved_[t] && !pool_[t]) code_[t] = light;
+      }
+    }
+    // Furniture along the walls, never in front of a door or where it would cut the level.
+    if (!rooms_[room].loop && !theme_.props.empty()) {
+      uint16_t prop = rng_.pick(theme_.props);
+      for (int i = r.area() / 24; i > 0; --i)
+        Put(room, rng_.chance(70) ? prop : rng_.pick(theme_.props), true, true);
+    }
+    if (!theme_.litter.empty() && rng_.chance(40)) Put(room, rng_.pick(theme_.litter), false);
+  }
+
+  // ---- output -------------------------------------------------------------------------------
+
+  int WallLook(int t) const {
+    if (solid_[t] > 0) return solid_[t];
+    int x = TileX(t), y = TileY(t), best = -1;
+    for (int room : {RoomAt(x + 1, y), RoomAt(x - 1, y), RoomAt(x, y + 1), RoomAt(x, y - 1)})
+      if (room >= 0 && (best < 0 || rooms_[room].priority > rooms_[best].priority)) best = room;
+    if (best < 0) return theme_.walls.front();
+    // Accent tiles set into the long walls of some rooms.
+    const Room& owner = rooms_[best];
+    int along = (x >= owner.r.x && x < owner.r.x + owner.r.w) ? x - owner.r.x : y - owner.r.y;
+    if (owner.accented && !theme_.accents.empty() && along % 4 == 2 && !NearDoorOrPush(t))
+      return theme_.accents[static_cast<size_t>(best) % theme_.accents.size()];
+    return owner.wall;
+  }
+
+  void Emit(MapPlanes& out) {
+    for (size_t i = 0, area = 0; i < rooms_.size(); ++i)
+      if (rooms_[i].kind != RoomKind::Void) rooms_[i].area = static_cast<int>(area++);
+    for (int t = 0; t < kMapTiles; ++t) {
+      int room = roomOf_[t];
+      uint16_t& p0 = out.plane[0][t];
+      uint16_t& p2 = out.plane[2][t];
+      out.plane[1][t] = code_[t];
+      if (doorAt_[t]) {
+        for (const Door& door : doors_)
+          if (door.tile == t) {
+            p0 = DoorCode(door.vertical, door.lock);
+            int side = door.vertical ? t - 1 : t - kMapSide;
+            p2 = look_[side];
+          }
+      } else if (room >= 0 && !solid_[t]) {
+        p0 = ambush_[t] ? kAmbush : static_cast<uint16_t>(kFirstArea + rooms_[room].area);
+        p2 = look_[t];
+      } else {
+        int wall = WallLook(t);
+        for (const Secret& s : secrets_)
+          if (s.wallTile == t) wall = rooms_[s.parent].wall;
+        p0 = WallCode(wall);
+        auto sw = switchAt_.find(t);
+        p2 = sw != switchAt_.end() ? sw->second : 0;
+      }
+    }
+    // A few plain decorations on walls that face into rooms.
+    for (int t = 0; t < kMapTiles; ++t) {
+      if (!IsDecorable(out, t) || !rng_.chance(3)) continue;
+      out.plane[2][t] = rng_.pick(theme_.patches);
+    }
+  }
+
+  bool IsDecorable(const MapPlanes& out, int t) const {
+    if (WallNumber(out.plane[0][t]) == 0 || out.plane[2][t] != 0 || out.plane[1][t] != 0 || NearDoorOrPush(t))
+      return false;
+    if (solid_[t] > 0 || theme_.patches.empty()) return false;
+    int x = TileX(t), y = TileY(t);
+    return RoomAt(x + 1, y) >= 0 || RoomAt(x - 1, y) >= 0 || RoomAt(x, y + 1) >= 0 || RoomAt(x, y - 1) >= 0;
+  }
+
+  const LevelPlan& plan_;
+  const MapTheme& theme_;
+  Rng rng_;
+  double progress_ = 0;
+  Rect protect_;
+  std::vector<Room> rooms_;
+  std::vector<Link> links_;
+  std::vector<size_t> treeLinks_;
+  std::map<size_t, int> lockOf_;
+  std::vector<Door> doors_;
+  std::vector<Secret> secrets_;
+  std::vector<bool> isParent_;
+  std::vector<std::pair<int, uint16_t>> keyRooms_;
+  std::vector<int> path_;
+  std::map<int, uint16_t> switchAt_;
+  std::array<int, kMapTiles> roomOf_{};
+  std::array<int, kMapTiles> solid_{};  // wall number of a column standing in a room
+  std::array<bool, kMapTiles> blocked_{}, reserved_{}, doorAt_{}, ambush_{}, pool_{};
+  std::array<uint16_t, kMapTiles> code_{}, look_{};
+  int start_ = -1, exitRoom_ = -1, bossRoom_ = -1, target_ = -1, gatewayRoom_ = -1, secretExitRoom_ = -1;
+  int startTile_ = 0, monsters_ = 0;
+  bool pools_ = false;
+};
+
+// What the generator promises beyond the checker's rules: the hidden ends behind their secrets.
+bool HoldsTogether(const LevelPlan& plan, const MapPlanes& map) {
+  MapAssets everything{1 << 20, [](int) { return true; }, [](int) { return true; }};
+  if (!CheckMap(map, plan.number, everything).empty()) return false;
+  MapReach walked = AnalyseMapReach(map, plan.number);
+  MapReach secret = AnalyseMapReach(map, plan.number, true);
+  if (walked.secretExit || walked.gateway) return false;
+  if (plan.secretExit && !secret.secretExit) return false;
+  if (plan.gateway && !secret.gateway) return false;
+  switch (plan.end) {
+    case LevelEnd::Exit:
+      return walked.exit;
+    case LevelEnd::BossKey:
+    case LevelEnd::Victory:
+      return walked.victory;
+    case LevelEnd::FinalBoss:
+      return walked.finalBoss;
+  }
+  return false;
+}
+
+}  // namespace
+
+GeneratedMap GenerateLevel(const LevelPlan& plan, uint64_t seed) {
+  GeneratedMap result;
+  for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
+    MapPlanes planes;
+    LevelBuilder builder(plan, seed + static_cast<uint64_t>(attempt) * 0x51ED27u);
+    result.attempts = attempt + 1;
+    if (builder.Build(planes) && HoldsTogether(plan, planes)) {
+      result.planes = planes;
+      return result;
+    }
+  }
+  result.attempts = -1;
+  return result;
+}
