@@ -43,7 +43,7 @@ void ClearStripBelowLayout() {
 }
 
 // How the game loop goes on after a level has ended.
-enum class AfterLevel { NextLevel, RestartGame, GameOver };
+enum class AfterLevel { NextLevel, GameOver };
 
 AfterLevel LevelCompleted() {
   const bool secretExit = playstate == ps_secretlevel;
@@ -108,11 +108,14 @@ void DemoLoop() {
     Quit(nullptr);
   }
 
-  // The title, credits and high-score screens and the control panel that starts a game join
-  // here as they are built; until the control panel exists there is nothing to start from the
-  // title loop, so the program ends normally.
-  FadeOut();
-  Quit(nullptr);
+  for (;;) {
+    // The title, credits and high-score screens show here, each waiting for a key, once the
+    // graphics file is read. Then the control panel opens; until it exists, leaving the title
+    // starts a new game of the first episode at once, so the game can be played.
+    FadeOut();
+    NewGame(param_difficulty, 0);
+    GameLoop();
+  }
 }
 
 void GameLoop() {
@@ -164,9 +167,6 @@ void GameLoop() {
 
     switch (ActOnPlaystate(died)) {
       case AfterLevel::NextLevel:
-        continue;
-      case AfterLevel::RestartGame:
-        restartGame = true;
         continue;
       case AfterLevel::GameOver:
         SD_StopSound();
