@@ -9,6 +9,7 @@
 #include "input/controls.h"
 #include "input/frametics.h"
 #include "input/in_input.h"
+#include "player/movement.h"
 #include "shell/gamestate.h"
 #include "shell/quit.h"
 #include "shell/settings.h"
@@ -178,6 +179,7 @@ void GameLoop() {
 void PlayLoop() {
   const bool levelReached = playstate == ps_completed || playstate == ps_secretlevel;
   playstate = ps_playing;
+  anglefrac = 0;
   std::memset(buttonstate, 0, sizeof buttonstate);
   std::memset(buttonheld, 0, sizeof buttonheld);
   if (MousePresent && IN_IsInputGrabbed()) IN_CenterMouse();
