@@ -9,7 +9,6 @@
 #include "input/controls.h"
 #include "input/frametics.h"
 #include "input/in_input.h"
-#include "player/movement.h"
 #include "shell/gamestate.h"
 #include "shell/quit.h"
 #include "shell/settings.h"
@@ -44,7 +43,7 @@ void ClearStripBelowLayout() {
 }
 
 // How the game loop goes on after a level has ended.
-enum class AfterLevel { NextLevel, GameOver };
+enum class AfterLevel { NextLevel, RestartGame, GameOver };
 
 AfterLevel LevelCompleted() {
   const bool secretExit = playstate == ps_secretlevel;
@@ -109,14 +108,11 @@ void DemoLoop() {
     Quit(nullptr);
   }
 
-  for (;;) {
-    // The title, credits and high-score screens show here, each waiting for a key, once the
-    // graphics file is read. Then the control panel opens; until it exists, leaving the title
-    // starts a new game of the first episode at once, so the game can be played.
-    FadeOut();
-    NewGame(param_difficulty, 0);
-    GameLoop();
-  }
+  // The title, credits and high-score screens and the control panel that starts a game join
+  // here as they are built; until the control panel exists there is nothing to start from the
+  // title loop, so the program ends normally.
+  FadeOut();
+  Quit(nullptr);
 }
 
 void GameLoop() {
@@ -169,6 +165,9 @@ void GameLoop() {
     switch (ActOnPlaystate(died)) {
       case AfterLevel::NextLevel:
         continue;
+      case AfterLevel::RestartGame:
+        restartGame = true;
+        continue;
       case AfterLevel::GameOver:
         SD_StopSound();
         return;
@@ -179,7 +178,6 @@ void GameLoop() {
 void PlayLoop() {
   const bool levelReached = playstate == ps_completed || playstate == ps_secretlevel;
   playstate = ps_playing;
-  anglefrac = 0;
   std::memset(buttonstate, 0, sizeof buttonstate);
   std::memset(buttonheld, 0, sizeof buttonheld);
   if (MousePresent && IN_IsInputGrabbed()) IN_CenterMouse();

@@ -3,9 +3,11 @@
 #include <array>
 #include <cstring>
 
-// The map cache owns and fills the planes; this weak definition lets the level code link on its own
-// until that module is part of the build.
-__attribute__((weak)) std::uint16_t* mapsegs[MAPPLANES];
+#include "audio/sound.h"
+#include "data/mapfile.h"
+#include "shell/gamestate.h"
+#include "world/actors.h"
+#include "world/doors.h"
 
 std::uint16_t tilemap[MAPSIZE][MAPSIZE];
 actorat_t actorat[MAPSIZE][MAPSIZE];
@@ -82,8 +84,8 @@ void SetLiftMarker(int marker, int x, int y) {
   }
 }
 
-// Hands a decoded spawn to its routine. The routines of the actor, static and door modules are not
-// part of this build yet; their spawns are kept in unplacedspawns, in scan order.
+// Hands a decoded spawn to its routine. The routines of the player, monster and static modules are
+// not part of this build yet; their spawns are kept in unplacedspawns, in scan order.
 void DispatchSpawn(int x, int y, const InfoSpawn& spawn) {
   switch (spawn.kind) {
     case InfoKind::none:
@@ -96,6 +98,9 @@ void DispatchSpawn(int x, int y, const InfoSpawn& spawn) {
       return;
     case InfoKind::liftmarker:
       SetLiftMarker(spawn.type, x, y);
+      return;
+    case InfoKind::door:
+      SpawnDoor(x, y, spawn.dir != 0, spawn.type);
       return;
     default:
       unplacedspawns.push_back({x, y, spawn});
@@ -193,4 +198,22 @@ void ClearAmbushTiles() {
       MapSpot(x, y, 0) = static_cast<std::uint16_t>(AmbushAreaCode(x, y));
     }
   }
+}
+
+void SetupGameLevel() {
+  if (!loadedgame) {
+    ClearPushWall();
+    LevelStartReset(gamestate.mapnum == SPECIALMAP);
+  }
+  CA_CacheMap(gamestate.episode * MAPSPEREPISODE + gamestate.mapnum);
+  mapon -= gamestate.episode * MAPSPEREPISODE;
+  BuildTileMaps();
+  InitActorList();
+  InitDoorList();
+  unplacedspawns.clear();
+  SpawnDoors();
+  const int secrets = ScanInfoPlane(gamestate.difficulty);
+  if (!loadedgame) gamestate.secretstotal = static_cast<std::int16_t>(gamestate.secretstotal + secrets);
+  ClearAmbushTiles();
+  CA_LoadAllSounds();
 }

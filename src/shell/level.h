@@ -113,6 +113,10 @@ struct PlacedSpawn {
 };
 extern std::vector<PlacedSpawn> unplacedspawns;
 
+// Builds the level of gamestate.episode and gamestate.mapnum from its map. While a saved game is
+// being loaded the level statistics are left alone and no totals are counted.
+void SetupGameLevel();
+
 // Decodes plane 0 into tilemap and actorat, clearing switchmap.
 void BuildTileMaps();
 // Spawns the door of every plane-0 door code, in row order.

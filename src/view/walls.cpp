@@ -7,16 +7,6 @@
 #include "shell/quit.h"
 #include "view/shade.h"
 
-// The page table belongs to the page manager; these weak definitions let the caster link on its
-// own until that module is part of the build.
-__attribute__((weak)) std::uint8_t** PMPages;
-__attribute__((weak)) int ChunksInFile;
-__attribute__((weak)) int PMSpriteStart;
-__attribute__((weak)) std::uint8_t* PM_GetPage(int page) {
-  if (page < 0 || page >= ChunksInFile) Quit("PM_GetPage: Tried to access illegal page: %i", page);
-  return PMPages[page];
-}
-
 std::uint8_t* vbuf;
 unsigned vbufPitch;
 

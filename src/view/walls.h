@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "data/pagefile.h"
 #include "view/geometry.h"
 #include "world/doors.h"
 
@@ -12,13 +13,6 @@
 // frame is being drawn.
 extern std::uint8_t* vbuf;
 extern unsigned vbufPitch;
-
-// Read from the page file: every page's start (ChunksInFile + 1 entries) and the first sprite page.
-extern std::uint8_t** PMPages;
-extern int ChunksInFile;
-extern int PMSpriteStart;
-std::uint8_t* PM_GetPage(int page);
-inline std::uint8_t* PM_GetTexture(int wallpage) { return PM_GetPage(wallpage); }
 
 inline constexpr int TEXTURESIZE = 128;
 inline constexpr int TEXTUREAREA = TEXTURESIZE * TEXTURESIZE;

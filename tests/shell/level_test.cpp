@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
+#include <filesystem>
 #include <vector>
 
+#include "data/mapfile.h"
+#include "data/pagefile.h"
+#include "shell/gamestate.h"
 #include "support/fixtures.h"
+#include "world/doors.h"
 
 namespace {
 
@@ -160,15 +166,31 @@ TEST_F(LevelTest, ScanRecordsSpawnsInRowOrderAndSetsMarkers) {
   EXPECT_EQ(unplacedspawns[2], (PlacedSpawn{5, 2, {InfoKind::stand, et_mutant, 1}}));
 }
 
-TEST_F(LevelTest, DoorCodesGiveOrientationAndLock) {
+TEST_F(LevelTest, DoorCodesGiveOrientationAndLockAndTakeTheirAreaFromWestOrNorth) {
   const int codes[] = {90, 91, 92, 97, 104, 105};
-  for (int i = 0; i < 6; ++i) Put(0, 2 * i + 1, 5, codes[i]);
+  for (int i = 0; i < 6; ++i) Put(0, 4 * i + 2, 5, codes[i]);
+  Put(0, 1, 5, AREATILE + 3);   // west of the first (vertical) door
+  Put(0, 6, 4, AREATILE + 8);   // north of the second (horizontal) door
+  Put(0, 7, 5, AREATILE + 12);  // its west neighbour does not count
+  BuildTileMaps();
+  InitDoorList();
   SpawnDoors();
-  std::vector<PlacedSpawn> expected = {
-      {1, 5, {InfoKind::door, 0, 1}}, {3, 5, {InfoKind::door, 0, 0}}, {5, 5, {InfoKind::door, 1, 1}},
-      {7, 5, {InfoKind::door, 3, 0}}, {9, 5, {InfoKind::door, 7, 1}}, {11, 5, {InfoKind::door, 7, 0}},
+  ASSERT_EQ(doornum, 6);
+  struct Expected {
+    int x, vertical, lock;
   };
-  EXPECT_EQ(unplacedspawns, expected);
+  const Expected expected[] = {{2, 1, 0}, {6, 0, 0}, {10, 1, 1}, {14, 0, 3}, {18, 1, 7}, {22, 0, 7}};
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(doorobjlist[i].tilex, expected[i].x);
+    EXPECT_EQ(doorobjlist[i].tiley, 5);
+    EXPECT_EQ(doorobjlist[i].vertical, expected[i].vertical);
+    EXPECT_EQ(doorobjlist[i].lock, expected[i].lock);
+    EXPECT_EQ(tilemap[expected[i].x][5], DOORTILEBIT + i);
+  }
+  EXPECT_EQ(MapSpot(2, 5, 0), AREATILE + 3);
+  EXPECT_EQ(MapSpot(6, 5, 0), AREATILE + 8);
+  EXPECT_TRUE(unplacedspawns.empty());
 }
 
 TEST_F(LevelTest, AmbushTilesTakeTheLastAreaNeighbourWestLast) {
@@ -215,6 +237,58 @@ TEST_F(LevelTest, AmbushTileKeepsAnActorStandingOnIt) {
   ClearAmbushTiles();
   EXPECT_EQ(actorat[10][10], ACTORREFBASE + 64);
   EXPECT_EQ(tilemap[10][10], 0);
+}
+
+// The first map of the default data set, set up as the game loop does.
+class DefaultLevelTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(DefaultDataDir());
+    std::strcpy(extension, "kzt");
+    std::strcpy(graphext, "kzt");
+    CA_Startup();
+    NewGame(2, 0);
+    loadedgame = false;
+  }
+  void TearDown() override {
+    CA_Shutdown();
+    std::filesystem::current_path(previous_);
+    EngineTest::TearDown();
+  }
+  std::filesystem::path previous_;
+};
+
+TEST_F(DefaultLevelTest, SetsUpTheFirstMapAndCountsItsSecrets) {
+  gamestate.kills = 4;
+  SetupGameLevel();
+  EXPECT_EQ(mapon, 0);
+  EXPECT_EQ(gamestate.kills, 0);
+  int markers = 0, players = 0, walls = 0;
+  for (int y = 0; y < MAPSIZE; ++y)
+    for (int x = 0; x < MAPSIZE; ++x) {
+      if (MapSpot(x, y, 1) == 107) ++markers;
+      if (MapSpot(x, y, 1) >= 19 && MapSpot(x, y, 1) <= 22) ++players;
+      if (tilemap[x][y] > 0 && tilemap[x][y] < DOORTILEBIT && !(tilemap[x][y] & DOORSIDEBIT)) ++walls;
+      EXPECT_NE(MapSpot(x, y, 0), AMBUSHTILE);
+    }
+  EXPECT_EQ(gamestate.secretstotal, markers);
+  EXPECT_EQ(players, 1);
+  EXPECT_GT(walls, 100);
+  EXPECT_GT(doornum, 0);
+  for (int i = 0; i < doornum; ++i) {
+    const doorstruct& door = doorobjlist[i];
+    EXPECT_GE(AreaOfCode(MapSpot(door.tilex, door.tiley, 0)), 0) << "door " << i;
+  }
+
+  // Loading a saved game keeps the saved totals.
+  gamestate.secretstotal = 9;
+  gamestate.kills = 3;
+  loadedgame = true;
+  SetupGameLevel();
+  EXPECT_EQ(gamestate.secretstotal, 9);
+  EXPECT_EQ(gamestate.kills, 3);
 }
 
 }  // namespace

@@ -1,0 +1,118 @@
+#include "view/refresh.h"
+
+#include <cstring>
+
+#include "input/in_input.h"
+#include "shell/gamestate.h"
+#include "shell/level.h"
+#include "shell/settings.h"
+#include "shell/ticclock.h"
+#include "video/display.h"
+#include "video/fizzle.h"
+#include "video/primitives.h"
+#include "view/geometry.h"
+#include "view/walls.h"
+#include "world/actors.h"
+
+std::int32_t lasttimecount;
+std::int32_t frameon;
+std::int32_t messagetime;
+bool fpscounter;
+std::int32_t fps_frames, fps_time, fps;
+
+const std::array<const char*, NUMLEVELNAMES> levelNameList = {
+    "Ashgate Outpost",   "The Cinder Locks",  "Vortheim Barracks", "Hollow Foundry",     "Saltmarsh Relay",
+    "The Bleak Cistern", "Gallows Reach",     "Ironbell Keep",     "Warden's Descent",   "The Sunken Chapel",
+    "Emberfall Gate",    "Rustwater Mines",   "The Tallow Works",  "Blackglass Vaults",  "Thornspire Depot",
+    "Hall of Ledgers",   "The Grinding Deep", "Marrow Causeway",   "Karnok's Threshold", "The Lost Archive",
+    "Cold Furnace",      "The Bone Orchard",  "Sablewood Lodge",   "Shatterfloor",       "Lantern Row",
+    "The Weeping Locks", "Duskwall Citadel",  "Obsidian Stair",    "Heart of Vortheim",  "The Hidden Kiln",
+    "Ruin of Aldmere",   "The Choking Halls", "Gorge of Teeth",    "Pyre Cathedral",     "The Red Labyrinth",
+    "Seventh Seal",      "Throne of Cinders", "Vault of Howls",    "Karnok Ascendant",   "The Forgotten Cell",
+    "The Undercroft",
+};
+
+namespace {
+constexpr int FPSFRAMETICS = 35;  // half a second
+constexpr int KEY_O = SDLK_o;
+}  // namespace
+
+void CalcTics() {
+  const std::uint32_t now = GetTimeCount();
+  if (static_cast<std::int32_t>(now) < lasttimecount) lasttimecount = static_cast<std::int32_t>(now);
+  const std::uint32_t ms = GetMilliseconds();
+  std::uint32_t elapsed = ms * 7 / 100 - static_cast<std::uint32_t>(lasttimecount);
+  if (elapsed == 0) {
+    DelayMilliseconds((static_cast<std::uint32_t>(lasttimecount) + 1) * 100 / 7 - ms);
+    elapsed = 1;
+  }
+  lasttimecount += static_cast<std::int32_t>(elapsed);
+  if (elapsed > 10) elapsed = 10;
+  tics = static_cast<int>(elapsed);
+}
+
+void CalcViewVariables() { SetViewPose(player->x, player->y, player->angle); }
+
+void DrawView() {
+  VGAClearScreen();
+  WallRefresh();
+}
+
+void GetMessage(const char* text) {
+  std::strncpy(gamestate.message, text, sizeof gamestate.message - 1);
+  gamestate.message[sizeof gamestate.message - 1] = '\0';
+  messagetime = MESSAGETICS;
+}
+
+void DrawMessage() {
+  // The text is written with the menu font's writer once that is part of the build; the countdown
+  // runs here so the message ends on time.
+  messagetime -= tics;
+}
+
+void BonusFlashes() {
+  gamestate.invisibilityshown = PowerUpShown(gamestate.invisibletics) ? 1 : 0;
+  // The invulnerability, berserk and biosuit flashes go to the palette shifts once they exist.
+}
+
+void CountFrameForFps(int frametics) {
+  fps_frames += 1;
+  fps_time += frametics;
+  if (fps_time > FPSFRAMETICS) {
+    fps_time -= FPSFRAMETICS;
+    fps = fps_frames * 2;
+    fps_frames = 0;
+  }
+}
+
+void ThreeDRefresh() {
+  std::memset(spotvis, 0, sizeof spotvis);
+  spotvis[player->tilex][player->tiley] = 1;
+
+  Uint8* pixels = VL_LockSurface(screenBuffer);
+  if (!pixels) return;
+  vbuf = pixels + screenofs;
+  vbufPitch = bufferPitch;
+
+  CalcViewVariables();
+  DrawView();
+
+  if (messagetime > 0) DrawMessage();
+  fpscounter = Keyboard[KEY_O];
+  BonusFlashes();
+
+  VL_UnlockSurface(screenBuffer);
+  vbuf = nullptr;
+  frameon += 1;
+
+  if (fizzlein) {
+    FizzleFade(screenBuffer, 0, 0, screenWidth, screenHeight, 20, false);
+    fizzlein = false;
+    lasttimecount = static_cast<std::int32_t>(GetTimeCount());
+  } else {
+    if (fpscounter) VWB_Bar(270, 0, 50, 10, 0);
+    SDL_BlitSurface(screenBuffer, nullptr, screen, nullptr);
+    SDL_Flip(screen);
+  }
+  if (fpscounter) CountFrameForFps(tics);
+}

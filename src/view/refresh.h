@@ -1,0 +1,36 @@
+// Frame composition: one complete frame of the game drawn into the frame buffer and presented, the
+// game time each frame covers, the one-line message, the level-name overlay, the frames-per-second
+// box and the palette flashes of running power-ups.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "input/frametics.h"
+
+extern std::int32_t lasttimecount;  // tic count up to which game time has been consumed
+extern std::int32_t frameon;        // 3D frames drawn
+extern std::int32_t messagetime;    // tics the current message stays
+extern bool fpscounter;
+extern std::int32_t fps_frames, fps_time, fps;
+
+inline constexpr int MESSAGETICS = 210;
+inline constexpr int NUMLEVELNAMES = 41;
+extern const std::array<const char*, NUMLEVELNAMES> levelNameList;
+
+// A power-up with t tics left is shown steadily above 335 tics, then for 16 tics in every 70.
+constexpr bool PowerUpShown(std::int32_t t) {
+  return t > 335 || (t >= 265 && t <= 280) || (t >= 195 && t <= 210) || (t >= 125 && t <= 140) ||
+         (t >= 55 && t <= 70);
+}
+
+void CalcTics();
+void CalcViewVariables();
+// The 3D view into vbuf: the cleared background and the walls.
+void DrawView();
+void ThreeDRefresh();
+void GetMessage(const char* text);
+void DrawMessage();
+void BonusFlashes();
+// Advances the frames-per-second count by one frame of this many tics.
+void CountFrameForFps(int frametics);

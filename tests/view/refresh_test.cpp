@@ -1,0 +1,211 @@
+#include "view/refresh.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+
+#include "shell/gamestate.h"
+#include "support/video_fixture.h"
+#include "video/fizzle.h"
+#include "view/viewfixture.h"
+#include "world/actors.h"
+
+namespace {
+
+class CalcTicsTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    lasttimecount = 0;
+  }
+};
+
+TEST_F(CalcTicsTest, TwoFramesInOneTicWaitForTheNextTic) {
+  AdvanceVirtualClock(1000);  // tic 70
+  CalcTics();
+  EXPECT_EQ(tics, 10);
+  EXPECT_EQ(lasttimecount, 70);
+  AdvanceVirtualClock(5);  // still tic 70
+  CalcTics();
+  EXPECT_EQ(tics, 1);
+  EXPECT_EQ(lasttimecount, 71);
+  EXPECT_EQ(GetMilliseconds(), 71u * 100 / 7);  // slept until the next tic boundary
+}
+
+TEST_F(CalcTicsTest, ALongPauseGivesTenTicsAndConsumesTheRest) {
+  AdvanceVirtualClock(1000);
+  CalcTics();
+  AdvanceVirtualClock(2000);  // 140 tics
+  CalcTics();
+  EXPECT_EQ(tics, 10);
+  EXPECT_EQ(lasttimecount, 70 + 140);
+  AdvanceVirtualClock(43);  // three more tics
+  CalcTics();
+  EXPECT_EQ(tics, 3);
+}
+
+TEST_F(CalcTicsTest, AClockBehindTheConsumedTimeCatchesUp) {
+  AdvanceVirtualClock(1000);
+  lasttimecount = 500;  // as after the clock was reset behind the game
+  CalcTics();
+  EXPECT_EQ(tics, 1);
+  EXPECT_EQ(lasttimecount, 71);
+}
+
+TEST(PowerUpDisplay, SteadyThenBlinking) {
+  struct Case {
+    int tics;
+    bool shown;
+  };
+  const Case cases[] = {{10000, true}, {336, true}, {335, false}, {281, false}, {280, true}, {265, true},
+                        {264, false},  {210, true}, {195, true},  {194, false}, {140, true}, {125, true},
+                        {100, false},  {70, true},  {55, true},   {54, false},  {0, false},  {-5, false}};
+  for (const Case& c : cases) EXPECT_EQ(PowerUpShown(c.tics), c.shown) << c.tics;
+}
+
+TEST(Messages, ANewMessageReplacesTheOldAndRestartsItsTime) {
+  GetMessage("Picked up a clip.");
+  messagetime = 20;
+  GetMessage("You need a blue key");
+  EXPECT_STREQ(gamestate.message, "You need a blue key");
+  EXPECT_EQ(messagetime, 210);
+  tics = 7;
+  DrawMessage();
+  EXPECT_EQ(messagetime, 203);
+  const std::string longest(47, 'x');
+  GetMessage((longest + "overflow").c_str());
+  EXPECT_EQ(std::string(gamestate.message), longest);
+}
+
+TEST(LevelNames, OneShortTitlePerLevel) {
+  std::set<std::string> distinct;
+  for (const char* name : levelNameList) {
+    ASSERT_NE(name, nullptr);
+    EXPECT_LE(std::strlen(name), 26u) << name;
+    EXPECT_GT(std::strlen(name), 0u);
+    distinct.insert(name);
+  }
+  EXPECT_EQ(distinct.size(), levelNameList.size());
+}
+
+TEST(FpsCounter, CountsFramesPerHalfSecondDoubled) {
+  fps = 17;
+  fps_frames = fps_time = 0;
+  for (int frame = 0; frame < 17; ++frame) CountFrameForFps(2);  // 34 tics: not yet
+  EXPECT_EQ(fps, 17);
+  CountFrameForFps(2);  // 36 tics
+  EXPECT_EQ(fps, 36);
+  EXPECT_EQ(fps_time, 1);
+  EXPECT_EQ(fps_frames, 0);
+}
+
+class FizzleTest : public VideoTest {};
+
+TEST_F(FizzleTest, ParametersFollowTheScreenSize) {
+  struct Case {
+    unsigned width, height;
+    int rowbits;
+    std::uint32_t mask;
+  };
+  const Case cases[] = {{640, 400, 9, 0x40023},
+                        {320, 200, 8, 0x12000},
+                        {1920, 1200, 11, 0x300000},
+                        {3840, 2400, 12, 0xE10000},
+                        {16000, 12000, 14, 0x1200000}};
+  for (const Case& c : cases) {
+    screenWidth = c.width;
+    screenHeight = c.height;
+    VH_Startup();
+    EXPECT_EQ(rndbits_y, c.rowbits) << c.width;
+    EXPECT_EQ(rndmask, c.mask) << c.width;
+  }
+}
+
+TEST_F(FizzleTest, TheSequenceVisitsEveryPixelAndTheScreenEndsWithTheSource) {
+  OpenVideo(640, 400, 8);
+  VH_Startup();
+  std::vector<bool> seen(std::size_t{1} << 19);
+  std::uint32_t v = 0, steps = 0;
+  do {
+    ASSERT_FALSE(seen[v]) << v;
+    seen[v] = true;
+    v = FizzleStep(v);
+    ++steps;
+  } while (v != 0);
+  EXPECT_EQ(steps, (1u << 19) - 1);
+
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 640; ++x)
+      static_cast<Uint8*>(screenBuffer->pixels)[y * screenBuffer->pitch + x] = (x + y) & 0xFF;
+  const std::uint32_t before = GetTimeCount();
+  EXPECT_FALSE(FizzleFade(screenBuffer, 0, 0, 640, 400, 20, false));
+  EXPECT_GE(GetTimeCount() - before, 18u);  // paced by the tic clock
+  const Uint8* shown = static_cast<const Uint8*>(screen->pixels);
+  for (int y = 0; y < 400; y += 7)
+    for (int x = 0; x < 640; x += 5) ASSERT_EQ(shown[y * screen->pitch + x], (x + y) & 0xFF);
+}
+
+// A whole frame through the real display: the walls of a small room seen from the player.
+class FrameTest : public VideoTest {
+ protected:
+  void SetUp() override {
+    VideoTest::SetUp();
+    OpenVideo(640, 400, 8);
+    BuildTables();
+    SetupWalls();
+    NewViewSize(21);
+    VH_Startup();
+    InitActorList();
+    player->x = 0x208000;
+    player->y = 0x208000;
+    player->tilex = player->tiley = 32;
+    player->angle = 0;
+    std::memset(tilemap, 0, sizeof tilemap);
+    for (int i = 0; i < MAPSIZE; ++i) tilemap[40][i] = 1;
+    pages_.assign(2 * TEXTUREAREA, 9);
+    starts_ = {pages_.data(), pages_.data() + TEXTUREAREA, pages_.data() + 2 * TEXTUREAREA};
+    savedPages_ = PMPages;
+    savedChunks_ = ChunksInFile;
+    PMPages = starts_.data();
+    ChunksInFile = 2;
+    PMSpriteStart = 2;
+    for (auto& plane : planes_) plane.fill(0);
+    for (int p = 0; p < MAPPLANES; ++p) savedPlanes_[p] = mapsegs[p], mapsegs[p] = planes_[p].data();
+  }
+  void TearDown() override {
+    PMPages = savedPages_;
+    ChunksInFile = savedChunks_;
+    for (int p = 0; p < MAPPLANES; ++p) mapsegs[p] = savedPlanes_[p];
+    fizzlein = false;
+    VideoTest::TearDown();
+  }
+  std::vector<std::uint8_t> pages_;
+  std::array<std::uint8_t*, 3> starts_{};
+  std::array<std::array<std::uint16_t, MAPAREA>, MAPPLANES> planes_{};
+  std::array<std::uint16_t*, MAPPLANES> savedPlanes_{};
+  std::uint8_t** savedPages_ = nullptr;
+  int savedChunks_ = 0;
+};
+
+TEST_F(FrameTest, DrawsTheViewPresentsItAndCountsTheFrame) {
+  frameon = 0;
+  fizzlein = true;
+  ThreeDRefresh();
+  EXPECT_FALSE(fizzlein);
+  EXPECT_EQ(lasttimecount, static_cast<std::int32_t>(GetTimeCount()));  // the fizzle is not played
+  EXPECT_EQ(frameon, 1);
+  EXPECT_EQ(viewx, 0x208000 - 0x5700);
+  EXPECT_EQ(spotvis[32][32], 1);
+  EXPECT_EQ(spotvis[39][32], 1);
+  EXPECT_EQ(spotvis[40][32], 0);
+  const int half = wallheight[320] >> 3;
+  EXPECT_EQ(wallheight[320], heightnumerator / (((40 << 16) - viewx) >> 8));
+  const Uint8* shown = static_cast<const Uint8*>(screen->pixels);
+  EXPECT_EQ(shown[200 * screen->pitch + 320], 9);
+  EXPECT_EQ(shown[(200 - half - 2) * screen->pitch + 320], 0);
+  ThreeDRefresh();
+  EXPECT_EQ(frameon, 2);
+}
+
+}  // namespace
