@@ -60,7 +60,7 @@ TEST_F(GameLoopTest, SecretExitLeadsToTheSecretLevelAndBackAndDeathWithNoLivesEn
   // Map 1's secret exit leads to 9, 9 back to 2, 2 on to 3; a warp replays the map it set;
   // with one life left a death replays map 3 with none left, and the next death ends the game.
   EXPECT_EQ(mapsPlayed, (std::vector<int>{1, 9, 2, 3, 3, 3}));
-  EXPECT_EQ(gamestate.lives, -1);
+  EXPECT_EQ(+gamestate.lives, -1);
   EXPECT_FALSE(ingame);
   EXPECT_EQ(nextEnd, script.size());
 }
@@ -77,11 +77,11 @@ TEST_F(GameLoopTest, DeathRestartsTheLevelWithTheStartingLoadoutAndTheLevelsStar
       gamestate.health = 0;
       gamestate.keys = 3;
     } else {
-      EXPECT_EQ(gamestate.score, 300);
-      EXPECT_EQ(gamestate.weaponsowned, 5);
-      EXPECT_EQ(gamestate.health, 100);
-      EXPECT_EQ(gamestate.keys, 0);
-      EXPECT_EQ(gamestate.lives, 2);
+      EXPECT_EQ(+gamestate.score, 300);
+      EXPECT_EQ(+gamestate.weaponsowned, 5);
+      EXPECT_EQ(+gamestate.health, 100);
+      EXPECT_EQ(+gamestate.keys, 0);
+      EXPECT_EQ(+gamestate.lives, 2);
       EXPECT_TRUE(fizzlein);
     }
     EndLevelAsScripted();
@@ -96,16 +96,16 @@ TEST_F(GameLoopTest, CompletingALevelBanksTheScoreAndEndsPowerUps) {
   script = {{ps_completed}, {ps_died, 0}};
   SetPlayLoopFrameHook([] {
     if (nextEnd == 0) {
-      EXPECT_EQ(gamestate.leveltics, tics);  // one frame played
+      EXPECT_EQ(+gamestate.leveltics, tics);  // one frame played
       gamestate.score = 4200;
       gamestate.keys = 5;
       gamestate.visor = 1;
       gamestate.visortics = 99;
     } else {
-      EXPECT_EQ(gamestate.startscore, 4200);
-      EXPECT_EQ(gamestate.keys, 0);
-      EXPECT_EQ(gamestate.visor, 0);
-      EXPECT_EQ(gamestate.visortics, 0);
+      EXPECT_EQ(+gamestate.startscore, 4200);
+      EXPECT_EQ(+gamestate.keys, 0);
+      EXPECT_EQ(+gamestate.visor, 0);
+      EXPECT_EQ(+gamestate.visortics, 0);
     }
     EndLevelAsScripted();
   });
@@ -228,9 +228,9 @@ TEST_F(SaveGamePathTest, DeathWithALostSaveFileRestartsTheLevel) {
   gamestate.health = 0;
   gamestate.weaponsowned = 511;
   Died();
-  EXPECT_EQ(gamestate.lives, 2);
-  EXPECT_EQ(gamestate.health, 100);
-  EXPECT_EQ(gamestate.weaponsowned, 5);
+  EXPECT_EQ(+gamestate.lives, 2);
+  EXPECT_EQ(+gamestate.health, 100);
+  EXPECT_EQ(+gamestate.weaponsowned, 5);
   EXPECT_FALSE(loadedgame);
 }
 }  // namespace
@@ -256,14 +256,14 @@ TEST_F(MusicAndDeathTest, DeathTurnsTheViewCostsALifeAndDrawsNoWeapon) {
   ASSERT_NE(player, nullptr);
   player->angle = 30;
   Died();
-  EXPECT_EQ(player->angle, 210);
-  EXPECT_EQ(gamestate.lives, 2);
+  EXPECT_EQ(+player->angle, 210);
+  EXPECT_EQ(+gamestate.lives, 2);
   EXPECT_EQ(lastlives, 2);
-  EXPECT_EQ(gamestate.weaponinhand, wp_pistol);  // the restart gave the pistol back
+  EXPECT_EQ(+gamestate.weaponinhand, wp_pistol);  // the restart gave the pistol back
 
   gamestate.lives = 0;
   Died();
-  EXPECT_EQ(gamestate.lives, -1);
-  EXPECT_EQ(gamestate.weaponinhand, -1);  // game over: no restart
+  EXPECT_EQ(+gamestate.lives, -1);
+  EXPECT_EQ(+gamestate.weaponinhand, -1);  // game over: no restart
 }
 }  // namespace

@@ -71,26 +71,26 @@ TEST_F(GameStateTest, NewGameStartsWithThePistolRisingOnTheFirstMap) {
 
   NewGame(2, 3);
 
-  EXPECT_EQ(gamestate.difficulty, 2);
-  EXPECT_EQ(gamestate.episode, 3);
-  EXPECT_EQ(gamestate.mapnum, 0);
-  EXPECT_EQ(gamestate.lives, 3);
-  EXPECT_EQ(gamestate.health, 100);
-  EXPECT_EQ(gamestate.armor, 0);
-  EXPECT_EQ(gamestate.bullets, 10);
-  EXPECT_EQ(gamestate.maxbullets, 200);
-  EXPECT_EQ(gamestate.maxshells, 50);
-  EXPECT_EQ(gamestate.maxrockets, 50);
-  EXPECT_EQ(gamestate.maxcells, 300);
-  EXPECT_EQ(gamestate.weaponsowned, 5);
-  EXPECT_EQ(gamestate.weaponinhand, wp_pistol);
-  EXPECT_EQ(gamestate.pendingweapon, wp_pistol);
-  EXPECT_EQ(gamestate.selectedweapon, wp_pistol);
-  EXPECT_EQ(gamestate.weaponheight, 200);
-  EXPECT_EQ(gamestate.weaponswitch, 1);
-  EXPECT_EQ(gamestate.nextlifescore, 40000);
-  EXPECT_EQ(gamestate.score, 0);
-  EXPECT_EQ(gamestate.skullcount, 0);
+  EXPECT_EQ(+gamestate.difficulty, 2);
+  EXPECT_EQ(+gamestate.episode, 3);
+  EXPECT_EQ(+gamestate.mapnum, 0);
+  EXPECT_EQ(+gamestate.lives, 3);
+  EXPECT_EQ(+gamestate.health, 100);
+  EXPECT_EQ(+gamestate.armor, 0);
+  EXPECT_EQ(+gamestate.bullets, 10);
+  EXPECT_EQ(+gamestate.maxbullets, 200);
+  EXPECT_EQ(+gamestate.maxshells, 50);
+  EXPECT_EQ(+gamestate.maxrockets, 50);
+  EXPECT_EQ(+gamestate.maxcells, 300);
+  EXPECT_EQ(+gamestate.weaponsowned, 5);
+  EXPECT_EQ(+gamestate.weaponinhand, wp_pistol);
+  EXPECT_EQ(+gamestate.pendingweapon, wp_pistol);
+  EXPECT_EQ(+gamestate.selectedweapon, wp_pistol);
+  EXPECT_EQ(+gamestate.weaponheight, 200);
+  EXPECT_EQ(+gamestate.weaponswitch, 1);
+  EXPECT_EQ(+gamestate.nextlifescore, 40000);
+  EXPECT_EQ(+gamestate.score, 0);
+  EXPECT_EQ(+gamestate.skullcount, 0);
   EXPECT_STREQ(gamestate.message, "");
   EXPECT_EQ(LevelRatios[9].time, 0);
   EXPECT_STREQ(lastsavedgame, "");
@@ -124,16 +124,16 @@ TEST_F(GameStateTest, ResetsClearTheirOwnFieldsAndKeepTheRest) {
   gamestate.lives = 1;
   RestartLevelReset();
   EXPECT_TRUE(powerUpsOff());
-  EXPECT_EQ(gamestate.godmode, 0);
-  EXPECT_EQ(gamestate.health, 100);
-  EXPECT_EQ(gamestate.weaponsowned, 5);
-  EXPECT_EQ(gamestate.weaponinhand, wp_pistol);
-  EXPECT_EQ(gamestate.shells, 0);
-  EXPECT_EQ(gamestate.maxbullets, 200);
-  EXPECT_EQ(gamestate.keys, 0);
-  EXPECT_EQ(gamestate.attackstep, 0);
-  EXPECT_EQ(gamestate.score, 1234);
-  EXPECT_EQ(gamestate.lives, 1);
+  EXPECT_EQ(+gamestate.godmode, 0);
+  EXPECT_EQ(+gamestate.health, 100);
+  EXPECT_EQ(+gamestate.weaponsowned, 5);
+  EXPECT_EQ(+gamestate.weaponinhand, wp_pistol);
+  EXPECT_EQ(+gamestate.shells, 0);
+  EXPECT_EQ(+gamestate.maxbullets, 200);
+  EXPECT_EQ(+gamestate.keys, 0);
+  EXPECT_EQ(+gamestate.attackstep, 0);
+  EXPECT_EQ(+gamestate.score, 1234);
+  EXPECT_EQ(+gamestate.lives, 1);
 
   // Level completed: power-ups end, god mode and the arsenal stay, the score is banked.
   powerUps();
@@ -142,17 +142,17 @@ TEST_F(GameStateTest, ResetsClearTheirOwnFieldsAndKeepTheRest) {
   gamestate.score = 5000;
   LevelCompletedReset();
   EXPECT_TRUE(powerUpsOff());
-  EXPECT_EQ(gamestate.godmode, 1);
-  EXPECT_EQ(gamestate.weaponsowned, 511);
-  EXPECT_EQ(gamestate.weaponpic, 0);
-  EXPECT_EQ(gamestate.startscore, 5000);
+  EXPECT_EQ(+gamestate.godmode, 1);
+  EXPECT_EQ(+gamestate.weaponsowned, 511);
+  EXPECT_EQ(+gamestate.weaponpic, 0);
+  EXPECT_EQ(+gamestate.startscore, 5000);
 
   // Warp: power-ups and god mode end.
   powerUps();
   WarpReset();
   EXPECT_TRUE(powerUpsOff());
-  EXPECT_EQ(gamestate.godmode, 0);
-  EXPECT_EQ(gamestate.weaponsowned, 511);
+  EXPECT_EQ(+gamestate.godmode, 0);
+  EXPECT_EQ(+gamestate.weaponsowned, 511);
 
   // Level start: the statistics of the level; the special level keeps only its own weapon.
   gamestate.kills = gamestate.killstotal = gamestate.itemsfound = gamestate.itemstotal = 4;
@@ -160,17 +160,17 @@ TEST_F(GameStateTest, ResetsClearTheirOwnFieldsAndKeepTheRest) {
   gamestate.leveltics = 700;
   gamestate.bullets = gamestate.cells = 9;
   LevelStartReset(false);
-  EXPECT_EQ(gamestate.kills + gamestate.killstotal + gamestate.itemsfound + gamestate.itemstotal +
+  EXPECT_EQ(+gamestate.kills + gamestate.killstotal + gamestate.itemsfound + gamestate.itemstotal +
                 gamestate.secretsfound + gamestate.secretstotal + gamestate.leveltics,
             0);
-  EXPECT_EQ(gamestate.weaponsowned, 511);
-  EXPECT_EQ(gamestate.bullets, 9);
+  EXPECT_EQ(+gamestate.weaponsowned, 511);
+  EXPECT_EQ(+gamestate.bullets, 9);
   LevelStartReset(true);
-  EXPECT_EQ(gamestate.weaponsowned, 512);
-  EXPECT_EQ(gamestate.weaponinhand, wp_special);
-  EXPECT_EQ(gamestate.pendingweapon, wp_special);
-  EXPECT_EQ(gamestate.selectedweapon, wp_special);
-  EXPECT_EQ(gamestate.bullets + gamestate.shells + gamestate.rockets + gamestate.cells, 0);
+  EXPECT_EQ(+gamestate.weaponsowned, 512);
+  EXPECT_EQ(+gamestate.weaponinhand, wp_special);
+  EXPECT_EQ(+gamestate.pendingweapon, wp_special);
+  EXPECT_EQ(+gamestate.selectedweapon, wp_special);
+  EXPECT_EQ(+gamestate.bullets + gamestate.shells + gamestate.rockets + gamestate.cells, 0);
 }
 
 TEST(LevelProgression, ExitsLeadToTheNextSecretOrReturnMap) {
