@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
+#include "data/manifest.h"
+#include "data/planecsv.h"
 #include "support/fixtures.h"
 
 using namespace mapcode;
@@ -200,32 +200,19 @@ TEST(Maps, ChallengeAndSuppliesGrowWithTheEpisode) {
 
 TEST(Maps, WritesPlanesAndNamesIntoTheContentFolder) {
   ScratchDir scratch;
+  Manifest earlier;
+  earlier.spriteStart = 314;
+  WriteManifest(scratch.path() / "manifest.txt", earlier);
   GenerateMaps(scratch.path());
-  std::ifstream manifest(scratch.path() / "maps" / "manifest.txt");
-  std::string line;
-  int lines = 0;
-  while (std::getline(manifest, line)) {
-    if (lines == 0) {
-      EXPECT_EQ(line, "00 Ashgate Depot");
-    }
-    if (lines == 40) {
-      EXPECT_EQ(line, "40 Heart of Karnok");
-    }
-    ++lines;
-  }
-  EXPECT_EQ(lines, 41);
-  for (int p = 0; p < 3; ++p) {
-    std::ifstream csv(scratch.path() / "maps" / "17" / ("plane" + std::to_string(p) + ".csv"));
-    int rows = 0;
-    while (std::getline(csv, line)) {
-      std::stringstream cells(line);
-      std::string cell;
-      for (int x = 0; std::getline(cells, cell, ','); ++x)
-        EXPECT_EQ(std::stoi(cell), Levels()[17].planes.at(p, x, rows)) << p << ":" << x << "," << rows;
-      ++rows;
-    }
-    EXPECT_EQ(rows, 64);
-  }
+  Manifest manifest = ReadManifestIfPresent(scratch.path() / "manifest.txt");
+  EXPECT_EQ(manifest.spriteStart, 314) << "what other families wrote stays";
+  ASSERT_EQ(manifest.mapNames.size(), 41u);
+  EXPECT_EQ(manifest.mapNames[0], "Ashgate Depot");
+  EXPECT_EQ(manifest.mapNames[40], "Heart of Karnok");
+  for (int p = 0; p < 3; ++p)
+    EXPECT_EQ(ReadPlaneCsv(scratch.path() / "maps" / "17" / ("plane" + std::to_string(p) + ".csv")),
+              Levels()[17].planes.plane[static_cast<size_t>(p)])
+        << p;
 }
 
 }  // namespace

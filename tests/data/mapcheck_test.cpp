@@ -5,6 +5,10 @@
 #include <functional>
 #include <string>
 
+#include "data/dataset.h"
+#include "data/planecsv.h"
+#include "support/fixtures.h"
+
 using namespace mapcode;
 
 namespace {
@@ -221,6 +225,25 @@ TEST(MapCheck, ReferencedTexturesAndSpritesPresent) {
       EXPECT_TRUE(problems.empty()) << c.what << ": " << (problems.empty() ? "" : problems.front());
     }
   }
+}
+
+// The data check runs these rules on every map of a packed data set.
+TEST(MapCheck, DataCheckReportsEveryMapsProblems) {
+  ScratchDir scratch;
+  MapPlanes sound = Corridor(), startless = Corridor();
+  startless.at(1, 1, 5) = 0;
+  for (int number : {0, 1}) {
+    const std::filesystem::path dir = scratch.path() / "src" / "maps" / ("0" + std::to_string(number));
+    std::filesystem::create_directories(dir);
+    for (int p = 0; p < 3; ++p)
+      WritePlaneCsv(dir / ("plane" + std::to_string(p) + ".csv"), (number ? startless : sound).plane[p]);
+  }
+  PackDataSet(scratch.path() / "src", scratch.path() / "data");
+  std::vector<std::string> problems = CheckDataSet(scratch.path() / "data");
+  EXPECT_TRUE(Mentions(problems, "map 1: there is no player start"));
+  EXPECT_FALSE(Mentions(problems, "map 0: there is no player start"));
+  EXPECT_TRUE(Mentions(problems, "map 0: texture page 4 is missing from the data set"))
+      << "the data set holds no pages at all";
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <fstream>
 #include <stdexcept>
+
+#include "data/manifest.h"
+#include "data/planecsv.h"
 
 namespace {
 
@@ -98,19 +100,15 @@ std::vector<LevelMap> BuildLevelMaps() {
 }
 
 void GenerateMaps(const std::filesystem::path& out) {
-  const std::filesystem::path folder = out / "maps";
-  std::filesystem::create_directories(folder);
-  std::ofstream manifest(folder / "manifest.txt", std::ios::binary);
+  // Other content families may have written the manifest already; the maps add their names.
+  const std::filesystem::path manifestFile = out / "manifest.txt";
+  Manifest manifest = ReadManifestIfPresent(manifestFile);
   for (const LevelMap& level : BuildLevelMaps()) {
-    const std::filesystem::path dir = folder / TwoDigits(level.number);
+    const std::filesystem::path dir = out / "maps" / TwoDigits(level.number);
     std::filesystem::create_directories(dir);
-    for (int p = 0; p < 3; ++p) {
-      std::ofstream csv(dir / ("plane" + std::to_string(p) + ".csv"), std::ios::binary);
-      for (int y = 0; y < kMapSide; ++y) {
-        for (int x = 0; x < kMapSide; ++x) csv << (x ? "," : "") << level.planes.at(p, x, y);
-        csv << "\n";
-      }
-    }
-    manifest << TwoDigits(level.number) << " " << level.name << "\n";
+    for (int p = 0; p < 3; ++p)
+      WritePlaneCsv(dir / ("plane" + std::to_string(p) + ".csv"), level.planes.plane[static_cast<size_t>(p)]);
+    manifest.mapNames[level.number] = level.name;
   }
+  WriteManifest(manifestFile, manifest);
 }

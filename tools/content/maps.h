@@ -1,5 +1,5 @@
 // The 41 levels of the default game: their plans, names and planes, and the writer that puts
-// them into the content folder as maps/NN/plane0..2.csv with their names in maps/manifest.txt.
+// them into the content folder as maps/NN/plane0..2.csv with their names in manifest.txt.
 #pragma once
 
 #include <filesystem>

@@ -4,6 +4,7 @@
 #include "data/dataset.h"
 #include "data/files.h"
 #include "data/grfile.h"
+#include "data/mapcheck.h"
 #include "data/mapfile.h"
 #include "data/pagefile.h"
 #include "data/pages.h"
@@ -58,6 +59,7 @@ class Checker {
       problems.push_back("vswap.kzt: the sprite pages " + std::to_string(PMSpriteStart) + " to " +
                          std::to_string(PMSoundStart - 1) + " do not lie within the " +
                          std::to_string(ChunksInFile) + " pages");
+    mapAssets_ = MapAssetsOfPageFile();
     PM_Shutdown();
   }
 
@@ -69,7 +71,12 @@ class Checker {
         continue;
       }
       // A refusal shuts the readers down, so they are started again for the next map.
-      if (!Try([m] { CA_CacheMap(m); }) && !Try([] { CAL_SetupMapFile(); })) return;
+      if (Try([m] { CA_CacheMap(m); })) {
+        for (std::string& problem : CheckMap(PlanesOfCurrentMap(), m, mapAssets_))
+          problems.push_back(problem);
+      } else if (!Try([] { CAL_SetupMapFile(); })) {
+        return;
+      }
     }
     CA_Shutdown();
   }
@@ -155,6 +162,7 @@ class Checker {
   }
 
   fs::path dir_;
+  MapAssets mapAssets_;  // the pages the map checks look for
 };
 
 }  // namespace

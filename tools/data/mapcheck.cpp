@@ -1,7 +1,11 @@
 #include "data/mapcheck.h"
 
 #include <deque>
+#include <memory>
 #include <set>
+
+#include "data/pagefile.h"
+#include "shell/level.h"
 
 namespace mapcode {
 namespace {
@@ -236,11 +240,29 @@ std::vector<std::string> CheckMap(const MapPlanes& map, int mapNumber, const Map
     if (!reach.anyEnd()) report.add("end", "no exit can be reached from the player start on foot");
   }
   for (int page : pages)
-    if (page < 0 || page >= assets.spriteStart || !assets.hasPage(page))
+    // Patch and door pages below 0 mean a page file too short for them, which the page
+    // file's own check reports.
+    if (assets.hasPage && page >= 0 && (page >= assets.spriteStart || !assets.hasPage(page)))
       report.add("page", "texture page " + std::to_string(page) + " is missing from the data set");
   for (int sprite : sprites)
-    if (!assets.hasSprite(sprite))
+    if (assets.hasSprite && !assets.hasSprite(sprite))
       report.add("sprite", "sprite " + std::to_string(sprite) + " is missing from the data set");
   report.flush();
   return problems;
+}
+
+MapAssets MapAssetsOfPageFile() {
+  auto present = std::make_shared<std::vector<bool>>();
+  for (int page = 0; page < ChunksInFile; ++page) present->push_back(PM_GetPageSize(page) > 0);
+  const int spriteStart = PMSpriteStart;
+  auto has = [present](int page) {
+    return page >= 0 && page < static_cast<int>(present->size()) && (*present)[page];
+  };
+  return {spriteStart, has, [has, spriteStart](int sprite) { return has(spriteStart + sprite); }};
+}
+
+MapPlanes PlanesOfCurrentMap() {
+  MapPlanes map;
+  for (int p = 0; p < 3; ++p) std::copy(mapsegs[p], mapsegs[p] + kMapTiles, map.plane[p].begin());
+  return map;
 }

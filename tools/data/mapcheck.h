@@ -49,12 +49,16 @@ bool IsBlockingStatic(uint16_t code);
 int StaticSprite(uint16_t code);
 }  // namespace mapcode
 
-// What a data set holds, for the reference checks.
+// What a data set holds, for the reference checks; a check without its callback is skipped.
 struct MapAssets {
   int spriteStart = 0;                        // first sprite page: texture pages lie below it
   std::function<bool(int page)> hasPage;      // a texture page exists (page < spriteStart)
   std::function<bool(int sprite)> hasSprite;  // a sprite exists
 };
+// The pages of the page file that is loaded now (PM_Startup): a page is there when it holds data.
+MapAssets MapAssetsOfPageFile();
+// The planes of the map that is loaded now (CA_CacheMap).
+MapPlanes PlanesOfCurrentMap();
 
 // How a level can end, as reached on foot from the start.
 struct MapReach {
