@@ -7,6 +7,7 @@
 
 #include "shell/quit.h"
 #include "shell/settings.h"
+#include "view/geometry.h"
 
 SDMode SoundMode = sdm_On;
 SMMode MusicMode = smm_On;
@@ -51,22 +52,11 @@ const std::uint8_t lefttable[15][30] = {
     {8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8},
 };
 
-// The view the balance is computed against. The view geometry module defines these for real; the
-// weak fallbacks (a view at the origin facing east) only stand in while it is not linked.
-__attribute__((weak)) std::int32_t viewx;
-__attribute__((weak)) std::int32_t viewy;
-__attribute__((weak)) std::int32_t viewsin;
-__attribute__((weak)) std::int32_t viewcos = 0x10000;
-
 namespace {
 int LeftPosition;
 int RightPosition;
 bool musicAvailable;
 bool toldNoSoundFont;
-
-std::int32_t RoundedFixedMul(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>((static_cast<std::int64_t>(a) * b + 0x8000) >> 16);
-}
 
 bool FileExists(const std::string& path) {
   struct stat info;
@@ -205,8 +195,8 @@ int SD_PlaySound(soundnames sound, bool overlap) {
 void SetSoundLoc(std::int32_t x, std::int32_t y) {
   const std::int32_t dx = x - viewx;
   const std::int32_t dy = y - viewy;
-  int depth = (RoundedFixedMul(dx, viewcos) - RoundedFixedMul(dy, viewsin)) >> 16;
-  int side = (RoundedFixedMul(dx, viewsin) + RoundedFixedMul(dy, viewcos)) >> 16;
+  int depth = (FixedMul(dx, viewcos) - FixedMul(dy, viewsin)) >> 16;
+  int side = (FixedMul(dx, viewsin) + FixedMul(dy, viewcos)) >> 16;
   if (side > 14) side = 14;
   if (side < -14) side = -15;
   if (depth < 0) depth = -depth;

@@ -11,10 +11,9 @@
 #include <vector>
 
 #include "support/fixtures.h"
+#include "view/geometry.h"
 
-// The view the balance is computed against (16.16 fixed point).
-extern std::int32_t viewx, viewy, viewsin, viewcos;
-inline constexpr std::int32_t kTile = 0x10000;
+inline constexpr std::int32_t kTile = TILEGLOBAL;
 
 inline constexpr int kTestRate = 22050;
 inline constexpr int kTestBuffer = 512;  // sample frames per mixed buffer
