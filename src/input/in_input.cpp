@@ -7,6 +7,10 @@
 #include "shell/settings.h"
 #include "shell/ticclock.h"
 
+// The latch module's rebuild of the latched pictures; skipped while that module is not linked in.
+void FreeLatchMem() __attribute__((weak));
+void LoadLatchMem() __attribute__((weak));
+
 bool Keyboard[NUMKEYS];
 int LastScan;
 char LastASCII;
@@ -167,8 +171,9 @@ void INL_HandleEvent(const SDL_Event& event) {
         if (!event.active.gain) {
           NeedRestore = true;
         } else if (NeedRestore) {
-          // The latched pictures live in video memory that a lost full-screen surface gives up;
-          // they are rebuilt here once the latch module provides FreeLatchMem / LoadLatchMem.
+          // The latched pictures may have been lost with the full-screen surface: rebuild them.
+          if (FreeLatchMem) FreeLatchMem();
+          if (LoadLatchMem) LoadLatchMem();
           NeedRestore = false;
         }
       }

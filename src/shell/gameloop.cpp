@@ -9,6 +9,7 @@
 #include "input/controls.h"
 #include "input/frametics.h"
 #include "input/in_input.h"
+#include "player/movement.h"
 #include "shell/gamestate.h"
 #include "shell/quit.h"
 #include "shell/settings.h"
@@ -43,7 +44,7 @@ void ClearStripBelowLayout() {
 }
 
 // How the game loop goes on after a level has ended.
-enum class AfterLevel { NextLevel, RestartGame, GameOver };
+enum class AfterLevel { NextLevel, GameOver };
 
 AfterLevel LevelCompleted() {
   const bool secretExit = playstate == ps_secretlevel;
@@ -108,11 +109,14 @@ void DemoLoop() {
     Quit(nullptr);
   }
 
-  // The title, credits and high-score screens and the control panel that starts a game join
-  // here as they are built; until the control panel exists there is nothing to start from the
-  // title loop, so the program ends normally.
-  FadeOut();
-  Quit(nullptr);
+  for (;;) {
+    // The title, credits and high-score screens show here, each waiting for a key, once the
+    // graphics file is read. Then the control panel opens; until it exists, leaving the title
+    // starts a new game of the first episode at once, so the game can be played.
+    FadeOut();
+    NewGame(param_difficulty, 0);
+    GameLoop();
+  }
 }
 
 void GameLoop() {
@@ -165,9 +169,6 @@ void GameLoop() {
     switch (ActOnPlaystate(died)) {
       case AfterLevel::NextLevel:
         continue;
-      case AfterLevel::RestartGame:
-        restartGame = true;
-        continue;
       case AfterLevel::GameOver:
         SD_StopSound();
         return;
@@ -178,6 +179,7 @@ void GameLoop() {
 void PlayLoop() {
   const bool levelReached = playstate == ps_completed || playstate == ps_secretlevel;
   playstate = ps_playing;
+  anglefrac = 0;
   std::memset(buttonstate, 0, sizeof buttonstate);
   std::memset(buttonheld, 0, sizeof buttonheld);
   if (MousePresent && IN_IsInputGrabbed()) IN_CenterMouse();

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
+#include "shell/quit.h"
 #include "shell/settings.h"
 #include "shell/ticclock.h"
 #include "video/gamepal.h"
 #include "video/palette.h"
 #include "video/savethumb.h"
+#include "view/geometry.h"
 
 SDL_Surface* screen;
 unsigned screenPitch;
@@ -57,6 +60,14 @@ void VL_SetVGAPlaneMode() {
   curSurface = screenBuffer;
   curPitch = bufferPitch;
   scaleFactor = ScaleFactorFor(screenWidth, screenHeight);
+
+  // The per-column tables of the 3D view, one entry per screen column.
+  try {
+    pixelangle.assign(screenWidth, 0);
+    wallheight.assign(screenWidth, 0);
+  } catch (const std::bad_alloc&) {
+    KARNOK_OUT_OF_MEMORY();
+  }
 }
 
 void VL_Shutdown() {

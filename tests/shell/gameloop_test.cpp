@@ -267,3 +267,43 @@ TEST_F(MusicAndDeathTest, DeathTurnsTheViewCostsALifeAndDrawsNoWeapon) {
   EXPECT_EQ(+gamestate.weaponinhand, -1);  // game over: no restart
 }
 }  // namespace
+
+namespace {
+struct LevelStart {
+  int episode, mapnum, difficulty;
+  bool operator==(const LevelStart&) const = default;
+};
+std::vector<LevelStart> levelStarts;
+
+class DirectStartTest : public GameLoopTest {};
+
+TEST_F(DirectStartTest, QorlevelPlaysThatLevelAndEndsTheProgram) {
+  struct Case {
+    int qorlevel, difficulty;
+    LevelStart start;
+  };
+  const Case cases[] = {{23, -1, {2, 3, 1}}, {0, 3, {0, 0, 3}}, {39, 0, {3, 9, 0}}, {40, 2, {3, 10, 2}}};
+  for (const Case& c : cases) {
+    ResetSettings();
+    param_qorlevel = c.qorlevel;
+    if (c.difficulty >= 0) param_difficulty = c.difficulty;
+    levelStarts.clear();
+    SetPlayLoopFrameHook([] {
+      levelStarts.push_back({gamestate.episode, gamestate.mapnum, gamestate.difficulty});
+      gamestate.lives = 0;
+      playstate = ps_died;
+    });
+    // Before the graphics file is read even the normal end reports a failed start.
+    EXPECT_QUITS_WITH(DemoLoop(), 1, "");
+    EXPECT_EQ(levelStarts, (std::vector<LevelStart>{c.start})) << c.qorlevel;
+    EXPECT_TRUE(param_nowait);
+  }
+}
+
+TEST_F(DirectStartTest, QorlevelOutsideTheLevelsIsRefused) {
+  for (int level : {41, 100, -2}) {
+    param_qorlevel = level;
+    EXPECT_QUITS_WITH(DemoLoop(), 1, "The qorlevel option needs a level between 0 and 40!");
+  }
+}
+}  // namespace

@@ -3,6 +3,7 @@
 #include "support/video_fixture.h"
 #include "video/gamepal.h"
 #include "video/palette.h"
+#include "view/geometry.h"
 
 namespace {
 TEST(ScaleFactor, IsTheWholeMagnificationOfTheDesignGrid) {
@@ -29,6 +30,8 @@ TEST_F(DisplayTest, ModeOpensAnEightBitFrameBufferOfTheScreenSize) {
   EXPECT_EQ(bufferPitch, static_cast<unsigned>(screenBuffer->pitch));
   EXPECT_EQ(screenPitch, static_cast<unsigned>(screen->pitch));
   EXPECT_EQ(scaleFactor, 2u);
+  EXPECT_EQ(pixelangle.size(), 640u);  // the 3D view's per-column tables
+  EXPECT_EQ(wallheight.size(), 640u);
   EXPECT_EQ(std::memcmp(screenBuffer->format->palette->colors, gamepal.data(), 256 * sizeof(SDL_Color)), 0);
   char* caption = nullptr;
   SDL_WM_GetCaption(&caption, nullptr);

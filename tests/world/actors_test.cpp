@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "input/frametics.h"
+#include "player/movement.h"
 #include "shell/level.h"
 #include "support/fixtures.h"
 #include "world/doors.h"
+#include "world/statetables.h"
 
 namespace {
 
@@ -294,4 +296,23 @@ TEST_F(ActorTest, NewStateSwitchesWithoutCallingRoutines) {
   EXPECT_TRUE(calls.empty());
 }
 
+}  // namespace
+
+namespace {
+TEST(StateTables, OrderAndSizesOfTheContiguousTables) {
+  EXPECT_EQ(NUMACTORSTATES, 417);
+  EXPECT_EQ(StateTableStart("rocket"), 0);
+  EXPECT_EQ(StateTableStart("plasma"), 4);
+  EXPECT_EQ(StateTableStart("imp"), 44 + 31);
+  EXPECT_EQ(StateTableStart("bossball"), 417 - 5);
+  EXPECT_EQ(StateTableStart("nobody"), -1);
+}
+
+TEST(StateTables, ThePlayerStatesFollowOneAnother) {
+  EXPECT_EQ(StateDistance(&s_attack, &s_player), static_cast<std::int32_t>(sizeof(statestruct)));
+  EXPECT_EQ(s_player.think, T_Player);
+  EXPECT_EQ(s_player.duration, 0);
+  EXPECT_EQ(s_player.next, &s_player);
+  EXPECT_EQ(s_attack.next, &s_attack);
+}
 }  // namespace

@@ -1,0 +1,43 @@
+// A scenario harness: a small level drawn as text, set up the way a level starts, and the real
+// play loop driven frame by frame on the virtual clock with scripted keys; tests then read the
+// world back.
+//
+// Map legend (row 0 is the north edge; the map is padded with walls to 64 x 64):
+//   #  wall 1          P  push wall (wall 3, plane-1 code 9)
+//   0-9 floor of that area, and the area of the floor characters after it in the row
+//   .  floor of the row's current area (0 at the start of a row)
+//   |  vertical door (passage east-west)      -  horizontal door (passage north-south)
+//   y b r  vertical doors with the yellow, blue and red lock
+//   ^ > v <  player start facing north, east, south, west
+//   E  exit floor   X  secret-exit floor   V  victory floor
+//   T  teleporter to the east warp point  e  east warp point
+//   U  teleporter to the west warp point  w  west warp point
+//   s  wall switch (wall 5, plane 2 = 4)   x  exit switch (plane 2 = 2, plane 1 = 16)
+//   z  secret-exit switch (plane 2 = 6, plane 1 = 17)
+#pragma once
+
+#include <SDL.h>
+
+#include <initializer_list>
+
+#include "shell/level.h"
+#include "support/input_script.h"
+
+class WorldScenario : public InputTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  void LoadMap(std::initializer_list<const char*> rows);
+  void Hold(SDLKey key) { script::PushKey(key, true); }
+  void Release(SDLKey key) { script::PushKey(key, false); }
+  // Runs the play loop for this many frames, or until it ends by itself; returns the frames run.
+  int Play(int frames);
+  // Presses the key for one frame, then releases it for another.
+  void Tap(SDLKey key);
+
+  static double TileX();  // the player's position in tiles
+  static double TileY();
+
+  std::uint16_t planes[MAPPLANES][MAPAREA];
+};
