@@ -89,7 +89,8 @@ void ThreeDRefresh() {
   std::memset(spotvis, 0, sizeof spotvis);
   spotvis[player->tilex][player->tiley] = 1;
 
-  Uint8* pixels = VL_LockSurface(screenBuffer);
+  // Without a frame buffer (the display not open) there is nothing to draw into, as when the lock fails.
+  Uint8* pixels = screenBuffer ? VL_LockSurface(screenBuffer) : nullptr;
   if (!pixels) return;
   vbuf = pixels + screenofs;
   vbufPitch = bufferPitch;
