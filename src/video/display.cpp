@@ -84,12 +84,13 @@ void VH_UpdateScreen() {
 }
 
 Uint8* VL_LockSurface(SDL_Surface* surface) {
+  if (!surface) return nullptr;  // no display open: nothing is drawn
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) < 0) return nullptr;
   return static_cast<Uint8*>(surface->pixels);
 }
 
 void VL_UnlockSurface(SDL_Surface* surface) {
-  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (surface && SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
 }
 
 void Delay(int tics) {

@@ -80,8 +80,7 @@ TEST(KarnokProcess, AnUnavailableJoystickIsRefused) {
   EXPECT_EQ(run.output, "No joysticks are available to SDL!\n");
 }
 
-// Enabled once the page manager opens the page file at start-up.
-TEST(KarnokProcess, DISABLED_WithoutDataFilesTheStartEndsAtThePageFile) {
+TEST(KarnokProcess, WithoutDataFilesTheStartEndsAtThePageFile) {
   ScratchDir dir;
   const ProcessRun run = Karnok({"--windowed", "--configdir", "cfg"});
   EXPECT_EQ(run.exitCode, 1);
