@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "content/manifest.h"
 #include "data/manifest.h"
 #include "data/planecsv.h"
 #include "support/fixtures.h"
@@ -166,6 +167,31 @@ TEST(Maps, StructureOfEveryLevel) {
     for (int tier = 0; tier < 3; ++tier)
       EXPECT_GE(Count(map, 1, [tier](uint16_t c) { return IsMonster(c) && Tier(c) == tier; }), 5)
           << "tier " << tier;
+  }
+}
+
+// Walls use wall textures only (never sky or animated-floor pages), floors and ceilings use the
+// flat pages, and floors the three animated ones too.
+TEST(Maps, TexturesPlayTheirRoles) {
+  std::set<int> flats;
+  for (const content::FlatPage& flat : content::FlatPages()) flats.insert(flat.page);
+  for (const LevelMap& level : Levels()) {
+    std::set<int> walls;
+    for (int t = 0; t < kMapTiles; ++t) {
+      uint16_t v = level.planes.plane[0][t], look = level.planes.plane[2][t];
+      if (int wall = WallNumber(v)) {
+        walls.insert(wall);
+        EXPECT_EQ(content::UseOfWall(wall), content::WallUse::Wall) << level.number << ": wall " << wall;
+        continue;
+      }
+      int floor = look & 0xFF, ceiling = look >> 8;
+      EXPECT_TRUE(flats.count(floor) || floor == 144 || floor == 148 || floor == 151)
+          << level.number << ": " << floor;
+      if (ceiling) {
+        EXPECT_TRUE(flats.count(ceiling)) << level.number << ": ceiling " << ceiling;
+      }
+    }
+    EXPECT_GE(walls.size(), 8u) << level.number << ": a varied look";
   }
 }
 

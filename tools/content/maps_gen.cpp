@@ -188,9 +188,11 @@ class LevelBuilder {
     bool alongX = r.w != r.h ? r.w > r.h : rng_.chance(50);
     int size = alongX ? r.w : r.h, across = alongX ? r.h : r.w;
     if (size < 9) return AddRoom(r);
-    bool corridor = size >= 14 && across >= 10 && rng_.chance(20);
+    bool corridor = size >= 14 && across >= 10 && rng_.chance(30);
     for (int tries = 0; tries < 12; ++tries) {
-      int cut = (corridor && tries < 4) ? (rng_.chance(50) ? 2 : size - 3) : rng_.range(4, size - 5);
+      int thin = rng_.range(2, 3);
+      int cut =
+          (corridor && tries < 4) ? (rng_.chance(50) ? thin : size - thin - 1) : rng_.range(4, size - 5);
       int line = (alongX ? r.x : r.y) + cut;
       if (CrossesProtected(r, alongX, line)) continue;
       if (alongX) {
@@ -564,6 +566,16 @@ class LevelBuilder {
       if (AddDoor(li, rng_.chance(10) ? 6 : 0)) ++loops;
     }
     for (const Door& door : doors_) doorAt_[door.tile] = true;
+    // Doors keep their way clear: nothing is built or put on the tiles in front of them.
+    for (const Door& door : doors_) {
+      int dx = door.vertical ? 1 : 0, dy = door.vertical ? 0 : 1;
+      reserved_[Idx(TileX(door.tile) + dx, TileY(door.tile) + dy)] = true;
+      reserved_[Idx(TileX(door.tile) - dx, TileY(door.tile) - dy)] = true;
+    }
+    // The tiles a push wall slides over stay empty, or it would bury what lay there.
+    for (const Secret& s : secrets_)
+      for (int k = -1; k <= 3; ++k)
+        reserved_[Idx(TileX(s.wallTile) + s.dx * k, TileY(s.wallTile) + s.dy * k)] = true;
     return true;
   }
 
@@ -587,22 +599,63 @@ class LevelBuilder {
         for (int x = r.x; x < r.x + r.w; ++x)
           look_[Idx(x, y)] = static_cast<uint16_t>(rooms_[i].ceiling << 8 | rooms_[i].floor);
       bool special = room == start_ || room == exitRoom_ || room == gatewayRoom_;
-      // Columns in large halls, always with a free ring around them.
-      if (!special && r.w >= 8 && r.h >= 8 && rng_.chance(40)) {
-        int pillar = rng_.pick(theme_.pillars);
-        int gap = rng_.range(3, 4);
-        for (int y = r.y + 2; y < r.y + r.h - 2; y += gap)
-          for (int x = r.x + 2; x < r.x + r.w - 2; x += gap) solid_[Idx(x, y)] = pillar;
-      } else if (!special && r.w >= 7 && r.h >= 7 && !theme_.pools.empty() && rng_.chance(25)) {
-        // A pool in the middle of the room, with a walkway all around.
-        uint16_t pool = rng_.pick(theme_.pools);
-        pools_ = pools_ || pool == 148 || pool == 151;
-        for (int y = r.y + 2; y < r.y + r.h - 2; ++y)
-          for (int x = r.x + 2; x < r.x + r.w - 2; ++x) {
-            look_[Idx(x, y)] = static_cast<uint16_t>((look_[Idx(x, y)] & 0xFF00) | pool);
-            pool_[Idx(x, y)] = true;
-          }
+      if (special || rooms_[i].kind != RoomKind::Normal) continue;
+      Shape(room);
+    }
+    if (exitRoom_ >= 0) {
+      rooms_[exitRoom_].wall = rng_.pick(theme_.exitWalls);
+      rooms_[exitRoom_].priority = 5000;
+    }
+  }
+
+  // Sets the rectangle solid when none of its tiles must stay free.
+  bool Fill(int x0, int y0, int w, int h, int wall) {
+    for (int y = y0; y < y0 + h; ++y)
+      for (int x = x0; x < x0 + w; ++x)
+        if (reserved_[Idx(x, y)] || solid_[Idx(x, y)]) return false;
+    for (int y = y0; y < y0 + h; ++y)
+      for (int x = x0; x < x0 + w; ++x) solid_[Idx(x, y)] = wall;
+    return true;
+  }
+
+  // Gives a room its form: columns, a pool, a solid core with a walk around it, cut corners or
+  // a half-wall across the middle. Every form leaves the room's floor in one piece and the
+  // tiles before its doors free.
+  void Shape(int room) {
+    const Rect& r = rooms_[room].r;
+    const int wall = rooms_[room].wall;
+    int roll = rng_.range(0, 99);
+    if (r.w >= 8 && r.h >= 8 && roll < 22) {
+      int pillar = rng_.pick(theme_.pillars);
+      int gap = rng_.range(3, 4);
+      for (int y = r.y + 2; y < r.y + r.h - 2; y += gap)
+        for (int x = r.x + 2; x < r.x + r.w - 2; x += gap) Fill(x, y, 1, 1, pillar);
+    } else if (r.w >= 7 && r.h >= 7 && roll < 40 && !theme_.pools.empty()) {
+      // A pool in the middle of the room, with a walkway all around.
+      uint16_t pool = rng_.pick(theme_.pools);
+      pools_ = pools_ || pool == 148 || pool == 151;
+      int mx = std::max(2, r.w / 4), my = std::max(2, r.h / 4);
+      for (int y = r.y + my; y < r.y + r.h - my; ++y)
+        for (int x = r.x + mx; x < r.x + r.w - mx; ++x) {
+          look_[Idx(x, y)] = static_cast<uint16_t>((look_[Idx(x, y)] & 0xFF00) | pool);
+          pool_[Idx(x, y)] = true;
+        }
+    } else if (r.w >= 10 && r.h >= 10 && roll < 55) {
+      int m = r.w >= 13 && r.h >= 13 ? 4 : 3;
+      Fill(r.x + m, r.y + m, r.w - 2 * m, r.h - 2 * m, wall);
+    } else if (r.w >= 7 && r.h >= 7 && roll < 75) {
+      int cw = std::max(1, r.w / 4), ch = std::max(1, r.h / 4);
+      for (int corner = 0; corner < 4; ++corner) {
+        if (!rng_.chance(70)) continue;
+        int x = corner & 1 ? r.x + r.w - cw : r.x, y = corner & 2 ? r.y + r.h - ch : r.y;
+        Fill(x, y, cw, ch, wall);
       }
+    } else if ((r.w >= 9 || r.h >= 9) && roll < 90) {
+      // A half-wall across the middle, open at both ends.
+      if (r.w >= r.h)
+        Fill(r.x + r.w / 2, r.y + 2, 1, r.h - 4, wall);
+      else
+        Fill(r.x + 2, r.y + r.h / 2, r.w - 4, 1, wall);
     }
   }
 
@@ -660,18 +713,7 @@ class LevelBuilder {
   }
 
   bool PlaceExits() {
-    // Doors keep their way clear: nothing is put on the tiles in front of them.
-    for (const Door& door : doors_) {
-      int dx = door.vertical ? 1 : 0, dy = door.vertical ? 0 : 1;
-      reserved_[Idx(TileX(door.tile) + dx, TileY(door.tile) + dy)] = true;
-      reserved_[Idx(TileX(door.tile) - dx, TileY(door.tile) - dy)] = true;
-    }
-    // The tiles a push wall slides over stay empty, or it would bury what lay there.
-    for (const Secret& s : secrets_) {
-      for (int k = -1; k <= 3; ++k)
-        reserved_[Idx(TileX(s.wallTile) + s.dx * k, TileY(s.wallTile) + s.dy * k)] = true;
-      code_[s.wallTile] = kPushWall;
-    }
+    for (const Secret& s : secrets_) code_[s.wallTile] = kPushWall;
     if (plan_.gateway) {
       int t = Idx(plan_.gateway->x, plan_.gateway->y);
       if (solid_[t] || reserved_[t]) return false;
@@ -882,7 +924,7 @@ class LevelBuilder {
   void Populate() {
     std::vector<int> weights = MonsterWeights();
     int pains = 0;
-    double density = 30 - 14 * progress_;
+    double density = 44 - 20 * progress_;
     std::vector<int> normal;
     for (size_t i = 0; i < rooms_.size(); ++i)
       if (IsNormal(static_cast<int>(i))) normal.push_back(static_cast<int>(i));
@@ -902,7 +944,7 @@ class LevelBuilder {
     for (int room : normal) {
       if (!Guarded(room)) continue;
       int count = static_cast<int>(rooms_[room].r.area() / density + rng_.range(0, 99) / 100.0);
-      count = std::min(count, 9);
+      count = std::min(count, 7);
       if (room == exitRoom_) count = std::min(count, 1);
       if (room == bossRoom_) count = std::min(count, 3);
       if (count > 0 && rng_.chance(35)) {
@@ -1008,7 +1050,7 @@ class LevelBuilder {
     // Furniture along the walls, never in front of a door or where it would cut the level.
     if (!rooms_[room].loop && !theme_.props.empty()) {
       uint16_t prop = rng_.pick(theme_.props);
-      for (int i = r.area() / 24; i > 0; --i)
+      for (int i = r.area() / 40; i > 0; --i)
         Put(room, rng_.chance(70) ? prop : rng_.pick(theme_.props), true, true);
     }
     if (!theme_.litter.empty() && rng_.chance(40)) Put(room, rng_.pick(theme_.litter), false);

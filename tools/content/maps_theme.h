@@ -10,6 +10,7 @@ struct MapTheme {
   std::vector<int> accents;       // wall numbers set into long walls now and then
   std::vector<int> pillars;       // wall numbers of free-standing columns
   std::vector<int> courtyard;     // wall numbers of open-air rooms (levels with a sky)
+  std::vector<int> exitWalls;     // wall numbers of the room that holds the exit
   std::vector<int> floors;        // floor pages
   std::vector<int> ceilings;      // ceiling pages
   int exitFloor = 0;              // floor page that marks an exit tile
