@@ -1,5 +1,6 @@
 #include "data/grfile.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -7,6 +8,7 @@
 #include "data/datafile.h"
 #include "shell/quit.h"
 #include "shell/settings.h"
+#include "video/display.h"
 
 huffnode grhuffman[kHuffNodes];
 std::int32_t grstarts[NUMCHUNKS + 1];
@@ -47,11 +49,18 @@ std::int32_t ChunkLength(int chunk, ByteSpan& code) {
   if (in.failed())
     Quit("%s: chunk %i at offset %i is too short for its length", GraphName(), chunk, grstarts[chunk]);
   code = code.subspan(4);
-  // Every expanded byte takes at least one bit of code.
-  if (length < 0 || static_cast<std::uint64_t>(length) > std::uint64_t{code.size()} * 8)
-    Quit("%s: chunk %i at offset %i states %i expanded bytes, which its %u bytes of code cannot hold",
-         GraphName(), chunk, grstarts[chunk], length, static_cast<unsigned>(code.size()));
+  if (length < 0)
+    Quit("%s: chunk %i at offset %i states %i expanded bytes", GraphName(), chunk, grstarts[chunk], length);
   return length;
+}
+
+// Every expanded byte takes at least one bit of code, which bounds what a chunk can claim
+// before anything is allocated for it.
+void CheckCodeHolds(int chunk, ByteSpan code, std::size_t length) {
+  if (length > std::uint64_t{code.size()} * 8)
+    Quit("%s: chunk %i at offset %i states %u expanded bytes, which its %u bytes of code cannot hold",
+         GraphName(), chunk, grstarts[chunk], static_cast<unsigned>(length),
+         static_cast<unsigned>(code.size()));
 }
 
 void Expand(int chunk, ByteSpan code, std::uint8_t* destination, std::size_t length) {
@@ -147,6 +156,7 @@ void CAL_SetupGrFile() {
   chunkexplen = ChunkLength(0, code);
   chunkcomplen = static_cast<std::int32_t>(code.size());
   Bytes expanded(NUMPICS * sizeof(pictabletype));
+  CheckCodeHolds(0, code, expanded.size());
   Expand(0, code, expanded.data(), expanded.size());
   auto* table = static_cast<pictabletype*>(std::malloc(NUMPICS * sizeof(pictabletype)));
   if (!table) KARNOK_OUT_OF_MEMORY();
@@ -159,6 +169,7 @@ void CA_CacheGrChunk(int chunk) {
   if (grsegs[chunk] || grstarts[chunk] == -1) return;
   ByteSpan code = ChunkBytes(chunk);
   const std::int32_t length = ChunkLength(chunk, code);
+  CheckCodeHolds(chunk, code, static_cast<std::size_t>(length));
   auto* data = static_cast<std::uint8_t*>(std::malloc(length > 0 ? static_cast<std::size_t>(length) : 1));
   if (!data) KARNOK_OUT_OF_MEMORY();
   struct FreeUnlessKept {
@@ -169,6 +180,31 @@ void CA_CacheGrChunk(int chunk) {
   grsegs[chunk] = data;
   grsegsizes[chunk] = length;
   data = nullptr;
+}
+
+void CA_CacheScreen(int chunk) {
+  if (chunk < 0 || chunk >= NUMCHUNKS) Quit("%s: there is no chunk %i", GraphName(), chunk);
+  if (grstarts[chunk] == -1) return;
+  ByteSpan code = ChunkBytes(chunk);
+  const std::int32_t length = ChunkLength(chunk, code);
+  // A longer picture is decoded only as far as the screen reaches.
+  const std::size_t decoded = std::min<std::size_t>(static_cast<std::size_t>(length), kScreenChunkBytes);
+  CheckCodeHolds(chunk, code, decoded);
+  Bytes picture(kScreenChunkBytes);
+  Expand(chunk, code, decoded ? picture.data() : nullptr, decoded);
+  Uint8* pixels = VL_LockSurface(curSurface);
+  if (!pixels) return;
+  const unsigned scale = scaleFactor;
+  const unsigned width = static_cast<unsigned>(curSurface->w), height = static_cast<unsigned>(curSurface->h);
+  for (unsigned y = 0; y < 200; ++y) {
+    for (unsigned x = 0; x < 320; ++x) {
+      const std::uint8_t color = picture[y * 80 + (x % 4) * 16000 + x / 4];
+      for (unsigned dy = 0; dy < scale && y * scale + dy < height; ++dy)
+        for (unsigned dx = 0; dx < scale && x * scale + dx < width; ++dx)
+          pixels[(y * scale + dy) * curPitch + x * scale + dx] = color;
+    }
+  }
+  VL_UnlockSurface(curSurface);
 }
 
 void CA_UnCacheGrChunk(int chunk) {

@@ -61,5 +61,10 @@ HuffResult CAL_HuffExpand(ByteSpan source, std::uint8_t* destination, std::size_
 
 void CAL_SetupGrFile();
 void CA_CacheGrChunk(int chunk);
+// Draws a 320 x 200 picture chunk (four planes of 16000 bytes) at the top left of the screen,
+// magnified by scaleFactor, without caching it.
+void CA_CacheScreen(int chunk);
 void CA_UnCacheGrChunk(int chunk);
 void CAL_ShutdownGrFile();
+// Closes the map and graphics files and frees what both caches hold (declared with the map cache).
+void CA_Shutdown();

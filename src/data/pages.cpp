@@ -61,12 +61,18 @@ bool PM_DecodeSpritePage(ByteSpan page, TexelGrid& texels, std::string& problem)
               " are not within 0 to 127";
     return false;
   }
+  const std::size_t tableEnd = 4 + 2 * static_cast<std::size_t>(last - first + 1);
+  if (tableEnd > page.size()) {
+    problem = "offset 4: the column table of " + std::to_string(last - first + 1) +
+              " columns runs past the end of the page";
+    return false;
+  }
   for (int c = first; c <= last; ++c) {
     const std::size_t entry = 4 + 2 * static_cast<std::size_t>(c - first);
-    ByteReader table(page, entry);
-    const std::size_t listStart = table.U16();
-    if (table.failed()) {
-      problem = "offset " + std::to_string(entry) + ": the column table runs past the end of the page";
+    const std::size_t listStart = page[entry] | (page[entry + 1] << 8);
+    if (listStart >= page.size()) {
+      problem = "offset " + std::to_string(entry) + ": the run list of column " + std::to_string(c) + " at " +
+                std::to_string(listStart) + " lies outside the page";
       return false;
     }
     ByteReader list(page, listStart);
