@@ -11,6 +11,7 @@
 #include "input/in_input.h"
 #include "player/movement.h"
 #include "shell/gamestate.h"
+#include "shell/level.h"
 #include "shell/quit.h"
 #include "shell/settings.h"
 #include "shell/ticclock.h"
@@ -19,6 +20,7 @@
 #include "video/palette.h"
 #include "video/primitives.h"
 #include "video/savethumb.h"
+#include "view/refresh.h"
 #include "world/actors.h"
 #include "world/doors.h"
 
@@ -134,6 +136,7 @@ void GameLoop() {
     // Restart point B: the level in gamestate is set up (unless a save was just loaded) and played.
     if (!loadedgame) gamestate.score = gamestate.startscore;
     startgame = false;
+    if (!loadedgame) SetupGameLevel();
     ingame = true;
     if (loadedgame) {
       ContinueMusic(lastgamemusicoffset);
@@ -153,6 +156,7 @@ void GameLoop() {
       gamestate.startscore = gamestate.score;
       gamestate.episode = SPECIALEPISODE;
       gamestate.mapnum = SPECIALMAP;
+      SetupGameLevel();
       StartMusic();
       tolvarflag = false;
       PlayLoop();
@@ -179,6 +183,8 @@ void GameLoop() {
 void PlayLoop() {
   const bool levelReached = playstate == ps_completed || playstate == ps_secretlevel;
   playstate = ps_playing;
+  lasttimecount = static_cast<std::int32_t>(GetTimeCount());
+  frameon = 0;
   anglefrac = 0;
   std::memset(buttonstate, 0, sizeof buttonstate);
   std::memset(buttonheld, 0, sizeof buttonheld);
@@ -194,6 +200,7 @@ void PlayLoop() {
     MoveDoors();
     MovePWalls();
     DoActors();
+    ThreeDRefresh();
     if (firstFrame && levelReached && optionstate.autosave) VL_SetSaveGameSlot();
     gamestate.leveltics += tics;
     UpdateSoundLoc();

@@ -5,6 +5,7 @@
 
 #include "audio/sound.h"
 #include "data/mapfile.h"
+#include "player/movement.h"
 #include "shell/gamestate.h"
 #include "world/actors.h"
 #include "world/doors.h"
@@ -84,8 +85,8 @@ void SetLiftMarker(int marker, int x, int y) {
   }
 }
 
-// Hands a decoded spawn to its routine. The routines of the player, monster and static modules are
-// not part of this build yet; their spawns are kept in unplacedspawns, in scan order.
+// Hands a decoded spawn to its routine. The routines of the monster and static modules are not part
+// of this build yet; their spawns are kept in unplacedspawns, in scan order.
 void DispatchSpawn(int x, int y, const InfoSpawn& spawn) {
   switch (spawn.kind) {
     case InfoKind::none:
@@ -98,6 +99,9 @@ void DispatchSpawn(int x, int y, const InfoSpawn& spawn) {
       return;
     case InfoKind::liftmarker:
       SetLiftMarker(spawn.type, x, y);
+      return;
+    case InfoKind::player:
+      SpawnPlayer(x, y, spawn.dir);
       return;
     case InfoKind::door:
       SpawnDoor(x, y, spawn.dir != 0, spawn.type);

@@ -16,6 +16,8 @@
 #include "shell/quit.h"
 #include "shell/settings.h"
 #include "video/display.h"
+#include "video/fizzle.h"
+#include "view/geometry.h"
 
 namespace {
 constexpr const char* DATA_EXTENSION = "kzt";
@@ -68,12 +70,15 @@ void InitGame() {
 
   VL_SetVGAPlaneMode();
   VH_UpdateScreen();
-  // The picture layer starts here.
+  VH_Startup();  // the rest of the picture layer joins here
   IN_Startup();
   PM_Startup();
   SD_Startup();
   CA_Startup();  // no map is current afterwards
-  // Then, in this fixed order: the text module, the configuration file, the save slots; then the first font
-  // and the status-bar picture, the latched pictures, the view tables and the view size, the palette-shift
-  // tables.
+  // The text module, the configuration file, the save slots, the first font and the status-bar
+  // picture and the latched pictures join here, in this order.
+  BuildTables();
+  SetupWalls();
+  NewViewSize(viewsize);
+  // Then the palette-shift tables.
 }

@@ -22,7 +22,7 @@ int shootdelta;
 int viewwidth, viewheight;
 int viewscreenx, viewscreeny;
 int screenofs;
-int viewsize;
+int viewsize = 20;  // the status bar under the view until the configuration says otherwise
 
 std::int16_t viewangle, midangle;
 fixed viewsin, viewcos;

@@ -1,11 +1,13 @@
 #include "shell/gameloop.h"
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "audio/audionames.h"
 #include "input/frametics.h"
 #include "shell/gamestate.h"
+#include "support/default_data.h"
 #include "support/fixtures.h"
 #include "support/video_fixture.h"
 #include "video/primitives.h"
@@ -40,6 +42,7 @@ class GameLoopTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
+    data_ = std::make_unique<DefaultDataSet>();
     previousHook_ = SetPlayLoopFrameHook(EndLevelAsScripted);
     mapsPlayed.clear();
     nextEnd = 0;
@@ -47,9 +50,11 @@ class GameLoopTest : public EngineTest {
   }
   void TearDown() override {
     SetPlayLoopFrameHook(previousHook_);
+    data_.reset();
     EngineTest::TearDown();
   }
   PlayLoopFrameHook previousHook_ = nullptr;
+  std::unique_ptr<DefaultDataSet> data_;  // the levels are set up from the default maps
 };
 
 TEST_F(GameLoopTest, SecretExitLeadsToTheSecretLevelAndBackAndDeathWithNoLivesEndsTheGame) {
@@ -156,6 +161,8 @@ class AutosaveTest : public VideoTest {
 
 TEST_F(AutosaveTest, ScreenshotOnlyOnTheFirstFrameOfALevelReachedByAnExit) {
   OpenVideo();
+  DefaultDataSet data;
+  FlatPages pages;
   optionstate = {1, AFTERDEATH_RESTART};
   mapsPlayed.clear();
   nextEnd = 0;
@@ -167,12 +174,12 @@ TEST_F(AutosaveTest, ScreenshotOnlyOnTheFirstFrameOfALevelReachedByAnExit) {
   NewGame(1, 0);
   playstate = ps_playing;
   GameLoop();
-  // The second level was reached by an exit: its first frame (still showing the first level's
-  // last picture here) was kept; the restart after the death kept nothing new.
+  // The second level was reached by an exit: its first frame (below the view still showing the
+  // first level's last picture here) was kept; the restart after the death kept nothing new.
   ASSERT_NE(lastGameSurface, nullptr);
   EXPECT_EQ(lastGameSurface->w, 128);
   EXPECT_EQ(lastGameSurface->h, 80);
-  EXPECT_EQ(static_cast<const Uint8*>(lastGameSurface->pixels)[0], 10);
+  EXPECT_EQ(static_cast<const Uint8*>(lastGameSurface->pixels)[79 * lastGameSurface->pitch], 10);
   EXPECT_EQ(mapsPlayed, (std::vector<int>{0, 1, 1}));
 }
 
@@ -293,8 +300,9 @@ TEST_F(DirectStartTest, QorlevelPlaysThatLevelAndEndsTheProgram) {
       gamestate.lives = 0;
       playstate = ps_died;
     });
-    // Before the graphics file is read even the normal end reports a failed start.
-    EXPECT_QUITS_WITH(DemoLoop(), 1, "");
+    data_.reset();  // the end of the program closes the data files: each start opens them anew
+    data_ = std::make_unique<DefaultDataSet>();
+    EXPECT_QUITS_WITH(DemoLoop(), 0, "");
     EXPECT_EQ(levelStarts, (std::vector<LevelStart>{c.start})) << c.qorlevel;
     EXPECT_TRUE(param_nowait);
   }

@@ -4,13 +4,15 @@
 
 #include <array>
 #include <cstring>
-#include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "data/mapfile.h"
 #include "data/pagefile.h"
 #include "shell/gamestate.h"
+#include "support/default_data.h"
 #include "support/fixtures.h"
+#include "world/actors.h"
 #include "world/doors.h"
 
 namespace {
@@ -145,9 +147,12 @@ TEST_F(LevelTest, ScanRecordsSpawnsInRowOrderAndSetsMarkers) {
   Put(1, 12, 13, 729);  // lift marker 4
   Put(1, 2, 20, 15);
 
+  InitActorList();
   EXPECT_EQ(ScanInfoPlane(1), 2);
-  std::vector<PlacedSpawn> expectedEasy = {{3, 1, {InfoKind::player, 0, 1}},
-                                           {9, 1, {InfoKind::secretmarker, 84}},
+  EXPECT_EQ(+player->tilex, 3);
+  EXPECT_EQ(+player->tiley, 1);
+  EXPECT_EQ(+player->angle, 0);  // facing east
+  std::vector<PlacedSpawn> expectedEasy = {{9, 1, {InfoKind::secretmarker, 84}},
                                            {4, 4, {InfoKind::secretmarker, 84}},
                                            {2, 20, {InfoKind::barrel}}};
   EXPECT_EQ(unplacedspawns, expectedEasy);
@@ -162,8 +167,8 @@ TEST_F(LevelTest, ScanRecordsSpawnsInRowOrderAndSetsMarkers) {
 
   unplacedspawns.clear();
   ScanInfoPlane(2);
-  ASSERT_EQ(unplacedspawns.size(), 5u);
-  EXPECT_EQ(unplacedspawns[2], (PlacedSpawn{5, 2, {InfoKind::stand, et_mutant, 1}}));
+  ASSERT_EQ(unplacedspawns.size(), 4u);
+  EXPECT_EQ(unplacedspawns[1], (PlacedSpawn{5, 2, {InfoKind::stand, et_mutant, 1}}));
 }
 
 TEST_F(LevelTest, DoorCodesGiveOrientationAndLockAndTakeTheirAreaFromWestOrNorth) {
@@ -244,20 +249,15 @@ class DefaultLevelTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(DefaultDataDir());
-    std::strcpy(extension, "kzt");
-    std::strcpy(graphext, "kzt");
-    CA_Startup();
+    data_ = std::make_unique<DefaultDataSet>();
     NewGame(2, 0);
     loadedgame = false;
   }
   void TearDown() override {
-    CA_Shutdown();
-    std::filesystem::current_path(previous_);
+    data_.reset();
     EngineTest::TearDown();
   }
-  std::filesystem::path previous_;
+  std::unique_ptr<DefaultDataSet> data_;
 };
 
 TEST_F(DefaultLevelTest, SetsUpTheFirstMapAndCountsItsSecrets) {
