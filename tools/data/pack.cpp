@@ -115,7 +115,9 @@ std::array<std::optional<Bytes>, NUMCHUNKS> ReadChunks(const fs::path& src, cons
   for (const auto& [entry, size] : manifest.pictureSizes)
     sizes[entry] =
         pictabletype{static_cast<std::int16_t>(size.first), static_cast<std::int16_t>(size.second)};
-  for (const auto& [c, file] : files) {
+  for (const auto& numbered : files) {
+    const int c = numbered.first;
+    const fs::path& file = numbered.second;
     const std::string ext = file.extension().string();
     const std::string name = file.string();
     if (c >= NUMCHUNKS) throw ToolError(name + ": there is no chunk " + std::to_string(c));

@@ -1,0 +1,160 @@
+// Writes a small seed corpus for every fuzz target, made from a data set: a few maps, pages and
+// chunks of it re-packed with our writers, so the seeds are valid, small and cover each format.
+// Usage: karnok-fuzz-seeds DATA_DIR OUT_DIR
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "data/datafile.h"
+#include "data/graphics.h"
+#include "data/grfile.h"
+#include "data/manifest.h"
+#include "data/mapfile.h"
+#include "data/mapwrite.h"
+#include "data/pagefile.h"
+#include "data/pages.h"
+#include "data/planecsv.h"
+#include "data/png.h"
+#include "fuzz_support.h"
+#include "shell/settings.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path outDir;
+
+void WriteSeed(const std::string& target, const std::string& name, const Bytes& bytes) {
+  fs::create_directories(outDir / target);
+  std::ofstream(outDir / target / name, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void MapSeeds() {
+  CAL_SetupMapFile();
+  std::array<std::optional<MapSource>, NUMMAPS> maps;
+  for (int map = 0; map < 2; ++map) {
+    if (!mapheaderseg[map]) continue;
+    CA_CacheMap(map);
+    MapSource source;
+    for (int plane = 0; plane < MAPPLANES; ++plane)
+      std::copy(mapsegs[plane], mapsegs[plane] + MAPSIZE * MAPSIZE, source.planes[plane].begin());
+    source.name = mapheaderseg[map]->name;
+    maps[map] = source;
+    const Bytes packed = CAL_CompressPlane(source.planes[0], RLEWtag);
+    Bytes layer1{1, static_cast<std::uint8_t>(RLEWtag), static_cast<std::uint8_t>(RLEWtag >> 8)};
+    layer1.insert(layer1.end(), packed.begin() + 2, packed.end());
+    WriteSeed("mapexpand", "quellin-" + std::to_string(map), layer1);
+    const auto runs = CAL_RLEWCompress(source.planes[1], RLEWtag);
+    Bytes layer2{0, static_cast<std::uint8_t>(RLEWtag), static_cast<std::uint8_t>(RLEWtag >> 8)};
+    for (auto w : runs) {
+      layer2.push_back(static_cast<std::uint8_t>(w));
+      layer2.push_back(static_cast<std::uint8_t>(w >> 8));
+    }
+    WriteSeed("mapexpand", "rlew-" + std::to_string(map), layer2);
+    WriteSeed("packsources", "plane-" + std::to_string(map), [&] {
+      PlaneWords words;
+      std::copy(source.planes[0].begin(), source.planes[0].end(), words.begin());
+      Bytes b{0};
+      const std::string csv = FormatPlaneCsv(words);
+      b.insert(b.end(), csv.begin(), csv.end());
+      return b;
+    }());
+  }
+  const MapFiles files = CAL_WriteMapFiles(maps, RLEWtag);
+  WriteSeed("mapfile", "two-maps", JoinParts({files.maphead, files.gamemaps}));
+  CA_Shutdown();
+}
+
+void PageSeeds() {
+  PM_Startup();
+  std::vector<Bytes> pages;
+  auto take = [&](int page) {
+    const std::uint8_t* p = PM_GetPage(page);
+    pages.emplace_back(p, p + PM_GetPageSize(page));
+  };
+  for (int page = 0; page < std::min(2, PMSpriteStart); ++page) take(page);
+  const int spriteStart = static_cast<int>(pages.size());
+  for (int page = PMSpriteStart; page < std::min(PMSpriteStart + 3, PMSoundStart); ++page) take(page);
+  const int soundStart = static_cast<int>(pages.size());
+  pages.push_back(Bytes{1, 2, 3});
+  WriteSeed("pagefile", "small", PM_WritePageFile(pages, spriteStart, soundStart));
+  if (PMSpriteStart < PMSoundStart) {
+    TexelGrid texels;
+    std::string problem;
+    const std::uint8_t* p = PM_GetPage(PMSpriteStart);
+    if (PM_DecodeSpritePage({p, PM_GetPageSize(PMSpriteStart)}, texels, problem)) {
+      IndexedImage image(kPageSide, kPageSide);
+      for (int x = 0; x < kPageSide; ++x)
+        for (int y = 0; y < kPageSide; ++y) image.at(x, y) = texels[x * kPageSide + y];
+      const fs::path png = outDir / "sprite.png";
+      WritePng(png, image);
+      std::ifstream in(png, std::ios::binary);
+      WriteSeed("png", "sprite", Bytes(std::istreambuf_iterator<char>(in), {}));
+      fs::remove(png);
+    }
+  }
+  PM_Shutdown();
+}
+
+void GraphicsSeeds() {
+  CAL_SetupGrFile();
+  std::array<std::optional<Bytes>, NUMCHUNKS> chunks;
+  for (int chunk : {0, 1, 2, 3, 270, 271}) {
+    CA_CacheGrChunk(chunk);
+    if (!grsegs[chunk]) continue;
+    Bytes bytes(grsegs[chunk], grsegs[chunk] + grsegsizes[chunk]);
+    if (chunk == 271 && bytes.size() > 2048) bytes.resize(2048);
+    chunks[chunk] = bytes;
+  }
+  const GraphicsFiles files = CAL_WriteGraphicsFiles(chunks);
+  Bytes seed{0};
+  const Bytes joined = JoinParts({files.vgadict, files.vgahead, files.vgagraph});
+  seed.insert(seed.end(), joined.begin(), joined.end());
+  WriteSeed("graphics", "six-chunks", seed);
+  if (chunks[1]) {
+    std::array<std::uint64_t, 256> freq{};
+    for (auto b : *chunks[1]) ++freq[b];
+    const auto dictionary = CAL_BuildHuffman(freq);
+    Bytes huff(reinterpret_cast<const std::uint8_t*>(dictionary.data()),
+               reinterpret_cast<const std::uint8_t*>(dictionary.data()) + sizeof(huffnode) * kHuffNodes);
+    const std::size_t length = std::min<std::size_t>(chunks[1]->size(), 65536);
+    huff.push_back(static_cast<std::uint8_t>(length - 1));
+    huff.push_back(static_cast<std::uint8_t>((length - 1) >> 8));
+    const Bytes code = CAL_HuffCompress(ByteSpan(*chunks[1]).first(length), dictionary);
+    huff.insert(huff.end(), code.begin(), code.end());
+    WriteSeed("huffman", "font", huff);
+  }
+  CA_Shutdown();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: karnok-fuzz-seeds DATA_DIR OUT_DIR\n");
+    return 2;
+  }
+  FuzzInit();
+  outDir = argv[2];
+  fs::create_directories(outDir);
+  CAL_SetDataDirectory(argv[1]);
+  Manifest manifest;
+  manifest.mapNames[0] = "seed";
+  Bytes text{1};
+  const std::string formatted = FormatManifest(manifest);
+  text.insert(text.end(), formatted.begin(), formatted.end());
+  WriteSeed("packsources", "manifest", text);
+  for (auto step : {MapSeeds, PageSeeds, GraphicsSeeds}) {
+    try {
+      step();
+    } catch (const QuitCalled& quit) {
+      std::fprintf(stderr, "karnok-fuzz-seeds: %s (seeds of that file skipped)\n", quit.message.c_str());
+    }
+  }
+  return 0;
+}

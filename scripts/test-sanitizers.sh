@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# The whole suite under the address and undefined-behaviour sanitizers. It reuses the data set of
+# the normal build (scripts/test.sh runs first) instead of generating its own.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DKARNOK_SANITIZE="address;undefined" -DKARNOK_CONTENT=OFF \
+  -DKARNOK_TEST_DATA_DIR="$PWD/build/data"
+cmake --build build-asan
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" \
+  ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
