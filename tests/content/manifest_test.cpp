@@ -88,7 +88,7 @@ struct FakeDataSet {
   DataSetContents Contents() const {
     DataSetContents d;
     d.spriteStart = spriteStart;
-    d.soundStart = spriteStart + 600;
+    d.soundStart = spriteStart + 1500;  // past the highest sprite number
     d.pagePresent = [this](int page) { return page >= 0 && !missingPages.count(page); };
     d.chunkPresent = [this](int chunk) { return !missingChunks.count(chunk); };
     d.pictureSize = [this](int chunk) -> std::optional<std::pair<int, int>> {

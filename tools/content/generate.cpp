@@ -2,10 +2,12 @@
 
 #include "content/maps.h"
 #include "content/sounds.h"
+#include "content/sprites.h"
 
 // Each content family writes its own part of the folder; they are called here in a fixed order.
 void GenerateContent(const std::filesystem::path& out) {
   std::filesystem::create_directories(out);
   GenerateMaps(out);
   content::GenerateSounds(out);
+  GenerateSprites(out);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/sprites.h"
 #include "content/wall_catalog.h"
 
 namespace content {
@@ -258,6 +259,7 @@ ContentManifest BuildContentManifest() {
     if (!role.empty()) m.chunks.push_back({chunk, role});
   }
   // The sprite family adds m.sprites here, and the audio family m.sounds and m.music.
+  AddSpriteManifest(m.sprites);
   return m;
 }
 

@@ -12,11 +12,11 @@ const Material kBone = Mat(C8(222, 212, 186), 0.15f, 0.2f);
 const Material kBlood = Mat(C8(120, 10, 12), 0.35f, 0.3f);
 
 struct HoundPose {
-  float phase = 0;      // walk phase in radians
-  float stride = 1;     // leg swing amount
-  float jaw = 0.15f;    // 0 shut .. 1 wide
-  float lunge = 0;      // head and fore legs thrown forward
-  float rear = 0;       // rearing back (pain)
+  float phase = 0;    // walk phase in radians
+  float stride = 1;   // leg swing amount
+  float jaw = 0.15f;  // 0 shut .. 1 wide
+  float lunge = 0;    // head and fore legs thrown forward
+  float rear = 0;     // rearing back (pain)
 };
 
 // A hound-like demon on four legs, body along +z.
@@ -110,7 +110,7 @@ struct SpiderPose {
   float stride = 1;
   float charge = 0;  // glow gathering in the cannon
   float flash = 0;
-  float sag = 0;     // legs giving way (dying)
+  float sag = 0;  // legs giving way (dying)
 };
 
 Model Spider(const SpiderPose& p) {
@@ -125,7 +125,8 @@ Model Spider(const SpiderPose& p) {
   m.Cylinder(c + Vec3{0, -6, 0}, c + Vec3{0, 2, 0}, 19, dark);
   m.Ellipsoid(c + Vec3{0, 14, -2}, {19, 14, 17}, brain);
   for (int k = 0; k < 3; ++k)
-    m.Ellipsoid(c + Vec3{0, 14 + 2 * k, -2}, {1.2f, 13.5f - 2 * k, 16.5f - 2 * k}, Mat(C8(170, 90, 100), 0.4f));
+    m.Ellipsoid(c + Vec3{0, 14 + 2.0f * k, -2}, {1.2f, 13.5f - 2 * k, 16.5f - 2 * k},
+                Mat(C8(170, 90, 100), 0.4f));
   // A face of sensors and the plasma cannon slung beneath.
   for (float s : {-1.0f, 1.0f}) {
     m.Sphere(c + Vec3{s * 7, 2, 18}, 3, dark);
@@ -175,13 +176,17 @@ Model SpiderWreck(float t, uint32_t seed) {
   return m;
 }
 
-Image Front(const Model& m, float yaw = Deg(15), float pitch = 0) { return RenderModel(m, SpriteView(yaw, pitch)); }
+Image Front(const Model& m, float yaw = Deg(15), float pitch = 0) {
+  return RenderModel(m, SpriteView(yaw, pitch));
+}
 
 }  // namespace
 
 void AddBeastJobs(std::vector<SpriteJob>& jobs) {
   for (int f = 0; f < 4; ++f)
-    jobs.push_back([f](std::vector<Image>& s) { RenderRotations(s, 171 + 8 * f, Hound({kPi / 2 * f, 1, 0.15f})); });
+    jobs.push_back([f](std::vector<Image>& s) {
+      RenderRotations(s, 171 + 8 * f, Hound({kPi / 2 * f, 1, 0.15f}));
+    });
   jobs.push_back([](std::vector<Image>& s) {
     s[209] = Front(Hound({0, 0.4f, 1.0f, 0.6f}));
     s[210] = Front(Hound({0.5f, 0.4f, 0.1f, 1.0f}));
@@ -197,6 +202,7 @@ void AddBeastJobs(std::vector<SpriteJob>& jobs) {
     s[673] = Front(Spider({0, 0, 1}));
     s[681] = Front(Spider({0, 0, 0.5f, 1}));
     RenderRotations(s, 689, Spider({0, 0, 0, 0, 0.25f}));
-    for (int f = 0; f < 7; ++f) s[697 + f] = Front(SpiderWreck(0.2f + f * 0.8f / 6, 70 + f), Deg(10), Deg(12));
+    for (int f = 0; f < 7; ++f)
+      s[697 + f] = Front(SpiderWreck(0.2f + f * 0.8f / 6, 70 + f), Deg(10), Deg(12));
   });
 }

@@ -24,8 +24,8 @@ void Flame(Model& m, Vec3 base, float h, float w, Rgb hot, Rgb tip, float phase)
     const float a = phase + k * 1.9f;
     const float x = std::sin(a) * w * 0.45f, z = std::cos(a) * w * 0.3f;
     const float tall = h * (0.55f + 0.45f * std::fabs(std::sin(a * 1.7f + k)));
-    m.Cone(base + Vec3{x, 0, z}, base + Vec3{x * 0.3f + std::sin(a * 2) * w * 0.2f, tall, z * 0.3f}, w * 0.45f, 0.3f,
-           Glow(k % 2 ? tip : hot));
+    m.Cone(base + Vec3{x, 0, z}, base + Vec3{x * 0.3f + std::sin(a * 2) * w * 0.2f, tall, z * 0.3f},
+           w * 0.45f, 0.3f, Glow(k % 2 ? tip : hot));
   }
   m.Ellipsoid(base + Vec3{0, h * 0.15f, w * 0.2f}, {w * 0.45f, h * 0.22f, w * 0.3f}, Glow(C8(255, 250, 210)));
 }
@@ -45,8 +45,9 @@ Model Column(const Material& mat, float h, float r) {
   m.Cylinder({0, 4, 0}, {0, h - 4, 0}, r, mat);
   for (int k = 0; k < 6; ++k) {
     const float a = 2 * kPi * k / 6;
-    m.Cylinder({std::cos(a) * r * 0.95f, 5, std::sin(a) * r * 0.95f}, {std::cos(a) * r * 0.95f, h - 5, std::sin(a) * r * 0.95f},
-               r * 0.18f, Mat(mat.color * 0.8f, mat.noise));
+    m.Cylinder({std::cos(a) * r * 0.95f, 5, std::sin(a) * r * 0.95f},
+               {std::cos(a) * r * 0.95f, h - 5, std::sin(a) * r * 0.95f}, r * 0.18f,
+               Mat(mat.color * 0.8f, mat.noise));
   }
   m.Box({0, h - 2, 0}, {r * 1.35f, 2, r * 1.35f}, mat);
   return m;
@@ -102,7 +103,8 @@ Model Hanging(int kind) {
       m.Capsule({0, top, 0}, {0, 48, 0}, 0.5f, kIron);
       for (int k = 0; k < 8; ++k) {
         const float a = 2 * kPi * k / 8;
-        m.Capsule({std::cos(a) * 7, 46, std::sin(a) * 7}, {std::cos(a) * 7, 26, std::sin(a) * 7}, 0.6f, kIron);
+        m.Capsule({std::cos(a) * 7, 46, std::sin(a) * 7}, {std::cos(a) * 7, 26, std::sin(a) * 7}, 0.6f,
+                  kIron);
       }
       m.Cylinder({0, 45, 0}, {0, 47, 0}, 7.5f, kIron);
       m.Cylinder({0, 25, 0}, {0, 27, 0}, 7.5f, kIron);
@@ -335,7 +337,8 @@ void AddDecorationJobs(std::vector<SpriteJob>& jobs) {
     obelisk.Box({0, 3, 0}, {11, 3, 11}, Mat(C8(50, 46, 52), 0.3f, 0.4f));
     obelisk.Cone({0, 6, 0}, {0, 60, 0}, 8, 3.5f, Mat(C8(50, 46, 52), 0.3f, 0.5f));
     obelisk.Cone({0, 60, 0}, {0, 64, 0}, 3.5f, 0.3f, Mat(C8(50, 46, 52)));
-    for (int k = 0; k < 4; ++k) obelisk.Box({0, 16 + 11.0f * k, 7.2f - 0.8f * k}, {1.8f, 3, 0.4f}, Glow(C8(230, 50, 40)));
+    for (int k = 0; k < 4; ++k)
+      obelisk.Box({0, 16 + 11.0f * k, 7.2f - 0.8f * k}, {1.8f, 3, 0.4f}, Glow(C8(230, 50, 40)));
     s[1266] = Deco(1266, obelisk);
     Model idol;
     idol.Box({0, 3, 0}, {9, 3, 9}, kStone);

@@ -106,7 +106,8 @@ void AddEffectJobs(std::vector<SpriteJob>& jobs) {
   jobs.push_back([](std::vector<Image>& s) {
     Rotations(s, 65, Rocket({0, 0, 0}, 1.6f), 64);
     for (int f = 0; f < 3; ++f)
-      s[73 + f] = Sprite(Burst({0, 0, 0}, 22, C8(255, 140, 30), C8(255, 250, 190), 0.15f + 0.38f * f, 73), 64);
+      s[73 + f] =
+          Sprite(Burst({0, 0, 0}, 22, C8(255, 140, 30), C8(255, 250, 190), 0.15f + 0.38f * f, 73), 64);
   });
   struct BallSet {
     int ball, balls, burst, bursts;
@@ -124,7 +125,8 @@ void AddEffectJobs(std::vector<SpriteJob>& jobs) {
   };
   for (const BallSet& b : sets)
     jobs.push_back([b](std::vector<Image>& s) {
-      for (int f = 0; f < b.balls; ++f) s[b.ball + f] = Sprite(Ball({0, kEye, 0}, b.r, b.outer, b.inner, 1.3f * f));
+      for (int f = 0; f < b.balls; ++f)
+        s[b.ball + f] = Sprite(Ball({0, kEye, 0}, b.r, b.outer, b.inner, 1.3f * f));
       for (int f = 0; f < b.bursts; ++f) {
         const float t = b.bursts == 1 ? 0.5f : 0.1f + 0.85f * f / (b.bursts - 1);
         s[b.burst + f] = Sprite(Burst({0, kEye, 0}, b.r * 2.2f, b.outer, b.inner, t, b.burst + f));
@@ -133,12 +135,14 @@ void AddEffectJobs(std::vector<SpriteJob>& jobs) {
   // Rotating projectiles: comets with tails, and the ossivar's little missile.
   jobs.push_back([](std::vector<Image>& s) {
     for (int f = 0; f < 2; ++f) {
-      Rotations(s, 954 + 8 * f, Comet({0, kEye, 0}, 8, C8(90, 255, 70), C8(225, 255, 200), 1.7f * f, 18), 128);
-      Rotations(s, 1063 + 8 * f, Comet({0, kEye, 0}, 9, C8(255, 120, 30), C8(255, 235, 150), 1.7f * f, 22), 128);
+      Rotations(s, 954 + 8 * f, Comet({0, kEye, 0}, 8, C8(90, 255, 70), C8(225, 255, 200), 1.7f * f, 18),
+                128);
+      Rotations(s, 1063 + 8 * f, Comet({0, kEye, 0}, 9, C8(255, 120, 30), C8(255, 235, 150), 1.7f * f, 22),
+                128);
       Model vark = Rocket({0, kEye, 0}, 1.1f);
       for (int k = 1; k <= 3; ++k)
-        vark.Sphere({std::sin(f * 2.0f + k) * 1.5f, kEye + std::cos(f + k * 1.0f), -12.0f - 4.5f * k}, 2 + k * 0.9f,
-                    Mat(C8(170, 165, 160), 0.3f));
+        vark.Sphere({std::sin(f * 2.0f + k) * 1.5f, kEye + std::cos(f + k * 1.0f), -12.0f - 4.5f * k},
+                    2 + k * 0.9f, Mat(C8(170, 165, 160), 0.3f));
       Rotations(s, 1427 + 8 * f, vark, 128);
     }
   });
@@ -184,7 +188,8 @@ void AddEffectJobs(std::vector<SpriteJob>& jobs) {
       Lcg rng(1191);
       for (int k = 0; k < 7; ++k) {
         const float a = rng.Range(0, 2 * kPi), d = rng.Range(1, 4) * (1 + 1.6f * f);
-        m.Sphere({std::cos(a) * d, kEye + std::sin(a) * d - 3.0f * f * f, 0}, rng.Range(1.2f, 2.4f) * (1 - 0.2f * f), blood);
+        m.Sphere({std::cos(a) * d, kEye + std::sin(a) * d - 3.0f * f * f, 0},
+                 rng.Range(1.2f, 2.4f) * (1 - 0.2f * f), blood);
       }
       s[1191 + f] = Sprite(m);
     }

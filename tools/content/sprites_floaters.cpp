@@ -21,10 +21,10 @@ void Spikes(Model& m, Vec3 c, float r, int count, float len, const Material& mat
 }
 
 struct GorgPose {
-  float sway = 0;   // tentacle swing
-  float mouth = 0;  // 0 shut .. 1 wide
-  float ball = 0;   // glowing ball in the mouth
-  float squash = 0; // pain flinch
+  float sway = 0;    // tentacle swing
+  float mouth = 0;   // 0 shut .. 1 wide
+  float ball = 0;    // glowing ball in the mouth
+  float squash = 0;  // pain flinch
   bool eyeShut = false;
 };
 
@@ -52,9 +52,10 @@ Model Gorg(const GorgPose& p) {
   const Vec3 mouth = c + Vec3{0, -9, r * 0.8f};
   m.Ellipsoid(mouth, {10, open, 5}, kMouth);
   for (int k = -3; k <= 3; ++k) {
-    m.Cone(mouth + Vec3{k * 2.6f, open * 0.9f, 3.5f}, mouth + Vec3{k * 2.6f, open * 0.3f, 4.2f}, 0.9f, 0.1f, kTeeth);
-    m.Cone(mouth + Vec3{k * 2.6f + 1.3f, -open * 0.9f, 3.5f}, mouth + Vec3{k * 2.6f + 1.3f, -open * 0.3f, 4.2f}, 0.9f,
-           0.1f, kTeeth);
+    m.Cone(mouth + Vec3{k * 2.6f, open * 0.9f, 3.5f}, mouth + Vec3{k * 2.6f, open * 0.3f, 4.2f}, 0.9f, 0.1f,
+           kTeeth);
+    m.Cone(mouth + Vec3{k * 2.6f + 1.3f, -open * 0.9f, 3.5f},
+           mouth + Vec3{k * 2.6f + 1.3f, -open * 0.3f, 4.2f}, 0.9f, 0.1f, kTeeth);
   }
   if (p.ball > 0) {
     m.Sphere(mouth + Vec3{0, 0, 4}, 5 * p.ball, Glow(C8(120, 90, 255)));
@@ -98,7 +99,7 @@ Model GorgDeath(float t) {
 
 struct PainPose {
   float mouth = 0;
-  float arms = 0;    // arm wave
+  float arms = 0;  // arm wave
   bool skull = false;
   bool squint = false;
   float bob = 0;
@@ -134,9 +135,10 @@ Model PainBody(const PainPose& p) {
   const Vec3 mouth = c + Vec3{0, -3, r * 0.82f};
   m.Ellipsoid(mouth, {13, open, 6}, kMouth);
   for (int k = -4; k <= 4; ++k) {
-    m.Cone(mouth + Vec3{k * 2.8f, open * 0.95f, 4}, mouth + Vec3{k * 2.8f, open * 0.4f, 4.8f}, 1.0f, 0.1f, kTeeth);
-    m.Cone(mouth + Vec3{k * 2.8f + 1.4f, -open * 0.95f, 4}, mouth + Vec3{k * 2.8f + 1.4f, -open * 0.4f, 4.8f}, 1.0f,
-           0.1f, kTeeth);
+    m.Cone(mouth + Vec3{k * 2.8f, open * 0.95f, 4}, mouth + Vec3{k * 2.8f, open * 0.4f, 4.8f}, 1.0f, 0.1f,
+           kTeeth);
+    m.Cone(mouth + Vec3{k * 2.8f + 1.4f, -open * 0.95f, 4}, mouth + Vec3{k * 2.8f + 1.4f, -open * 0.4f, 4.8f},
+           1.0f, 0.1f, kTeeth);
   }
   if (p.skull) {
     m.Sphere(mouth + Vec3{0, 0, 5}, 5, kBone);
@@ -162,7 +164,10 @@ Model PainBurst(float t, uint32_t seed) {
     const Vec3 at = c + Vec3{std::cos(a) * d, e * d * 0.8f - 30 * t * t, std::sin(a) * d * 0.4f};
     const float size = rng.Range(2.5f, 5.5f) * (1 - 0.5f * t);
     const int kind = k % 3;
-    m.Ellipsoid({at.x, std::max(at.y, size), at.z}, {size, size * 0.8f, size}, kind == 0 ? skin : kind == 1 ? kBlood : kBone,
+    m.Ellipsoid({at.x, std::max(at.y, size), at.z}, {size, size * 0.8f, size},
+                kind == 0   ? skin
+                : kind == 1 ? kBlood
+                            : kBone,
                 RotZ(a));
   }
   for (int k = 0; k < 6; ++k) {
@@ -223,7 +228,8 @@ Model SoulBurst(float t, uint32_t seed) {
   for (int k = 0; k < 5; ++k) {
     const float a = rng.Range(0, 2 * kPi);
     const float d = 6 + 26 * t;
-    m.Ellipsoid(c + Vec3{std::cos(a) * d, std::sin(a) * d - 20 * t * t, 3}, {2.2f, 1.5f, 1.5f}, kBone, RotZ(a));
+    m.Ellipsoid(c + Vec3{std::cos(a) * d, std::sin(a) * d - 20 * t * t, 3}, {2.2f, 1.5f, 1.5f}, kBone,
+                RotZ(a));
   }
   return m;
 }

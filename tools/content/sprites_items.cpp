@@ -108,8 +108,8 @@ Model FloorGun(int kind) {
       m.Box({0, 4, 0}, {3, 3, 6}, kDark);
       for (int k = 0; k < 6; ++k) {
         const float a = Deg(60.0f * k);
-        m.Cylinder({std::cos(a) * 1.8f, 4 + std::sin(a) * 1.8f, 5}, {std::cos(a) * 1.8f, 4 + std::sin(a) * 1.8f, 19},
-                   0.7f, Metal(C8(100, 100, 108)));
+        m.Cylinder({std::cos(a) * 1.8f, 4 + std::sin(a) * 1.8f, 5},
+                   {std::cos(a) * 1.8f, 4 + std::sin(a) * 1.8f, 19}, 0.7f, Metal(C8(100, 100, 108)));
       }
       m.Box({0, 8, -1}, {0.8f, 1.5f, 3}, kDark);
       break;
@@ -160,7 +160,8 @@ Model Orb(Vec3 c, float r, Rgb outer, Rgb inner, float phase) {
   m.Sphere(c, r, {outer, 0.55f, 0.1f, 0.6f});
   for (int k = 0; k < 3; ++k) {
     const float a = phase + k * 2.1f;
-    m.Sphere(c + Vec3{std::cos(a) * r * 0.45f, std::sin(a * 1.3f) * r * 0.4f, r * 0.45f}, r * 0.35f, Glow(inner));
+    m.Sphere(c + Vec3{std::cos(a) * r * 0.45f, std::sin(a * 1.3f) * r * 0.4f, r * 0.45f}, r * 0.35f,
+             Glow(inner));
   }
   m.Sphere(c + Vec3{-r * 0.35f, r * 0.4f, r * 0.6f}, r * 0.22f, Glow(C8(255, 255, 255)));
   return m;
@@ -213,7 +214,8 @@ void AddItemJobs(std::vector<SpriteJob>& jobs) {
     for (int f = 0; f < 4; ++f) {
       Model helmet;
       helmet.Ellipsoid({0, 5 + Bob(f), 0}, {5, 4.5f, 5.5f}, Mat(C8(60, 160, 90), 0.1f, 0.9f));
-      helmet.Ellipsoid({0, 4 + Bob(f), 2.5f}, {4.5f, 1.3f, 3.5f}, Glow(Mix(C8(90, 255, 140), C8(230, 255, 240), f / 3.0f)));
+      helmet.Ellipsoid({0, 4 + Bob(f), 2.5f}, {4.5f, 1.3f, 3.5f},
+                       Glow(Mix(C8(90, 255, 140), C8(230, 255, 240), f / 3.0f)));
       s[27 + f] = Item(helmet);
       Model flask;
       flask.Sphere({0, 5 + Bob(f), 0}, 4.5f, {C8(60, 110, 255), 0.6f + 0.1f * f, 0, 0.8f});
@@ -252,8 +254,8 @@ void AddItemJobs(std::vector<SpriteJob>& jobs) {
       Model veil = Orb({0, y, 0}, 9, C8(30, 30, 60), C8(110, 90, 170), 0.8f * f);
       for (int k = 0; k < 3; ++k) {
         const float a = 0.8f * f + k * 2.1f;
-        veil.Cone({std::cos(a) * 6, y - 4, std::sin(a) * 6}, {std::cos(a) * 10, y - 11, std::sin(a) * 10}, 2.5f, 0.4f,
-                  Mat(C8(50, 44, 80), 0.4f));
+        veil.Cone({std::cos(a) * 6, y - 4, std::sin(a) * 6}, {std::cos(a) * 10, y - 11, std::sin(a) * 10},
+                  2.5f, 0.4f, Mat(C8(50, 44, 80), 0.4f));
       }
       s[1240 + f] = Item(veil);
       Model gate;

@@ -256,10 +256,14 @@ float RoundConeDistance(const Prim& p, Vec3 q) {
 
 bool IntersectPrim(const Prim& p, Vec3 origin, Vec3 dir, float& t, Vec3& normal) {
   switch (p.shape) {
-    case Shape::Ellipsoid: return HitEllipsoid(p, origin, dir, t, normal);
-    case Shape::Box: return HitBox(p, origin, dir, t, normal);
-    case Shape::Cylinder: return HitCylinder(p, origin, dir, t, normal);
-    case Shape::RoundCone: return HitRoundCone(p, origin, dir, t, normal);
+    case Shape::Ellipsoid:
+      return HitEllipsoid(p, origin, dir, t, normal);
+    case Shape::Box:
+      return HitBox(p, origin, dir, t, normal);
+    case Shape::Cylinder:
+      return HitCylinder(p, origin, dir, t, normal);
+    case Shape::RoundCone:
+      return HitRoundCone(p, origin, dir, t, normal);
   }
   return false;
 }
@@ -291,7 +295,8 @@ float PrimDistance(const Prim& p, Vec3 q) {
       return std::min(std::max(radial, along), 0.0f) +
              Length(Vec3{std::max(radial, 0.0f), std::max(along, 0.0f), 0});
     }
-    case Shape::RoundCone: return RoundConeDistance(p, q);
+    case Shape::RoundCone:
+      return RoundConeDistance(p, q);
   }
   return 0;
 }

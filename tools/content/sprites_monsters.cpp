@@ -24,7 +24,7 @@ struct Pose {
   float shL = 0.05f, shR = 0.05f, elL = 0.25f, elR = 0.25f, abL = 0.12f, abR = 0.12f;
   float lean = 0, headPitch = 0, headTurn = 0;
   float gunPitch = 0;
-  float gunYaw = 0;  // turns the gun across the body (positive to the figure's left)
+  float gunYaw = 0;    // turns the gun across the body (positive to the figure's left)
   float flash = 0;     // muzzle flash size (0 none)
   float handFire = 0;  // fireball held in the right hand (radius factor)
   float bothHandsFire = 0;
@@ -40,7 +40,8 @@ const Material kTeeth = Mat(C8(225, 215, 180));
 const Material kFlashCore = Glow(C8(255, 250, 210));
 
 void MuzzleFlash(Model& m, Vec3 at, Vec3 dir, float size, Rgb fire) {
-  m.Ellipsoid(at + dir * (size * 0.6f), {size * 1.4f, size * 1.4f, size * 0.8f}, Glow(fire), AlignY(dir) * RotX(Deg(90)));
+  m.Ellipsoid(at + dir * (size * 0.6f), {size * 1.4f, size * 1.4f, size * 0.8f}, Glow(fire),
+              AlignY(dir) * RotX(Deg(90)));
   m.Sphere(at + dir * (size * 1.5f), size * 0.8f, kFlashCore);
   for (int k = 0; k < 4; ++k) {
     const float a = Deg(45 + 90 * k);
@@ -80,7 +81,8 @@ Vec3 BuildGun(Model& m, Gun gun, const Look& look) {
       m.Box({0, 5, 2}, {0.8f, 1.6f, 3}, dark);
       return {0, 1, 22.5f};
     }
-    default: return {};
+    default:
+      return {};
   }
 }
 
@@ -135,7 +137,8 @@ Joints BuildFigure(Model& m, const Look& L, const Pose& P) {
   const Vec3 fwd = lean * Vec3{0, 0, 1};
   if (L.robe) {
     const Vec3 hemShift{P.robeSway * H * 0.06f, 0, 0};
-    m.Cone(spine * (torso * 0.5f), Vec3{0, -(-lowest + footH) + H * 0.05f, 0} + hemShift, shW * 0.7f, shW * 1.5f, L.pants);
+    m.Cone(spine * (torso * 0.5f), Vec3{0, -(-lowest + footH) + H * 0.05f, 0} + hemShift, shW * 0.7f,
+           shW * 1.5f, L.pants);
   }
   if (L.skeletal) {
     m.Ellipsoid({0, 0, 0}, {hipW * 1.5f, r * 2.2f, depth}, L.skin);
@@ -145,7 +148,8 @@ Joints BuildFigure(Model& m, const Look& L, const Pose& P) {
       const float w = shW * (0.65f + 0.05f * k);
       m.Ellipsoid(spine * y, {w, r * 0.55f, depth * 1.1f}, L.skin, lean);
     }
-    m.Ellipsoid(spine * (torso * 0.78f) + fwd * (depth * 0.6f), {shW * 0.75f, torso * 0.2f, depth * 0.55f}, L.shirt, lean);
+    m.Ellipsoid(spine * (torso * 0.78f) + fwd * (depth * 0.6f), {shW * 0.75f, torso * 0.2f, depth * 0.55f},
+                L.shirt, lean);
   } else {
     m.Ellipsoid({0, 0, 0}, {hipW * 1.7f, r * 2.4f, depth * 0.95f}, L.pants);
     m.Ellipsoid(spine * (torso * 0.3f), {hipW * 1.55f, torso * 0.34f, depth * 0.9f}, L.shirt, lean);
@@ -169,7 +173,8 @@ Joints BuildFigure(Model& m, const Look& L, const Pose& P) {
     if (cannon) {
       const float cr = L.gun == Gun::RocketArm ? r * 1.7f : r * 1.5f;
       m.Cylinder(elbow - lowerDir * (r * 0.5f), wrist + lowerDir * (r * 3.5f), cr, L.metal);
-      m.Cylinder(wrist + lowerDir * (r * 3.4f), wrist + lowerDir * (r * 4.0f), cr * 1.15f, Metal(C8(70, 70, 75)));
+      m.Cylinder(wrist + lowerDir * (r * 3.4f), wrist + lowerDir * (r * 4.0f), cr * 1.15f,
+                 Metal(C8(70, 70, 75)));
       m.Cylinder(wrist + lowerDir * (r * 3.9f), wrist + lowerDir * (r * 4.05f), cr * 0.7f, kSocket);
       if (P.flash > 0) MuzzleFlash(m, wrist + lowerDir * (r * 4.1f), lowerDir, P.flash * r * 1.6f, L.fire);
     } else {
@@ -177,13 +182,15 @@ Joints BuildFigure(Model& m, const Look& L, const Pose& P) {
       m.Sphere(wrist + lowerDir * (r * 0.7f), r * 0.95f, L.skin);
       if (L.head == HeadKind::Imp || L.head == HeadKind::Horned || L.skeletal)
         for (int c = -1; c <= 1; ++c)
-          m.Cone(wrist + lowerDir * (r * 1.2f), wrist + lowerDir * (r * 2.6f) + lean * Vec3{c * r * 0.6f, 0, r * 0.5f},
-                 r * 0.3f, r * 0.08f, L.horn);
+          m.Cone(wrist + lowerDir * (r * 1.2f),
+                 wrist + lowerDir * (r * 2.6f) + lean * Vec3{c * r * 0.6f, 0, r * 0.5f}, r * 0.3f, r * 0.08f,
+                 L.horn);
     }
     (s == 0 ? j.handL : j.handR) = wrist + lowerDir * (r * 0.7f);
     (s == 0 ? j.wristDirL : j.wristDirR) = lowerDir;
     if (L.spikes)
-      m.Cone(shoulder + Vec3{0, r, 0}, shoulder + Vec3{side * r * 1.5f, r * 3.5f, -r}, r * 0.7f, r * 0.1f, L.horn);
+      m.Cone(shoulder + Vec3{0, r, 0}, shoulder + Vec3{side * r * 1.5f, r * 3.5f, -r}, r * 0.7f, r * 0.1f,
+             L.horn);
   }
   if (P.handFire > 0) {
     const Vec3 at = j.handR + j.wristDirR * (r * 1.8f * P.handFire);
@@ -193,7 +200,8 @@ Joints BuildFigure(Model& m, const Look& L, const Pose& P) {
   if (P.bothHandsFire > 0) {
     for (Vec3 hand : {j.handL, j.handR}) {
       const Vec3 at = hand + Vec3{0, r * 2.0f * P.bothHandsFire, 0};
-      m.Cone(hand, at + Vec3{0, r * 3 * P.bothHandsFire, 0}, r * 1.8f * P.bothHandsFire, r * 0.2f, Glow(L.fire));
+      m.Cone(hand, at + Vec3{0, r * 3 * P.bothHandsFire, 0}, r * 1.8f * P.bothHandsFire, r * 0.2f,
+             Glow(L.fire));
       m.Sphere(at, r * 1.1f * P.bothHandsFire, kFlashCore);
     }
   }
@@ -222,7 +230,8 @@ Joints BuildFigure(Model& m, const Look& L, const Pose& P) {
   // Head.
   const Mat3 hf = lean * RotY(P.headTurn) * RotX(P.headPitch);
   const Vec3 neckBase = spine * (torso * 0.95f);
-  const Vec3 c = spine * (torso + 0.04f * H + headR * 0.85f) + fwd * (L.head == HeadKind::Fat ? depth * 0.3f : 0);
+  const Vec3 c =
+      spine * (torso + 0.04f * H + headR * 0.85f) + fwd * (L.head == HeadKind::Fat ? depth * 0.3f : 0);
   const Vec3 f = hf * Vec3{0, 0, 1}, u = hf * Vec3{0, 1, 0}, rt = hf * Vec3{1, 0, 0};
   j.head = c;
   j.headFrame = hf;
@@ -247,8 +256,10 @@ Joints BuildFigure(Model& m, const Look& L, const Pose& P) {
       if (L.head == HeadKind::Zombie)
         m.Ellipsoid(c + u * (hr * 0.3f) - f * (hr * 0.15f), {hr * 0.92f, hr * 0.72f, hr * 0.95f}, L.hair, hf);
       if (L.head == HeadKind::Helmet) {
-        m.Ellipsoid(c + u * (hr * 0.35f) - f * (hr * 0.05f), {hr * 1.05f, hr * 0.78f, hr * 1.08f}, L.metal, hf);
-        m.Ellipsoid(c + u * (hr * 0.12f) + f * (hr * 0.1f), {hr * 1.12f, hr * 0.16f, hr * 1.12f}, L.metal, hf);
+        m.Ellipsoid(c + u * (hr * 0.35f) - f * (hr * 0.05f), {hr * 1.05f, hr * 0.78f, hr * 1.08f}, L.metal,
+                    hf);
+        m.Ellipsoid(c + u * (hr * 0.12f) + f * (hr * 0.1f), {hr * 1.12f, hr * 0.16f, hr * 1.12f}, L.metal,
+                    hf);
       }
       break;
     case HeadKind::Imp:
@@ -258,12 +269,13 @@ Joints BuildFigure(Model& m, const Look& L, const Pose& P) {
       for (float s : {-1.0f, 1.0f})
         for (int k = 0; k < 2; ++k)
           m.Cone(c + f * (hr * 0.95f) - u * (hr * 0.4f) + rt * (s * hr * (0.15f + 0.2f * k)),
-                 c + f * (hr * 0.95f) - u * (hr * 0.62f) + rt * (s * hr * (0.15f + 0.2f * k)), hr * 0.07f, hr * 0.02f,
-                 kTeeth);
+                 c + f * (hr * 0.95f) - u * (hr * 0.62f) + rt * (s * hr * (0.15f + 0.2f * k)), hr * 0.07f,
+                 hr * 0.02f, kTeeth);
       eyes(0.38f, 0.12f, 0.16f);
       for (int k = 0; k < 6; ++k) {
         const float a = Deg(-70 + 28 * k);
-        const Vec3 base = c + u * (hr * 0.7f * std::cos(a)) - f * (hr * 0.4f) + rt * (hr * 0.75f * std::sin(a));
+        const Vec3 base =
+            c + u * (hr * 0.7f * std::cos(a)) - f * (hr * 0.4f) + rt * (hr * 0.75f * std::sin(a));
         const Vec3 out = Normalize(u * std::cos(a) + rt * std::sin(a) - f * 0.6f);
         m.Cone(base, base + out * (hr * 1.0f), hr * 0.22f, hr * 0.03f, L.horn);
       }
@@ -272,14 +284,17 @@ Joints BuildFigure(Model& m, const Look& L, const Pose& P) {
     case HeadKind::Mech: {
       if (L.head == HeadKind::Mech) {
         m.Ellipsoid(c, {hr * 0.9f, hr * 0.9f, hr * 0.95f}, L.skin, hf);
-        m.Ellipsoid(c + f * (hr * 0.25f) + u * (hr * 0.15f), {hr * 0.95f, hr * 0.55f, hr * 0.85f}, L.metal, hf);
+        m.Ellipsoid(c + f * (hr * 0.25f) + u * (hr * 0.15f), {hr * 0.95f, hr * 0.55f, hr * 0.85f}, L.metal,
+                    hf);
         m.Box(c + f * (hr * 0.92f) + u * (hr * 0.12f), {hr * 0.6f, hr * 0.12f, hr * 0.1f}, L.eyes, hf);
         m.Ellipsoid(c + f * (hr * 0.7f) - u * (hr * 0.5f), {hr * 0.45f, hr * 0.18f, hr * 0.25f}, kSocket, hf);
       } else {
         m.Ellipsoid(c, {hr * 0.88f, hr * 1.0f, hr * 0.95f}, L.skin, hf);
         m.Ellipsoid(c + f * (hr * 0.62f) - u * (hr * 0.45f), {hr * 0.6f, hr * 0.4f, hr * 0.45f}, L.skin, hf);
-        m.Ellipsoid(c + f * (hr * 0.92f) - u * (hr * 0.55f), {hr * 0.4f, hr * 0.12f, hr * 0.12f}, kSocket, hf);
-        m.Ellipsoid(c + f * (hr * 0.62f) + u * (hr * 0.32f), {hr * 0.85f, hr * 0.18f, hr * 0.35f}, L.skin, hf);
+        m.Ellipsoid(c + f * (hr * 0.92f) - u * (hr * 0.55f), {hr * 0.4f, hr * 0.12f, hr * 0.12f}, kSocket,
+                    hf);
+        m.Ellipsoid(c + f * (hr * 0.62f) + u * (hr * 0.32f), {hr * 0.85f, hr * 0.18f, hr * 0.35f}, L.skin,
+                    hf);
         eyes(0.36f, 0.12f, 0.15f);
       }
       for (float s : {-1.0f, 1.0f}) {
@@ -311,7 +326,8 @@ Joints BuildFigure(Model& m, const Look& L, const Pose& P) {
       }
       for (int k = 0; k < 5; ++k) {
         const float a = Deg(-60 + 30 * k);
-        const Vec3 base = c + u * (hr * 1.2f) + rt * (hr * 0.9f * std::sin(a)) + f * (hr * 0.3f * std::cos(a));
+        const Vec3 base =
+            c + u * (hr * 1.2f) + rt * (hr * 0.9f * std::sin(a)) + f * (hr * 0.3f * std::cos(a));
         const float tall = (k % 2 ? 1.3f : 1.9f) * hr;
         m.Cone(base, base + u * tall + rt * (hr * 0.2f * std::sin(a)), hr * 0.3f, hr * 0.04f, Glow(L.fire));
       }
@@ -323,7 +339,8 @@ Joints BuildFigure(Model& m, const Look& L, const Pose& P) {
       m.Ellipsoid(c + f * (hr * 0.75f) - u * (hr * 0.3f), {hr * 0.6f, hr * 0.28f, hr * 0.35f}, kSocket, hf);
       for (int k = -2; k <= 2; ++k)
         m.Cone(c + f * (hr * 1.0f) - u * (hr * 0.12f) + rt * (k * hr * 0.18f),
-               c + f * (hr * 1.0f) - u * (hr * 0.32f) + rt * (k * hr * 0.18f), hr * 0.07f, hr * 0.02f, kTeeth);
+               c + f * (hr * 1.0f) - u * (hr * 0.32f) + rt * (k * hr * 0.18f), hr * 0.07f, hr * 0.02f,
+               kTeeth);
       eyes(0.4f, 0.28f, 0.13f);
       break;
   }
@@ -347,7 +364,9 @@ Model Figure(const Look& L, const Pose& P) {
   return m;
 }
 
-bool HoldsGun(const Look& L) { return L.gun == Gun::Rifle || L.gun == Gun::Shotgun || L.gun == Gun::Chaingun; }
+bool HoldsGun(const Look& L) {
+  return L.gun == Gun::Rifle || L.gun == Gun::Shotgun || L.gun == Gun::Chaingun;
+}
 
 // Where the arms rest while walking: gun carriers hold the gun forward at the hip.
 void ArmsForGun(const Look& L, Pose& p) {
@@ -544,7 +563,11 @@ Model GibFrame(const Look& L, int frame, int frames, uint32_t seed) {
              std::sin(ang) * speed * tt * 0.3f};
     if (pos.y < size * 0.6f) pos.y = size * 0.6f;
     const float spin = ang + t * 6;
-    const Material& mat = kind == 0 ? bone : kind == 1 ? L.shirt : kind == 2 ? L.skin : kind == 3 ? flesh : kBlood;
+    const Material& mat = kind == 0   ? bone
+                          : kind == 1 ? L.shirt
+                          : kind == 2 ? L.skin
+                          : kind == 3 ? flesh
+                                      : kBlood;
     if (kind == 0)
       m.Capsule(pos - Vec3{std::cos(spin), std::sin(spin), 0} * size * 1.2f,
                 pos + Vec3{std::cos(spin), std::sin(spin), 0} * size * 1.2f, size * 0.35f, bone);
@@ -556,8 +579,8 @@ Model GibFrame(const Look& L, int frame, int frames, uint32_t seed) {
     for (int k = 0; k < 8; ++k) {
       const float a = Deg(45.0f * k + 10);
       const float d = H * (0.1f + 0.5f * t);
-      m.Sphere({std::cos(a) * d, H * 0.6f + std::sin(a) * d * 0.8f, 2}, H * (0.05f + 0.03f * (k % 2)) * (1 - t),
-               kBlood);
+      m.Sphere({std::cos(a) * d, H * 0.6f + std::sin(a) * d * 0.8f, 2},
+               H * (0.05f + 0.03f * (k % 2)) * (1 - t), kBlood);
     }
   const float pool = std::clamp((t - 0.3f) * 1.6f, 0.0f, 1.0f);
   if (pool > 0) {
@@ -570,7 +593,9 @@ Model GibFrame(const Look& L, int frame, int frames, uint32_t seed) {
 constexpr float kAttackYaw = Deg(18);
 constexpr float kDeathPitch = Deg(14);
 
-Image Front(const Model& m, float yaw = kAttackYaw, float pitch = 0) { return RenderModel(m, SpriteView(yaw, pitch)); }
+Image Front(const Model& m, float yaw = kAttackYaw, float pitch = 0) {
+  return RenderModel(m, SpriteView(yaw, pitch));
+}
 
 // Standard jobs of a walking monster.
 struct Kind {
@@ -589,10 +614,12 @@ void AddWalkAndPain(std::vector<SpriteJob>& jobs, const Kind& k) {
       RenderRotations(s, k.walk + 8 * f, Figure(k.look, WalkPose(k.look, f, k.walkFrames)));
     });
   if (k.pain >= 0)
-    jobs.push_back([k](std::vector<Image>& s) { RenderRotations(s, k.pain, Figure(k.look, PainPose(k.look))); });
+    jobs.push_back(
+        [k](std::vector<Image>& s) { RenderRotations(s, k.pain, Figure(k.look, PainPose(k.look))); });
 }
 
-void AddFall(std::vector<SpriteJob>& jobs, const Look& look, int first, int frames, int corpse, float t0 = 0.15f) {
+void AddFall(std::vector<SpriteJob>& jobs, const Look& look, int first, int frames, int corpse,
+             float t0 = 0.15f) {
   const int total = frames + (corpse >= 0 ? 1 : 0);
   jobs.push_back([=](std::vector<Image>& s) {
     for (int f = 0; f < total; ++f) {
@@ -605,7 +632,8 @@ void AddFall(std::vector<SpriteJob>& jobs, const Look& look, int first, int fram
 
 void AddGibs(std::vector<SpriteJob>& jobs, const Kind& k) {
   jobs.push_back([k](std::vector<Image>& s) {
-    for (int f = 0; f < k.gibFrames; ++f) s[k.gibs + f] = Front(GibFrame(k.look, f, k.gibFrames, k.seed), 0, kDeathPitch);
+    for (int f = 0; f < k.gibFrames; ++f)
+      s[k.gibs + f] = Front(GibFrame(k.look, f, k.gibFrames, k.seed), 0, kDeathPitch);
   });
 }
 
@@ -879,7 +907,8 @@ void AddMonsterJobs(std::vector<SpriteJob>& jobs) {
     jobs.push_back([L](std::vector<Image>& s) {
       for (int f = 0; f < 8; ++f) {
         const float t = 0.1f + 0.9f * f / 7;
-        s[617 + f] = Front(BurningFall(L, t, f < 6 ? 1.0f - f * 0.12f : 0.2f, 60 + f, f >= 6), 0, kDeathPitch);
+        s[617 + f] =
+            Front(BurningFall(L, t, f < 6 ? 1.0f - f * 0.12f : 0.2f, 60 + f, f >= 6), 0, kDeathPitch);
       }
       s[608] = Front(BurningFall(L, 1.0f, 0, 0, true), 0, kDeathPitch);
     });

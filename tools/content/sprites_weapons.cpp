@@ -46,7 +46,8 @@ void Flash(Model& m, Vec3 at, float size, Rgb colour) {
   m.Ellipsoid(at, {size * 1.6f, size * 1.1f, size}, Glow(colour));
   for (int k = 0; k < 6; ++k) {
     const float a = 2 * kPi * k / 6 + 0.3f;
-    m.Cone(at, at + Vec3{std::cos(a) * size * 2.6f, std::sin(a) * size * 2.0f, size}, size * 0.5f, 0.3f, Glow(colour));
+    m.Cone(at, at + Vec3{std::cos(a) * size * 2.6f, std::sin(a) * size * 2.0f, size}, size * 0.5f, 0.3f,
+           Glow(colour));
   }
   m.Sphere(at + Vec3{0, 0, -size * 0.6f}, size * 0.8f, kFlashCore);
 }
@@ -56,7 +57,8 @@ void Arm(Model& m, Vec3 hand, float side, const Material& sleeve = kSleeve) {
   const Vec3 elbow = hand + Vec3{side * 22, -34, -30};
   m.Cone(elbow, hand + Vec3{side * 3, -7, -8}, 12, 9, sleeve);
   m.Ellipsoid(hand, {9, 8, 10}, kSkin);
-  for (int k = 0; k < 4; ++k) m.Capsule(hand + Vec3{-4.5f + 3.0f * k, 5, 4}, hand + Vec3{-4.5f + 3.0f * k, 1, 9}, 1.8f, kSkin);
+  for (int k = 0; k < 4; ++k)
+    m.Capsule(hand + Vec3{-4.5f + 3.0f * k, 5, 4}, hand + Vec3{-4.5f + 3.0f * k, 1, 9}, 1.8f, kSkin);
 }
 
 struct GunPose {
@@ -65,7 +67,7 @@ struct GunPose {
   float drop = 0;   // lowered out of view
   float slide = 0;  // moving part travel
   float flash = 0;
-  float open = 0;   // break-open barrels
+  float open = 0;  // break-open barrels
 };
 
 Xform GunPlace(Vec3 grip, const GunPose& p) {
@@ -117,9 +119,12 @@ Model Long(const LongGun& L, const GunPose& p, Vec3 grip, float spin = 0) {
   } else {
     for (int k = 0; k < L.barrels; ++k) {
       const float x = (k - (L.barrels - 1) * 0.5f) * L.barrelR * 2.1f;
-      const Vec3 a = pivot + hinge * (Vec3{x, 4, 16} - pivot), b = pivot + hinge * (Vec3{x, 4, L.length} - pivot);
+      const Vec3 a = pivot + hinge * (Vec3{x, 4, 16} - pivot),
+                 b = pivot + hinge * (Vec3{x, 4, L.length} - pivot);
       g.Cylinder(a, b, L.barrelR, L.barrel);
-      if (p.open > 0.2f) g.Cylinder(a - hinge * Vec3{0, 0, 0.3f}, a + hinge * Vec3{0, 0, 0.5f}, L.barrelR * 0.6f, Mat(C8(15, 15, 15)));
+      if (p.open > 0.2f)
+        g.Cylinder(a - hinge * Vec3{0, 0, 0.3f}, a + hinge * Vec3{0, 0, 0.5f}, L.barrelR * 0.6f,
+                   Mat(C8(15, 15, 15)));
     }
   }
   if (L.pump) g.Box({0, 0, 30 - p.slide * 10}, {L.width * 0.85f, L.height * 0.8f, 7}, kWood);
@@ -222,7 +227,8 @@ void AddWeaponJobs(std::vector<SpriteJob>& jobs) {
     shotgun.pump = true;
     shotgun.barrelR = 2.6f;
     const Vec3 grip{-3, 6, 0};
-    const GunPose poses[6] = {{}, {0.7f, 0, 0, 0, 1}, {1.0f}, {0.3f, 0.15f, 4, 0.5f}, {0.2f, 0.3f, 10, 1}, {0.1f, 0.45f, 16, 1}};
+    const GunPose poses[6] = {
+        {}, {0.7f, 0, 0, 0, 1}, {1.0f}, {0.3f, 0.15f, 4, 0.5f}, {0.2f, 0.3f, 10, 1}, {0.1f, 0.45f, 16, 1}};
     const int at[6] = {-20, 0, 0, -20, -30, -60};
     for (int f = 0; f < 6; ++f) s[1136 + f] = Cut(Strip(Long(shotgun, poses[f], grip)), kCentre + at[f]);
   });
@@ -304,7 +310,8 @@ void AddWeaponJobs(std::vector<SpriteJob>& jobs) {
     plasma.flash = C8(110, 200, 255);
     const Vec3 grip{-3, 18, 0};
     const GunPose poses[4] = {{}, {0.3f, 0, 0, 0, 1.0f}, {0.4f, 0, 0, 0, 0.8f}, {0.15f}};
-    for (int f = 0; f < 4; ++f) s[1163 + f] = Cut(Strip(Long(plasma, poses[f], grip)), f == 0 ? kCentre - 20 : kCentre);
+    for (int f = 0; f < 4; ++f)
+      s[1163 + f] = Cut(Strip(Long(plasma, poses[f], grip)), f == 0 ? kCentre - 20 : kCentre);
   });
   jobs.push_back([](std::vector<Image>& s) {
     LongGun nova;
