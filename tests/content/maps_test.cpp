@@ -7,6 +7,7 @@
 #include "content/manifest.h"
 #include "data/manifest.h"
 #include "data/planecsv.h"
+#include "shell/level.h"
 #include "support/fixtures.h"
 
 using namespace mapcode;
@@ -88,6 +89,14 @@ TEST(Maps, ProgressionThroughEveryEpisode) {
     int exits = Count(level.planes, 1, [](uint16_t c) { return c == kExit; });
     EXPECT_EQ(exits, walked.exit ? 1 : 0);
   }
+  // Secret levels, map index 5 and the special level have a teleporter pair with its warp points.
+  for (const LevelMap& level : Levels()) {
+    bool pair = level.number % 10 == 9 || level.number % 10 == 5 || level.number == 40;
+    for (uint16_t code : {kTeleportEast, kWarpEast, kTeleportWest, kWarpWest}) {
+      int count = Count(level.planes, 1, [code](uint16_t c) { return c == code; });
+      EXPECT_EQ(count, pair ? 1 : 0) << level.number << ": code " << code;
+    }
+  }
   // Episodes 0 to 2 end behind a door that only the boss's dropped yellow key opens.
   for (int n : {8, 18, 28}) {
     const MapPlanes& map = Levels()[static_cast<size_t>(n)].planes;
@@ -167,6 +176,34 @@ TEST(Maps, StructureOfEveryLevel) {
     for (int tier = 0; tier < 3; ++tier)
       EXPECT_GE(Count(map, 1, [tier](uint16_t c) { return IsMonster(c) && Tier(c) == tier; }), 5)
           << "tier " << tier;
+  }
+}
+
+// The level set-up reads every code as meant: one player facing as placed, more monsters on
+// each harder difficulty (baby and easy alike), and nothing the set-up ignores.
+TEST(Maps, LevelSetUpSpawnsWhatThePlanesPlace) {
+  for (const LevelMap& level : Levels()) {
+    SCOPED_TRACE(level.number);
+    std::array<int, 4> monsters{};
+    for (int difficulty = 0; difficulty < 4; ++difficulty) {
+      int players = 0;
+      for (uint16_t code : level.planes.plane[1]) {
+        InfoSpawn spawn = DecodeInfoValue(code, difficulty);
+        if (spawn.kind == InfoKind::stand || spawn.kind == InfoKind::patrol || spawn.kind == InfoKind::boss)
+          ++monsters[static_cast<size_t>(difficulty)];
+        if (spawn.kind == InfoKind::player) ++players;
+        bool arrow = code >= 1 && code <= 8, trigger = code == kPushWall || code == kExit ||
+                                                       code == kSecretExit || code == kVictory ||
+                                                       code == kTeleportEast || code == kTeleportWest;
+        if (code != 0 && !arrow && !trigger) {
+          EXPECT_TRUE(spawn.kind != InfoKind::none || difficulty < 3) << "code " << code << " places nothing";
+        }
+      }
+      EXPECT_EQ(players, 1);
+    }
+    EXPECT_EQ(monsters[0], monsters[1]);
+    EXPECT_LT(monsters[1], monsters[2]);
+    EXPECT_LT(monsters[2], monsters[3]);
   }
 }
 

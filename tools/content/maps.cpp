@@ -56,6 +56,7 @@ LevelPlan PlanOfLevel(int number) {
     plan.secrets = 2;
     plan.specialWeaponOnly = true;
     plan.startHall = kGatewayTile;
+    plan.teleporters = true;
     return plan;
   }
   const int e = number / 10, m = number % 10;
@@ -77,6 +78,7 @@ LevelPlan PlanOfLevel(int number) {
   if (m == 9 && e >= 1)
     plan.guardian = e == 1 ? mapcode::kBossKnight : e == 2 ? mapcode::kBossBulvorn : mapcode::kBossSpider;
   if (number == kGatewayLevel) plan.gateway = kGatewayTile;
+  plan.teleporters = m == 9 || m == 5;
   return plan;
 }
 

@@ -931,6 +931,7 @@ class LevelBuilder {
 
     // Keys first: they must lie where the plan put them.
     for (auto [room, key] : keyRooms_) Put(room, key, false);
+    if (plan_.teleporters) PlaceTeleporters(normal);
     if (plan_.guardian) {
       int lair = -1;
       for (int room : normal)
@@ -965,6 +966,44 @@ class LevelBuilder {
     for (const Secret& s : secrets_) StockSecret(s.room);
     for (size_t i = 0; i < rooms_.size(); ++i)
       if (rooms_[i].kind != RoomKind::Void) Decorate(static_cast<int>(i));
+  }
+
+  // A pad at the centre of the room and, two tiles aside, the warp point where the pad of the
+  // other room sets the player down, facing away from this pad.
+  bool TeleportRoom(int room, uint16_t pad, uint16_t warp, int side, std::array<int, 2>& tiles) {
+    int centre = Centre(room);
+    int point = centre + 2 * side, beyond = centre + 3 * side;
+    for (int t : {centre, centre + side, point, beyond})
+      if (roomOf_[t] != room || solid_[t] || code_[t] || reserved_[t] || pool_[t]) return false;
+    tiles = {centre, point};
+    code_[centre] = pad;
+    code_[point] = warp;
+    return true;
+  }
+
+  // Two far rooms of one zone, joined by a teleporter each way.
+  void PlaceTeleporters(const std::vector<int>& normal) {
+    std::vector<std::pair<int, std::pair<int, int>>> pairs;
+    for (int a : normal)
+      for (int b : normal) {
+        bool plain = a != start_ && b != start_ && a != exitRoom_ && b != exitRoom_ && a != bossRoom_ &&
+                     b != bossRoom_;
+        if (a != b && plain && rooms_[a].zone == rooms_[b].zone)
+          pairs.push_back({Chebyshev(Centre(a), Centre(b)) + rng_.range(0, 8), {a, b}});
+      }
+    std::sort(pairs.begin(), pairs.end(), [](const auto& p, const auto& q) { return p.first > q.first; });
+    for (const auto& [distance, rooms] : pairs) {
+      std::array<int, 2> first{}, second{};
+      if (!TeleportRoom(rooms.first, kTeleportEast, kWarpWest, -1, first)) continue;
+      if (!TeleportRoom(rooms.second, kTeleportWest, kWarpEast, 1, second)) {
+        for (int t : first) code_[t] = 0;
+        continue;
+      }
+      for (int t : first) reserved_[t] = true;
+      for (int t : second) reserved_[t] = true;
+      for (int t : {first[0], second[0]}) MarkExitFloor(t);
+      return;
+    }
   }
 
   // A room off the main way in an early zone if there is one: where a weapon or supplies wait.
