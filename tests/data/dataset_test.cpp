@@ -115,8 +115,9 @@ TEST_F(DataSetTest, AnEmptyFolderPacksAndCheckListsWhatIsMissing) {
     return false;
   };
   EXPECT_TRUE(mentions("maphead.kzt: map 0 is missing"));
-  EXPECT_TRUE(mentions("chunk 270 (tiles) is missing"));
-  EXPECT_TRUE(mentions("sounds"));
+  EXPECT_TRUE(mentions("vgagraph.kzt: graphics chunk 270"));
+  EXPECT_TRUE(mentions("vswap.kzt: texture page 0"));
+  EXPECT_TRUE(mentions("sounds/barrel_explode.wav: sound 0 is missing"));
 }
 
 TEST_F(DataSetTest, PackRefusesBadFilesNamingThem) {

@@ -1,6 +1,10 @@
 #include <cstring>
+#include <map>
+#include <set>
 #include <string_view>
 
+#include "audio/audionames.h"
+#include "content/manifest.h"
 #include "data/dataset.h"
 #include "data/files.h"
 #include "data/grfile.h"
@@ -14,8 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kSoundFiles = 88;
-constexpr int kMusicFiles = 25;
 constexpr std::size_t kHelpTextLimit = 30000;
 
 class Checker {
@@ -39,8 +41,12 @@ class Checker {
 
   void Pages() {
     if (!Try([] { PM_Startup(); })) return;
+    pagesRead_ = true;
+    spriteStart_ = PMSpriteStart;
+    soundStart_ = PMSoundStart;
     for (int i = 0; i < ChunksInFile; ++i) {
       const std::size_t size = PM_GetPageSize(i);
+      if (size) presentPages_.insert(i);
       const std::string where = "vswap.kzt: page " + std::to_string(i);
       if (i < PMSpriteStart) {
         if (size != static_cast<std::size_t>(kWallPageBytes))
@@ -83,12 +89,13 @@ class Checker {
 
   void Graphics() {
     if (!Try([] { CAL_SetupGrFile(); })) return;
+    graphicsRead_ = true;
+    for (int e = 0; e < NUMPICS; ++e) pictureSizes_[e + STARTPICS] = {pictable[e].width, pictable[e].height};
     for (int c = 0; c < NUMCHUNKS; ++c) {
       const std::string where = "vgagraph.kzt: chunk " + std::to_string(c);
-      if (grstarts[c] == -1) {
-        if (c < 272) problems.push_back(where + " (" + ChunkKind(c) + ") is missing");
-        continue;
-      }
+      // Which chunks must be there is the content manifest's business (see Content).
+      if (grstarts[c] == -1) continue;
+      presentChunks_.insert(c);
       if (!Try([c] { CA_CacheGrChunk(c); })) {
         if (!Try([] { CAL_SetupGrFile(); })) return;
         continue;
@@ -100,19 +107,36 @@ class Checker {
   }
 
   void Media() {
-    CountFiles("sounds", ".wav", kSoundFiles);
-    CountFiles("music", ".mid", kMusicFiles);
+    for (std::size_t i = 0; i < soundFileNames.size(); ++i)
+      CheckMediaFile(SOUND_DIRECTORY, soundFileNames[i], "sound", i);
+    for (std::size_t i = 0; i < musicFileNames.size(); ++i)
+      CheckMediaFile(MUSIC_DIRECTORY, musicFileNames[i], "music", i);
+  }
+
+  // What the content manifest asks of the pages and chunks that the readers found.
+  void Content() {
+    if (pagesRead_) {
+      content::DataSetContents pages;
+      pages.spriteStart = spriteStart_;
+      pages.soundStart = soundStart_;
+      pages.pagePresent = [this](int page) { return presentPages_.count(page) > 0; };
+      for (const std::string& problem : content::MissingContent(pages))
+        problems.push_back("vswap.kzt: " + problem);
+    }
+    if (graphicsRead_) {
+      content::DataSetContents chunks;
+      chunks.chunkPresent = [this](int chunk) { return presentChunks_.count(chunk) > 0; };
+      chunks.pictureSize = [this](int chunk) -> std::optional<std::pair<int, int>> {
+        auto it = pictureSizes_.find(chunk);
+        if (it == pictureSizes_.end()) return std::nullopt;
+        return it->second;
+      };
+      for (const std::string& problem : content::MissingContent(chunks))
+        problems.push_back("vgagraph.kzt: " + problem);
+    }
   }
 
  private:
-  static std::string ChunkKind(int c) {
-    if (c == 0) return "picture table";
-    if (c < STARTPICS) return "font " + std::to_string(c - STARTFONT);
-    if (c < STARTTILE8) return "picture";
-    if (c == STARTTILE8) return "tiles";
-    return "help text";
-  }
-
   void CheckChunk(int c, ByteSpan chunk, const std::string& where) {
     if (c == 1 || c == 2) {
       if (!FontIsWellFormed(chunk)) problems.push_back(where + " (font) has glyphs outside the chunk");
@@ -150,19 +174,22 @@ class Checker {
     return true;
   }
 
-  void CountFiles(const char* folder, const char* ext, int expected) {
-    int count = 0;
+  void CheckMediaFile(const char* folder, const char* name, const char* kind, std::size_t number) {
+    const fs::path file = dir_ / folder / name;
     std::error_code ec;
-    if (fs::is_directory(dir_ / folder, ec))
-      for (const auto& entry : fs::directory_iterator(dir_ / folder, ec))
-        if (entry.path().extension() == ext) ++count;
-    if (count < expected)
-      problems.push_back((dir_ / folder).string() + ": " + std::to_string(count) + " " + ext +
-                         " files instead of " + std::to_string(expected));
+    const auto size = fs::file_size(file, ec);
+    if (ec)
+      problems.push_back(file.string() + ": " + kind + " " + std::to_string(number) + " is missing");
+    else if (size == 0)
+      problems.push_back(file.string() + ": " + kind + " " + std::to_string(number) + " is empty");
   }
 
   fs::path dir_;
   MapAssets mapAssets_;  // the pages the map checks look for
+  bool pagesRead_ = false, graphicsRead_ = false;
+  int spriteStart_ = 0, soundStart_ = 0;
+  std::set<int> presentPages_, presentChunks_;
+  std::map<int, std::pair<int, int>> pictureSizes_;
 };
 
 }  // namespace
@@ -175,6 +202,7 @@ std::vector<std::string> CheckDataSet(const fs::path& dataDir) {
     checker.Maps();
     checker.Graphics();
   }
+  checker.Content();
   checker.Media();
   return checker.problems;
 }
