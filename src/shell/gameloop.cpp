@@ -158,7 +158,11 @@ void GameLoop() {
       gamestate.mapnum = SPECIALMAP;
       SetupGameLevel();
       StartMusic();
+      player->x = tolvarx;
+      player->y = tolvary;
+      player->angle = static_cast<std::int16_t>(tolvarangle);
       tolvarflag = false;
+      Thrust(0, 0);  // settles the player's tile and area at the new place
       PlayLoop();
     }
 
@@ -212,7 +216,10 @@ void PlayLoop() {
 }
 
 void Died() {
-  if (screenfaded) FadeIn();
+  if (screenfaded) {
+    ThreeDRefresh();
+    FadeIn();
+  }
   gamestate.weaponinhand = -1;
   SD_PlaySound(SND_PLAYER_DEATH);
 
@@ -221,7 +228,8 @@ void Died() {
     const int target = (player->angle + 180) % 360;
     while (player->angle != target) {
       player->angle = static_cast<std::int16_t>(DeathTurnStep(player->angle, target, tics > 0 ? tics : 1));
-      if (CalcTics) CalcTics();
+      ThreeDRefresh();
+      CalcTics();
     }
   }
 

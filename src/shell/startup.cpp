@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "audio/sound.h"
+#include "data/grfile.h"
 #include "data/mapfile.h"
 #include "data/pagefile.h"
 #include "input/in_input.h"
@@ -21,6 +22,7 @@
 
 namespace {
 constexpr const char* DATA_EXTENSION = "kzt";
+constexpr int STATUSBARPIC = 69;  // graphics chunk of the status-bar picture
 
 bool PathExists(const char* path) {
   struct stat info;
@@ -75,8 +77,10 @@ void InitGame() {
   PM_Startup();
   SD_Startup();
   CA_Startup();  // no map is current afterwards
-  // The text module, the configuration file, the save slots, the first font and the status-bar
-  // picture and the latched pictures join here, in this order.
+  // The text module, the configuration file and the save slots join here, in this order.
+  CA_CacheGrChunk(STARTFONT);
+  CA_CacheGrChunk(STATUSBARPIC);
+  // The latched pictures join here.
   BuildTables();
   SetupWalls();
   NewViewSize(viewsize);

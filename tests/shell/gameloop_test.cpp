@@ -315,3 +315,37 @@ TEST_F(DirectStartTest, QorlevelOutsideTheLevelsIsRefused) {
   }
 }
 }  // namespace
+
+namespace {
+class HandOverTest : public GameLoopTest {};
+
+TEST_F(HandOverTest, TheSpecialExitLeadsToTheSpecialLevelAtTheStoredPlace) {
+  NewGame(2, 3);
+  gamestate.mapnum = 4;
+  script = {{ps_completed}, {ps_died, 0}};
+  SetPlayLoopFrameHook([] {
+    if (nextEnd == 0) {
+      // Taking the special-exit item.
+      gamestate.score = 777;
+      tolvarflag = true;
+      tolvarx = 0x148000;  // (20.5, 30.5) tiles
+      tolvary = 0x1e8000;
+      tolvarangle = 135;
+    } else {
+      EXPECT_EQ(+gamestate.episode, SPECIALEPISODE);
+      EXPECT_EQ(+gamestate.startscore, 777);
+      EXPECT_EQ(+player->x, 0x148000);
+      EXPECT_EQ(+player->y, 0x1e8000);
+      EXPECT_EQ(+player->tilex, 20);
+      EXPECT_EQ(+player->tiley, 30);
+      EXPECT_EQ(+player->angle, 135);
+      EXPECT_EQ(+gamestate.weaponsowned, 512);  // only the special level's weapon
+      EXPECT_FALSE(tolvarflag);
+    }
+    EndLevelAsScripted();
+  });
+  GameLoop();
+  EXPECT_EQ(mapsPlayed, (std::vector<int>{4, SPECIALMAP}));
+  EXPECT_EQ(lastmusicchunk, songs[40]);
+}
+}  // namespace
