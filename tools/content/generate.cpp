@@ -1,6 +1,7 @@
 #include "content/generate.h"
 
 #include "content/maps.h"
+#include "content/music.h"
 #include "content/sounds.h"
 #include "content/sprites.h"
 
@@ -10,4 +11,5 @@ void GenerateContent(const std::filesystem::path& out) {
   GenerateMaps(out);
   content::GenerateSounds(out);
   GenerateSprites(out);
+  content::GenerateMusic(out);
 }

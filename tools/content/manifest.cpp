@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "content/music.h"
+#include "content/sounds.h"
 #include "content/sprites.h"
 #include "content/wall_catalog.h"
 
@@ -258,8 +260,9 @@ ContentManifest BuildContentManifest() {
     const std::string role = ChunkRole(chunk);
     if (!role.empty()) m.chunks.push_back({chunk, role});
   }
-  // The sprite family adds m.sprites here, and the audio family m.sounds and m.music.
   AddSpriteManifest(m.sprites);
+  m.sounds = SoundManifestItems();
+  m.music = MusicManifestItems();
   return m;
 }
 
