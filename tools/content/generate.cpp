@@ -4,6 +4,7 @@
 #include "content/music.h"
 #include "content/sounds.h"
 #include "content/sprites.h"
+#include "content/textures.h"
 
 // Each content family writes its own part of the folder; they are called here in a fixed order.
 void GenerateContent(const std::filesystem::path& out) {
@@ -12,4 +13,5 @@ void GenerateContent(const std::filesystem::path& out) {
   content::GenerateSounds(out);
   GenerateSprites(out);
   content::GenerateMusic(out);
+  content::GenerateTextures(out);
 }

@@ -101,7 +101,7 @@ inline constexpr std::array<WallSpec, 127> kWallCatalog = {{
     {WallFamily::Cave, 0, "cave rock"},
     {WallFamily::Sky, 0, "sky: dusk mountains (pages 130, 131)"},
     {WallFamily::Cave, 1, "cave rock with roots"},
-    {WallFamily::Sky, 1, "sky: blood moon (pages 134, 135)"},
+    {WallFamily::Sky, 1, "sky: crimson clouds (pages 134, 135)"},
     {WallFamily::Sky, 2, "sky: hell fire (pages 136, 137)"},
     {WallFamily::Sky, 3, "sky: storm (pages 138, 139)"},
     {WallFamily::Sky, 4, "sky: frozen night (pages 140, 141)"},
