@@ -16,10 +16,12 @@
 #include "shell/settings.h"
 #include "shell/ticclock.h"
 #include "video/display.h"
+#include "video/fizzle.h"
 #include "video/gamepal.h"
 #include "video/palette.h"
 #include "video/primitives.h"
 #include "video/savethumb.h"
+#include "view/geometry.h"
 #include "view/refresh.h"
 #include "world/actors.h"
 #include "world/doors.h"
@@ -34,6 +36,7 @@ int lastmusicchunk;
 namespace {
 constexpr int FADE_STEPS = 30;
 constexpr std::uint32_t EXTRAVBL_MS = 8;
+constexpr int DEATHCOLOR = 183;
 
 PlayLoopFrameHook frameHook = nullptr;
 
@@ -234,6 +237,12 @@ void Died() {
   }
 
   if (usedoublebuffering) VH_UpdateScreen();
+  // The view dissolves to the colour of death.
+  if (screenBuffer) {
+    VL_BarScaledCoord(viewscreenx, viewscreeny, viewwidth, viewheight, DEATHCOLOR);
+    IN_ClearKeysDown();
+    FizzleFade(screenBuffer, viewscreenx, viewscreeny, viewwidth, viewheight, 70, false);
+  }
   IN_ClearKeysDown();
   IN_UserInput(100);
   SD_StopSound();

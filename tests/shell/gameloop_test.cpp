@@ -7,11 +7,13 @@
 #include "audio/audionames.h"
 #include "input/frametics.h"
 #include "shell/gamestate.h"
+#include "shell/level.h"
 #include "support/default_data.h"
 #include "support/fixtures.h"
 #include "support/video_fixture.h"
 #include "video/primitives.h"
 #include "video/savethumb.h"
+#include "view/geometry.h"
 #include "world/actors.h"
 
 namespace {
@@ -347,5 +349,28 @@ TEST_F(HandOverTest, TheSpecialExitLeadsToTheSpecialLevelAtTheStoredPlace) {
   GameLoop();
   EXPECT_EQ(mapsPlayed, (std::vector<int>{4, SPECIALMAP}));
   EXPECT_EQ(lastmusicchunk, songs[40]);
+}
+}  // namespace
+
+namespace {
+class DeathScreenTest : public VideoTest {};
+
+TEST_F(DeathScreenTest, TheViewDissolvesToTheColourOfDeath) {
+  OpenVideo(640, 400, 8);
+  DefaultDataSet data;
+  FlatPages pages;
+  NewGame(1, 0);
+  optionstate = {0, AFTERDEATH_RESTART};
+  SetupGameLevel();
+  NewViewSize(20);
+  VL_ClearScreen(0);
+  const std::uint32_t before = GetMilliseconds();
+  Died();
+  EXPECT_EQ(PixelAt(viewscreenx, viewscreeny), 183);
+  EXPECT_EQ(PixelAt(viewscreenx + viewwidth - 1, viewscreeny + viewheight - 1), 183);
+  EXPECT_NE(PixelAt(viewscreenx, viewscreeny + viewheight), 183);  // the status bar stays
+  // 70 frames of dissolving, then up to 100 tics of waiting for a key: well over two seconds.
+  EXPECT_GE(GetMilliseconds() - before, 2000u);
+  EXPECT_EQ(+gamestate.lives, 2);
 }
 }  // namespace
