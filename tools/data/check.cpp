@@ -48,16 +48,15 @@ class Checker {
       const std::size_t size = PM_GetPageSize(i);
       if (size) presentPages_.insert(i);
       const std::string where = "vswap.kzt: page " + std::to_string(i);
+      // Empty pages are reported by the content check, which knows which pages are used.
       if (i < PMSpriteStart) {
-        if (size != static_cast<std::size_t>(kWallPageBytes))
+        if (size != 0 && size != static_cast<std::size_t>(kWallPageBytes))
           problems.push_back(where + " is a wall page of " + std::to_string(size) +
                              " bytes instead of 16384");
       } else if (i < PMSoundStart) {
         TexelGrid texels;
         std::string problem;
-        if (size == 0)
-          problems.push_back(where + " is a sprite page without data");
-        else if (!PM_DecodeSpritePage(ByteSpan(PMPages[i], size), texels, problem))
+        if (size != 0 && !PM_DecodeSpritePage(ByteSpan(PMPages[i], size), texels, problem))
           problems.push_back(where + " (sprite): " + problem);
       }
     }

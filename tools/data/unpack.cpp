@@ -128,13 +128,18 @@ void UnpackGraphics(const fs::path& out, Manifest& manifest) {
 void UnpackDataSet(const fs::path& dataDir, const fs::path& outDir) {
   fs::create_directories(outDir);
   Manifest manifest;
-  {
+  try {
     ReaderSession session(dataDir);
     RunReader([] { PM_Startup(); });
     UnpackPages(outDir, manifest);
     RunReader([] { CA_Startup(); });
     UnpackMaps(outDir, manifest);
     UnpackGraphics(outDir, manifest);
+  } catch (const ToolError& error) {
+    // The readers name the data file; say which data set it belongs to.
+    const std::string what = error.what();
+    if (what.rfind(outDir.string(), 0) == 0) throw;
+    throw ToolError(dataDir.string() + ": " + what);
   }
   CopyMediaFolders(dataDir, outDir);
   WriteManifest(outDir / "manifest.txt", manifest);

@@ -1,0 +1,98 @@
+// Runs karnok-data as a process: its commands, messages and exit codes.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "data/files.h"
+#include "data/planecsv.h"
+#include "support/fixtures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ToolRun {
+  int exitCode;
+  std::string output;  // standard output and standard error
+};
+
+ToolRun KarnokData(const std::vector<std::string>& args) {
+  std::string command = KARNOK_BINARY_DIR "/karnok-data";
+  for (const std::string& a : args) {
+    command += " '";
+    for (char c : a) command += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    command += "'";
+  }
+  command += " 2>&1 </dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return {-1, ""};
+  std::string output;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+  const int status = pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+TEST(KarnokDataProcess, HelpAndUsage) {
+  const ToolRun help = KarnokData({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_EQ(help.output.rfind("Usage: karnok-data COMMAND ARGUMENTS\n", 0), 0u);
+  for (const char* command :
+       {"unpack DATA_DIR OUT_DIR", "pack SRC_DIR DATA_DIR", "check DATA_DIR", "generate OUT_DIR"})
+    EXPECT_TRUE(Contains(help.output, command)) << command;
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{}, "karnok-data: no command given"},
+      {{"frobnicate"}, "karnok-data: unknown command \"frobnicate\""},
+      {{"pack", "only-one"}, "karnok-data: wrong number of arguments for pack"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun run = KarnokData(c.args);
+    EXPECT_EQ(run.exitCode, 2) << c.message;
+    EXPECT_EQ(run.output.rfind(c.message, 0), 0u) << run.output;
+  }
+}
+
+TEST(KarnokDataProcess, ErrorsNameTheFileAndOffset) {
+  ScratchDir dir;
+  const ToolRun missing = KarnokData({"unpack", "nowhere", "out"});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_EQ(missing.output, "karnok-data: nowhere: Can't open vswap.kzt!\n");
+
+  fs::create_directories("open/maps/00");
+  for (int p = 0; p < 3; ++p)
+    WritePlaneCsv(fs::path("open/maps/00") / ("plane" + std::to_string(p) + ".csv"), {});
+  const ToolRun pack = KarnokData({"pack", "open", "data"});
+  EXPECT_EQ(pack.exitCode, 0) << pack.output;
+  EXPECT_TRUE(Contains(pack.output, "karnok-data: packed 1 maps, 0 pages and 1 graphics chunks into data"))
+      << pack.output;
+  // Cut the map file inside the first plane's data.
+  Bytes maps = ReadBinaryFile("data/gamemaps.kzt");
+  Bytes head = ReadBinaryFile("data/maphead.kzt");
+  const std::size_t header = head[2] | (head[3] << 8);
+  maps[header + 12] = 3;  // plane 0 is stored in 3 bytes now
+  maps[header + 13] = 0;
+  WriteBinaryFile("data/gamemaps.kzt", maps);
+  const ToolRun check = KarnokData({"check", "data"});
+  EXPECT_EQ(check.exitCode, 1);
+  EXPECT_TRUE(
+      Contains(check.output, "gamemaps.kzt: plane 0 of map 0 is damaged at offset 2: the data ends early\n"))
+      << check.output;
+  EXPECT_TRUE(Contains(check.output, "problems in data\n"));
+
+  WriteTextFile("open/maps/00/plane1.csv", "1,2\n");
+  const ToolRun badSource = KarnokData({"pack", "open", "data"});
+  EXPECT_EQ(badSource.exitCode, 1);
+  EXPECT_EQ(badSource.output, "karnok-data: open/maps/00/plane1.csv: line 1 has 2 values instead of 64\n");
+}
+
+}  // namespace
