@@ -25,3 +25,4 @@ for name in "${targets[@]}"; do
   build-fuzz/fuzz/karnok-fuzz-"$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="build-fuzz/findings/$name/" "$corpus/$name"
 done
+echo "fuzz: ${#targets[@]} passed, 0 failed"
