@@ -1,0 +1,295 @@
+// karnok-bench: renders views of a level without presenting them and prints how long a frame
+// takes beside the cost of writing every pixel once and of converting the frame for the display;
+// "shot" writes one rendered view to a PNG in the game palette.
+#include <SDL.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/mapfile.h"
+#include "data/pagefile.h"
+#include "data/png.h"
+#include "data/toolerror.h"
+#include "player/movement.h"
+#include "shell/gamestate.h"
+#include "shell/level.h"
+#include "shell/quit.h"
+#include "shell/settings.h"
+#include "video/display.h"
+#include "video/gamepal.h"
+#include "view/geometry.h"
+#include "view/refresh.h"
+#include "view/walls.h"
+#include "world/actors.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Resolution {
+  unsigned width, height;
+};
+
+struct Pose {
+  fixed x, y;
+  int angle;
+};
+
+[[noreturn]] void Usage() {
+  std::fprintf(
+      stderr,
+      "usage: karnok-bench frames [--res WxH ...] [--map N] [--frames K] [--data DIR]\n"
+      "       karnok-bench shot --map N --x X --y Y --angle A --res WxH --out FILE.png [--data DIR]\n");
+  std::exit(2);
+}
+
+bool ParseResolution(const char* text, Resolution& res) {
+  unsigned w = 0, h = 0;
+  char tail = 0;
+  if (std::sscanf(text, "%ux%u%c", &w, &h, &tail) != 2 || w < 16 || h < 2 || w > 16384 || h > 16384)
+    return false;
+  res = {w, h};
+  return true;
+}
+
+// The default data set lies beside the program in data/, unless --data names another folder.
+std::filesystem::path DefaultDataFolder() {
+  std::error_code error;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return "data";
+  return exe.parent_path() / "data";
+}
+
+// Wall pages for a page file that has none yet: bricks in a few of the palette's ramps, so that
+// the views still show the texture mapping.
+std::vector<std::uint8_t> fixturepages;
+std::vector<std::uint8_t*> fixturestarts;
+
+void UseFixturePages() {
+  constexpr int pages = 300;
+  fixturepages.assign(static_cast<std::size_t>(pages) * TEXTUREAREA, 0);
+  for (int p = 0; p < pages; ++p) {
+    std::uint8_t* page = fixturepages.data() + static_cast<std::size_t>(p) * TEXTUREAREA;
+    const int base = 16 + (p * 24) % 200;
+    for (int c = 0; c < TEXTURESIZE; ++c)
+      for (int r = 0; r < TEXTURESIZE; ++r) {
+        const int row = r / 16, offset = (row & 1) * 16;
+        const bool mortar = r % 16 == 0 || (c + offset) % 32 == 0;
+        page[c * TEXTURESIZE + r] =
+            static_cast<std::uint8_t>(mortar ? base + 6 : base + ((c * 7 + r * 3) >> 5) % 5);
+      }
+  }
+  fixturestarts.clear();
+  for (int p = 0; p <= pages; ++p)
+    fixturestarts.push_back(fixturepages.data() + static_cast<std::size_t>(p) * TEXTUREAREA);
+  PMPages = fixturestarts.data();
+  ChunksInFile = pages;
+  PMSpriteStart = pages;
+}
+
+void OpenLevel(const std::filesystem::path& folder, int map) {
+  std::error_code error;
+  std::filesystem::current_path(folder, error);
+  if (error) {
+    std::fprintf(stderr, "karnok-bench: cannot enter the data folder %s\n", folder.c_str());
+    std::exit(1);
+  }
+  std::strcpy(extension, "kzt");
+  std::strcpy(graphext, "kzt");
+  PM_Startup();
+  CA_Startup();
+  if (PMSpriteStart < 60) {
+    std::fprintf(stderr,
+                 "karnok-bench: the page file has no wall textures yet; drawing with fixture bricks\n");
+    UseFixturePages();
+  }
+  BuildTables();
+  SetupWalls();
+  NewGame(2, map / MAPSPEREPISODE);
+  gamestate.mapnum = static_cast<std::int16_t>(map % MAPSPEREPISODE);
+  if (map == 40) gamestate.episode = SPECIALEPISODE, gamestate.mapnum = SPECIALMAP;
+  SetupGameLevel();
+}
+
+// A frame buffer of the given size with the whole screen as the view.
+SDL_Surface* UseScreen(Resolution res) {
+  screenWidth = res.width;
+  screenHeight = res.height;
+  scaleFactor = std::max(1u, ScaleFactorFor(res.width, res.height));
+  NewViewSize(22);
+  SDL_Surface* buffer = SDL_CreateRGBSurface(SDL_SWSURFACE, static_cast<int>(res.width),
+                                             static_cast<int>(res.height), 8, 0, 0, 0, 0);
+  if (!buffer) {
+    std::fprintf(stderr, "karnok-bench: cannot make a %ux%u buffer: %s\n", res.width, res.height,
+                 SDL_GetError());
+    std::exit(1);
+  }
+  SDL_SetColors(buffer, const_cast<SDL_Color*>(gamepal.data()), 0, 256);
+  vbuf = static_cast<std::uint8_t*>(buffer->pixels);
+  vbufPitch = static_cast<unsigned>(buffer->pitch);
+  return buffer;
+}
+
+void Render(const Pose& pose) {
+  std::memset(spotvis, 0, sizeof spotvis);
+  SetViewPose(pose.x, pose.y, pose.angle);
+  DrawView();
+}
+
+// The player's start turned through eight directions, and eight free tiles spread over the map.
+std::vector<Pose> FixedPoses() {
+  std::vector<Pose> poses;
+  for (int i = 0; i < 8; ++i) poses.push_back({player->x, player->y, (player->angle + i * 45 + 10) % 360});
+  std::vector<std::pair<int, int>> free;
+  for (int y = 1; y < MAPSIZE - 1; ++y)
+    for (int x = 1; x < MAPSIZE - 1; ++x)
+      if (tilemap[x][y] == 0 && AreaOfCode(MapSpot(x, y, 0)) >= 0) free.push_back({x, y});
+  for (int i = 0; i < 8 && !free.empty(); ++i) {
+    auto [x, y] = free[(free.size() * (2 * i + 1)) / 16];
+    poses.push_back({(x << 16) + 0x8000, (y << 16) + 0x4000, (i * 97 + 23) % 360});
+  }
+  return poses;
+}
+
+template <typename Work>
+double MedianMs(int runs, int repeats, Work work) {
+  std::vector<double> perRun;
+  for (int r = 0; r < runs; ++r) {
+    const auto start = Clock::now();
+    for (int i = 0; i < repeats; ++i) work(i);
+    const std::chrono::duration<double, std::milli> took = Clock::now() - start;
+    perRun.push_back(took.count() / repeats);
+  }
+  std::sort(perRun.begin(), perRun.end());
+  return perRun[perRun.size() / 2];
+}
+
+int Frames(int argc, char** argv) {
+  std::vector<Resolution> resolutions;
+  int map = 0, frames = 64;
+  std::filesystem::path data = DefaultDataFolder();
+  for (int i = 2; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--res" && i + 1 < argc) {
+      Resolution res;
+      if (!ParseResolution(argv[++i], res)) Usage();
+      resolutions.push_back(res);
+    } else if (arg == "--map" && i + 1 < argc) {
+      map = std::atoi(argv[++i]);
+    } else if (arg == "--frames" && i + 1 < argc) {
+      frames = std::max(1, std::atoi(argv[++i]));
+    } else if (arg == "--data" && i + 1 < argc) {
+      data = argv[++i];
+    } else {
+      Usage();
+    }
+  }
+  if (map < 0 || map > 40) Usage();
+  if (resolutions.empty()) resolutions = {{640, 400}, {1280, 800}, {1920, 1200}, {3840, 2400}};
+  OpenLevel(data, map);
+  const std::vector<Pose> poses = FixedPoses();
+  constexpr int runs = 5;
+  double summary = -1;
+  std::printf("map %d, %d frames per run, median of %d runs, %zu poses\n", map, frames, runs, poses.size());
+  for (Resolution res : resolutions) {
+    SDL_Surface* buffer = UseScreen(res);
+    SDL_Surface* display =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, buffer->w, buffer->h, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+    Render(poses[0]);  // warm the caches
+    const double frameMs = MedianMs(runs, frames, [&](int i) { Render(poses[i % poses.size()]); });
+    std::uint8_t colour = 0;
+    const double fillMs = MedianMs(runs, frames, [&](int) {
+      ++colour;
+      for (int y = 0; y < buffer->h; ++y)
+        std::memset(static_cast<std::uint8_t*>(buffer->pixels) + y * buffer->pitch, colour,
+                    static_cast<size_t>(buffer->w));
+    });
+    const double presentMs =
+        MedianMs(runs, frames, [&](int) { SDL_BlitSurface(buffer, nullptr, display, nullptr); });
+    std::printf(
+        "%ux%u: frame %.3f ms (%.0f fps), fill %.3f ms, present %.3f ms, frame/fill %.1f, frame/present "
+        "%.2f\n",
+        res.width, res.height, frameMs, 1000.0 / frameMs, fillMs, presentMs, frameMs / fillMs,
+        frameMs / presentMs);
+    if (res.width == 1920 && res.height == 1200) summary = frameMs / fillMs;
+    SDL_FreeSurface(display);
+    SDL_FreeSurface(buffer);
+  }
+  if (summary >= 0)
+    std::printf("frame/fill at 1920x1200: %.1f\n", summary);
+  else
+    std::printf("frame/fill at 1920x1200: not measured\n");
+  return 0;
+}
+
+int Shot(int argc, char** argv) {
+  int map = -1;
+  double x = -1, y = -1;
+  int angle = -1;
+  Resolution res{0, 0};
+  std::string out;
+  std::filesystem::path data = DefaultDataFolder();
+  for (int i = 2; i + 1 < argc; i += 2) {
+    std::string arg = argv[i];
+    const char* value = argv[i + 1];
+    if (arg == "--map")
+      map = std::atoi(value);
+    else if (arg == "--x")
+      x = std::atof(value);
+    else if (arg == "--y")
+      y = std::atof(value);
+    else if (arg == "--angle")
+      angle =
+          static_cast<int>(std::lround(std::fmod(std::fmod(std::atof(value), 360.0) + 360.0, 360.0))) % 360;
+    else if (arg == "--res") {
+      if (!ParseResolution(value, res)) Usage();
+    } else if (arg == "--out")
+      out = value;
+    else if (arg == "--data")
+      data = value;
+    else
+      Usage();
+  }
+  if ((argc - 2) % 2 != 0 || map < 0 || map > 40 || x < 0 || y < 0 || x >= MAPSIZE || y >= MAPSIZE ||
+      angle < 0 || res.width == 0 || out.empty())
+    Usage();
+  const std::filesystem::path outPath = std::filesystem::absolute(out);
+  OpenLevel(data, map);
+  SDL_Surface* buffer = UseScreen(res);
+  Render({static_cast<fixed>(std::lround(x * TILEGLOBAL)), static_cast<fixed>(std::lround(y * TILEGLOBAL)),
+          angle});
+  IndexedImage image(buffer->w, buffer->h);
+  for (int row = 0; row < buffer->h; ++row)
+    std::memcpy(&image.at(0, row), static_cast<std::uint8_t*>(buffer->pixels) + row * buffer->pitch,
+                static_cast<size_t>(buffer->w));
+  try {
+    WritePng(outPath, image);
+  } catch (const ToolError& error) {
+    std::fprintf(stderr, "karnok-bench: %s\n", error.what());
+    return 1;
+  }
+  std::printf("%s: map %d at (%.3f, %.3f) facing %d, %ux%u\n", outPath.c_str(), map, x, y, angle, res.width,
+              res.height);
+  SDL_FreeSurface(buffer);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  SetQuitFinalStep(nullptr);
+  if (argc < 2) Usage();
+  ResetSettings();
+  const std::string command = argv[1];
+  if (command == "frames") return Frames(argc, argv);
+  if (command == "shot") return Shot(argc, argv);
+  Usage();
+}
