@@ -33,6 +33,14 @@ constexpr int FIRSTPATCH = 2, LASTPATCH = 19;
 // The per-ray steps, set by the quadrant of the column's angle.
 fixed xstep, ystep;
 
+// A wall page as the caster reads it: 128 x 128 texels. A page shorter than that in the page file
+// (empty, or cut short by a modder's tool) is drawn blank rather than read past its end.
+const std::uint8_t blankwall[TEXTUREAREA] = {};
+const std::uint8_t* WallTexture(int page) {
+  const std::uint8_t* start = PM_GetTexture(page);
+  return PMPages[page + 1] - start >= TEXTUREAREA ? start : blankwall;
+}
+
 inline std::uint16_t TileAtSpot(unsigned spot) { return (&tilemap[0][0])[spot]; }
 inline void MarkSpot(unsigned spot) { (&spotvis[0][0])[spot] = 1; }
 inline std::uint16_t Spot(int x, int y) { return static_cast<std::uint16_t>((x << 6) + y); }
@@ -123,7 +131,7 @@ void HitWall(bool vertical, int texture) {
   if (tilehit & DOORSIDEBIT)
     neighbour = vertical ? tilemap[xtile - xtilestep][ytile] : tilemap[xtile][ytile - ytilestep];
   int page = WallPage(neighbour, vertical);
-  postsource = (ApplyPatch(page, vertical) ? patchedwall : PM_GetTexture(page)) + texture;
+  postsource = (ApplyPatch(page, vertical) ? patchedwall : WallTexture(page)) + texture;
 }
 
 void HitDoor(bool vertical, fixed along) {
@@ -135,7 +143,7 @@ void HitDoor(bool vertical, fixed along) {
     return;
   }
   StartPost(2, lastintercept, texture);
-  postsource = PM_GetTexture(DoorPage(doorobjlist[door].lock, vertical)) + texture;
+  postsource = WallTexture(DoorPage(doorobjlist[door].lock, vertical)) + texture;
 }
 
 // The moving push wall met at a vertical grid crossing into tile (xtile, yintercept >> 16).
@@ -469,9 +477,9 @@ bool ApplyPatch(int page, bool vertical) {
     return false;
   }
   lastpatchnum = patch;
-  std::memcpy(patchedwall, PM_GetTexture(page), TEXTUREAREA);
+  std::memcpy(patchedwall, WallTexture(page), TEXTUREAREA);
   const std::uint8_t* overlay =
-      PM_GetTexture(PMSpriteStart - 56 + 2 * (patch - FIRSTPATCH) + (lastside != 0 ? 1 : 0));
+      WallTexture(PMSpriteStart - 56 + 2 * (patch - FIRSTPATCH) + (lastside != 0 ? 1 : 0));
   for (int i = 0; i < TEXTUREAREA; ++i)
     if (overlay[i] != 255) patchedwall[i] = overlay[i];
   return true;

@@ -69,6 +69,8 @@ class ViewTest : public EngineTest {
     for (int i = 0; i < TEXTUREAREA; ++i) pages_[page][i] = static_cast<std::uint8_t>(i / TEXTURESIZE);
   }
   std::vector<std::uint8_t>& Page(int page) { return pages_[page]; }
+  // Makes the page file give this page only a few bytes, as an empty or cut-short page.
+  void ShortenPage(int page) { pageStarts_[page + 1] = pageStarts_[page] + 100; }
 
   // Places the eye (not the player) at (ex, ey) in tiles, facing angle degrees.
   static void PlaceEye(double ex, double ey, int angle) {

@@ -255,6 +255,16 @@ TEST_F(WallTest, RaysLeavingTheMapShowThePageZeroBorder) {
   for (int x = 0; x < viewwidth; ++x) ASSERT_GT(wallheight[x], 0);
 }
 
+TEST_F(WallTest, AWallPageShorterThanATextureIsDrawnBlank) {
+  for (int y = 0; y < MAPSIZE; ++y) Wall(20, y, 1);
+  FillPage(vertwall[1], 44);
+  ShortenPage(vertwall[1]);
+  PlaceEye(15.5, 32.5, 0);
+  Render();
+  EXPECT_EQ(Pixel(CENTRE, 200), 0);
+  EXPECT_EQ(wallheight[CENTRE], HeightAt(4.5));
+}
+
 // The post drawing of the column caster, row by row: a counter that gives every texel about
 // half / 64 rows, from the bottom up.
 std::vector<int> ReferencePost(int height, int viewHeight) {

@@ -106,7 +106,7 @@ void OpenLevel(const std::filesystem::path& folder, int map) {
   std::strcpy(graphext, "kzt");
   PM_Startup();
   CA_Startup();
-  if (PMSpriteStart < 60) {
+  if (PMSpriteStart < 60 || PMPages[1] - PMPages[0] < TEXTUREAREA) {
     std::fprintf(stderr,
                  "karnok-bench: the page file has no wall textures yet; drawing with fixture bricks\n");
     UseFixturePages();
