@@ -179,6 +179,50 @@ TEST(Maps, StructureOfEveryLevel) {
   }
 }
 
+// A lift switch the player can walk up to moves the wall at lift marker 1 three tiles into a
+// closet of supplies.
+TEST(Maps, VaultSwitchesOpenAClosetFromTheRoomBeforeIt) {
+  int vaults = 0;
+  for (const LevelMap& level : Levels()) {
+    SCOPED_TRACE(level.number);
+    const MapPlanes& map = level.planes;
+    MapReach walked = AnalyseMapReach(map, level.number);
+    int markerX = -1, markerY = -1, switches = 0, direction = -1;
+    bool leverReached = false;
+    for (int y = 1; y < kMapSide - 1; ++y)
+      for (int x = 1; x < kMapSide - 1; ++x) {
+        uint16_t code = map.at(1, x, y);
+        if (code == kLiftMarker) markerX = x, markerY = y;
+        if (code < kLiftSwitch || code > kLiftSwitch + 3) continue;
+        ++switches;
+        direction = code - kLiftSwitch;
+        EXPECT_EQ(map.at(2, x, y), 4) << "an ordinary switch";
+        EXPECT_NE(WallNumber(map.at(0, x, y)), 0);
+        for (int n : {1, -1, kMapSide, -kMapSide})
+          leverReached = leverReached || walked.reached[y * kMapSide + x + n];
+      }
+    if (switches == 0) {
+      EXPECT_EQ(markerX, -1);
+      continue;
+    }
+    ++vaults;
+    EXPECT_EQ(switches, 1);
+    EXPECT_TRUE(leverReached);
+    ASSERT_GE(markerX, 0);
+    const int dx[4] = {0, 0, 1, -1}, dy[4] = {-1, 1, 0, 0};  // north, south, east, west
+    EXPECT_NE(WallNumber(map.at(0, markerX, markerY)), 0);
+    EXPECT_TRUE(walked.reached[(markerY - dy[direction]) * kMapSide + markerX - dx[direction]])
+        << "the room before the wall is walked";
+    for (int k = 1; k <= 3; ++k) {
+      int x = markerX + k * dx[direction], y = markerY + k * dy[direction];
+      EXPECT_TRUE(IsArea(map.at(0, x, y))) << "the wall slides over free floor";
+      EXPECT_EQ(map.at(1, x, y), 0) << "and buries nothing";
+      EXPECT_FALSE(walked.reached[y * kMapSide + x]) << "the closet is shut until then";
+    }
+  }
+  EXPECT_GE(vaults, 6);
+}
+
 // The level set-up reads every code as meant: one player facing as placed, more monsters on
 // each harder difficulty (baby and easy alike), and nothing the set-up ignores.
 TEST(Maps, LevelSetUpSpawnsWhatThePlanesPlace) {
@@ -194,7 +238,8 @@ TEST(Maps, LevelSetUpSpawnsWhatThePlanesPlace) {
         if (spawn.kind == InfoKind::player) ++players;
         bool arrow = code >= 1 && code <= 8, trigger = code == kPushWall || code == kExit ||
                                                        code == kSecretExit || code == kVictory ||
-                                                       code == kTeleportEast || code == kTeleportWest;
+                                                       code == kTeleportEast || code == kTeleportWest ||
+                                                       (code >= kLiftSwitch && code <= kLiftSwitch + 3);
         if (code != 0 && !arrow && !trigger) {
           EXPECT_TRUE(spawn.kind != InfoKind::none || difficulty < 3) << "code " << code << " places nothing";
         }

@@ -79,6 +79,7 @@ LevelPlan PlanOfLevel(int number) {
     plan.guardian = e == 1 ? mapcode::kBossKnight : e == 2 ? mapcode::kBossBulvorn : mapcode::kBossSpider;
   if (number == kGatewayLevel) plan.gateway = kGatewayTile;
   plan.teleporters = m == 9 || m == 5;
+  plan.vault = m % 3 == 1;
   return plan;
 }
 

@@ -80,6 +80,7 @@ struct Door {
 
 struct Secret {
   int room = 0, parent = 0, wallTile = 0, dx = 0, dy = 0;
+  bool vault = false;  // opened by a lift switch in the parent room rather than by a push
 };
 
 // Monster kinds a level draws from: plane-1 codes of the standing and patrolling forms
@@ -344,6 +345,12 @@ class LevelBuilder {
       if (rooms_[room].r.area() < 9) continue;
       if (MakeSecret(room) && plan_.secretExit && secretExitRoom_ < 0) secretExitRoom_ = room;
     }
+    if (plan_.vault)
+      for (int room : order)
+        if (rooms_[room].r.area() >= 9 && MakeSecret(room)) {
+          secrets_.back().vault = true;
+          break;
+        }
     return !plan_.secretExit || secretExitRoom_ >= 0;
   }
 
@@ -660,9 +667,10 @@ class LevelBuilder {
   }
 
   // A wall tile of the room that no other room sees: a switch there works only from inside.
+  // The tile in front of it is kept free, for the player to stand on and use it.
   int PrivateWall(int room, int awayFrom) {
     const Rect& r = rooms_[room].r;
-    int best = -1, bestDistance = -1;
+    int best = -1, bestFront = -1, bestDistance = -1;
     for (int y = r.y - 1; y <= r.y + r.h; ++y)
       for (int x = r.x - 1; x <= r.x + r.w; ++x) {
         if (r.contains(x, y) || x <= 0 || y <= 0 || x >= kMapSide - 1 || y >= kMapSide - 1) continue;
@@ -671,9 +679,12 @@ class LevelBuilder {
         int dx = x < r.x ? -1 : x >= r.x + r.w ? 1 : 0, dy = y < r.y ? -1 : y >= r.y + r.h ? 1 : 0;
         if ((dx != 0) == (dy != 0)) continue;  // corners face no room tile
         if (RoomAt(x + dx, y + dy) >= 0 || switchAt_.count(t)) continue;
+        int front = Idx(x - dx, y - dy);
+        if (solid_[front] || code_[front]) continue;
         int distance = awayFrom >= 0 ? Chebyshev(t, awayFrom) : rng_.range(0, 63);
-        if (distance > bestDistance) best = t, bestDistance = distance;
+        if (distance > bestDistance) best = t, bestFront = front, bestDistance = distance;
       }
+    if (best >= 0) reserved_[bestFront] = true;
     return best;
   }
 
@@ -713,7 +724,21 @@ class LevelBuilder {
   }
 
   bool PlaceExits() {
-    for (const Secret& s : secrets_) code_[s.wallTile] = kPushWall;
+    for (Secret& s : secrets_) {
+      code_[s.wallTile] = kPushWall;
+      if (!s.vault) continue;
+      // The vault's wall is lift marker 1; a switch on a wall of the room before it moves it
+      // into the vault. Without a wall for the switch it stays an ordinary secret.
+      int lever = PrivateWall(s.parent, s.wallTile);
+      if (lever < 0) {
+        s.vault = false;
+        continue;
+      }
+      int direction = s.dy < 0 ? 0 : s.dy > 0 ? 1 : s.dx > 0 ? 2 : 3;
+      code_[s.wallTile] = kLiftMarker;
+      code_[lever] = static_cast<uint16_t>(kLiftSwitch + direction);
+      switchAt_[lever] = kVaultSwitchPatch;
+    }
     if (plan_.gateway) {
       int t = Idx(plan_.gateway->x, plan_.gateway->y);
       if (solid_[t] || reserved_[t]) return false;
@@ -781,7 +806,7 @@ class LevelBuilder {
   }
 
   bool Walkable(int t) const {
-    bool push = code_[t] == kPushWall;
+    bool push = code_[t] == kPushWall || code_[t] == kLiftMarker;
     return doorAt_[t] || push || (roomOf_[t] >= 0 && !solid_[t] && !blocked_[t]);
   }
 
@@ -963,7 +988,7 @@ class LevelBuilder {
       if (count > 0 && rng_.chance(15)) Put(room, kDeadGuard, false);
     }
     PlaceSupplies(normal);
-    for (const Secret& s : secrets_) StockSecret(s.room);
+    for (const Secret& s : secrets_) StockSecret(s.room, !s.vault);
     for (size_t i = 0; i < rooms_.size(); ++i)
       if (rooms_[i].kind != RoomKind::Void) Decorate(static_cast<int>(i));
   }
@@ -1057,10 +1082,10 @@ class LevelBuilder {
     }
   }
 
-  void StockSecret(int room) {
+  void StockSecret(int room, bool secretArea) {
     int marker = Centre(room);
     if (solid_[marker] || code_[marker] || reserved_[marker]) marker = FarFloor(room, -1);
-    if (marker >= 0) code_[marker] = kSecretMarker;
+    if (marker >= 0 && secretArea) code_[marker] = kSecretMarker;
     std::vector<uint16_t> treasure = {kVitaglobe, kBackpack, kArmor, kHealthPack, kStimpack, kBerserk};
     if (!plan_.specialWeaponOnly) treasure.insert(treasure.end(), {kAmmoBox, kShellBox});
     if (progress_ >= 0.25) treasure.insert(treasure.end(), {kAegisPlate, kShadowveil, kGleamvisor});

@@ -32,6 +32,7 @@ struct LevelPlan {
   int keys = 0;                      // key-locked doors on the way to the end (the boss key not counted)
   int secrets = 1;                   // push-wall rooms
   bool sky = false;                  // the level shows a sky, so some rooms are open to it
+  bool vault = false;                // a wall switch opens a closet of supplies elsewhere in its room
   bool teleporters = false;          // a pair of teleporters joins two far rooms both ways
   bool specialWeaponOnly = false;    // the player fights with the special weapon alone
   std::optional<MapTile> gateway;    // tile of the item that leads to the special level

@@ -27,3 +27,5 @@ const MapTheme& EpisodeTheme(int episode);
 // Plane-2 patches of the two exit switches (off looks; used they turn to the next number).
 constexpr uint16_t kExitSwitchPatch = 2;
 constexpr uint16_t kSecretExitSwitchPatch = 6;
+// The ordinary switch that opens a vault.
+constexpr uint16_t kVaultSwitchPatch = 4;

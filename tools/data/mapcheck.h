@@ -25,6 +25,8 @@ constexpr uint16_t kFirstDoor = 90, kLastDoor = 105, kAmbush = 106, kFirstArea =
 constexpr uint16_t kPushWall = 9, kVictory = 10, kTeleportEast = 11, kWarpEast = 12, kTeleportWest = 13,
                    kWarpWest = 14, kBarrel = 15, kExit = 16, kSecretExit = 17, kFirstStart = 19,
                    kLastStart = 22, kFirstStatic = 23, kLastStatic = 105, kSecretMarker = 107;
+// Lift switch 700 moves the wall at lift marker 1 north; 701 south, 702 east, 703 west.
+constexpr uint16_t kLiftSwitch = 700, kLiftMarker = 704;
 constexpr uint16_t kYellowKey = 23, kBlueKey = 24, kRedKey = 25, kGateway = 105;
 constexpr uint16_t kBossOssivar = 178, kBossLord = 179, kBossSpider = 196, kBossKnight = 197, kBossTyrx = 214,
                    kBossBulvorn = 215, kBossPyrr = 332;
