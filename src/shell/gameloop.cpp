@@ -6,6 +6,7 @@
 
 #include "audio/audionames.h"
 #include "audio/sound.h"
+#include "data/grfile.h"
 #include "input/controls.h"
 #include "input/frametics.h"
 #include "input/in_input.h"
@@ -37,6 +38,8 @@ namespace {
 constexpr int FADE_STEPS = 30;
 constexpr std::uint32_t EXTRAVBL_MS = 8;
 constexpr int DEATHCOLOR = 183;
+constexpr int TITLEPIC = 70;
+constexpr unsigned TITLE_TICS = 1050;
 
 PlayLoopFrameHook frameHook = nullptr;
 
@@ -87,6 +90,13 @@ AfterLevel ActOnPlaystate(bool& died) {
       return AfterLevel::NextLevel;  // the level is played again from its start
   }
 }
+// The title screen until a key or button, or for 1050 tics.
+void ShowTitle() {
+  CA_CacheScreen(TITLEPIC);
+  VH_UpdateScreen();
+  FadeIn();
+  IN_UserInput(TITLE_TICS);
+}
 }  // namespace
 
 PlayLoopFrameHook SetPlayLoopFrameHook(PlayLoopFrameHook hook) {
@@ -114,10 +124,13 @@ void DemoLoop() {
     Quit(nullptr);
   }
 
+  // The menu music and, unless nowait, the opening notice start the title loop here.
   for (;;) {
-    // The title, credits and high-score screens show here, each waiting for a key, once the
-    // graphics file is read. Then the control panel opens; until it exists, leaving the title
-    // starts a new game of the first episode at once, so the game can be played.
+    // A key on the title goes straight to the control panel; otherwise the credits and the high
+    // scores follow once they are drawn.
+    if (!param_nowait) ShowTitle();
+    // The control panel opens here; until it exists, a new game of the first episode starts at
+    // once, so the game can be played.
     FadeOut();
     NewGame(param_difficulty, 0);
     GameLoop();

@@ -374,3 +374,25 @@ TEST_F(DeathScreenTest, TheViewDissolvesToTheColourOfDeath) {
   EXPECT_EQ(+gamestate.lives, 2);
 }
 }  // namespace
+
+namespace {
+struct LeaveTitleLoop {};
+
+class TitleLoopTest : public VideoTest {};
+
+TEST_F(TitleLoopTest, TheTitleWaitsItsTimeThenAGameStarts) {
+  OpenVideo(640, 400, 8);
+  DefaultDataSet data;
+  FlatPages pages;
+  levelStarts.clear();
+  SetPlayLoopFrameHook([] {
+    levelStarts.push_back({gamestate.episode, gamestate.mapnum, gamestate.difficulty});
+    throw LeaveTitleLoop{};  // the title loop never returns
+  });
+  const std::uint32_t before = GetMilliseconds();
+  EXPECT_THROW(DemoLoop(), LeaveTitleLoop);
+  SetPlayLoopFrameHook(nullptr);
+  EXPECT_GE(GetMilliseconds() - before, 15000u);  // 1050 tics of title
+  EXPECT_EQ(levelStarts, (std::vector<LevelStart>{{0, 0, 1}}));
+}
+}  // namespace
