@@ -86,9 +86,8 @@ StereoPeak PeakOf(const MixOutput& mix, std::size_t fromByte, std::size_t toByte
   return peak;
 }
 
-void AudioTest::SetUp() {
-  EngineTest::SetUp();
-  scratch_ = std::make_unique<ScratchDir>();
+void DiskAudio::Begin(const std::filesystem::path& folder) {
+  folder_ = folder;
   if (const char* driver = std::getenv("SDL_AUDIODRIVER")) {
     hadDriver_ = true;
     savedDriver_ = driver;
@@ -99,6 +98,27 @@ void AudioTest::SetUp() {
   }
   UseDriver("disk");
   mixedBytes = 0;
+}
+
+void DiskAudio::End() {
+  SD_Shutdown();
+  if (Mix_QuerySpec(nullptr, nullptr, nullptr)) Mix_CloseAudio();
+  Mix_SetPostMix(nullptr, nullptr);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (hadDriver_)
+    setenv("SDL_AUDIODRIVER", savedDriver_.c_str(), 1);
+  else
+    unsetenv("SDL_AUDIODRIVER");
+  if (hadSoundFonts_)
+    setenv("SDL_SOUNDFONTS", savedSoundFonts_.c_str(), 1);
+  else
+    unsetenv("SDL_SOUNDFONTS");
+}
+
+void AudioTest::SetUp() {
+  EngineTest::SetUp();
+  scratch_ = std::make_unique<ScratchDir>();
+  Begin(scratch_->path());
   // A view in the middle of the map facing east.
   viewx = 32 * kTile + kTile / 2;
   viewy = 32 * kTile + kTile / 2;
@@ -109,29 +129,19 @@ void AudioTest::SetUp() {
 }
 
 void AudioTest::TearDown() {
-  SD_Shutdown();
-  if (Mix_QuerySpec(nullptr, nullptr, nullptr)) Mix_CloseAudio();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  if (hadDriver_)
-    setenv("SDL_AUDIODRIVER", savedDriver_.c_str(), 1);
-  else
-    unsetenv("SDL_AUDIODRIVER");
-  if (hadSoundFonts_)
-    setenv("SDL_SOUNDFONTS", savedSoundFonts_.c_str(), 1);
-  else
-    unsetenv("SDL_SOUNDFONTS");
+  End();
   scratch_.reset();
   EngineTest::TearDown();
 }
 
-void AudioTest::UseDriver(const char* driver, const char* file, int delayMs) {
+void DiskAudio::UseDriver(const char* driver, const char* file, int delayMs) {
   setenv("SDL_AUDIODRIVER", driver, 1);
-  const std::string out = file[0] == '/' ? std::string(file) : (scratch_->path() / file).string();
+  const std::string out = file[0] == '/' ? std::string(file) : (folder_ / file).string();
   setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
   setenv("SDL_DISKAUDIODELAY", std::to_string(delayMs).c_str(), 1);
 }
 
-bool AudioTest::UseInstalledSoundFont() {
+bool DiskAudio::UseInstalledSoundFont() {
   for (const std::string& candidate : SD_SoundFontCandidates()) {
     if (!std::filesystem::is_regular_file(candidate)) continue;
     setenv("SDL_SOUNDFONTS", candidate.c_str(), 1);
@@ -140,7 +150,7 @@ bool AudioTest::UseInstalledSoundFont() {
   return false;
 }
 
-void AudioTest::StartSoundManager() {
+void DiskAudio::StartSoundManager() {
   param_samplerate = kTestRate;
   param_audiobuffer = kTestBuffer;
   SD_Startup();
@@ -148,17 +158,17 @@ void AudioTest::StartSoundManager() {
   Mix_SetPostMix(CountMixed, nullptr);
 }
 
-void AudioTest::OpenMixer(int minchannels, int maxchannels) {
+void DiskAudio::OpenMixer(int minchannels, int maxchannels) {
   ASSERT_TRUE(ASM_Open(kTestRate, minchannels, maxchannels, kTestBuffer, 128, 128, false)) << Mix_GetError();
   Mix_SetPostMix(CountMixed, nullptr);
 }
 
-std::size_t AudioTest::MixedBytes() {
+std::size_t DiskAudio::MixedBytes() {
   ASM_AudioLock lock;
   return mixedBytes.load();
 }
 
-bool AudioTest::WaitUntilDone(int channel, int timeoutMs) {
+bool DiskAudio::WaitUntilDone(int channel, int timeoutMs) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (ASM_ChannelUsed(channel)) {
     if (std::chrono::steady_clock::now() > end) return false;
@@ -167,18 +177,18 @@ bool AudioTest::WaitUntilDone(int channel, int timeoutMs) {
   return true;
 }
 
-void AudioTest::WaitForMixed(std::size_t bytes) {
+void DiskAudio::WaitForMixed(std::size_t bytes) {
   const std::size_t target = MixedBytes() + bytes;
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (MixedBytes() < target && std::chrono::steady_clock::now() < end)
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
-MixOutput AudioTest::CloseAndReadMix() {
+MixOutput DiskAudio::CloseAndReadMix() {
   // Every buffer mixed is written before the device closes.
   SD_Shutdown();
   Mix_SetPostMix(nullptr, nullptr);
-  std::ifstream in(scratch_->path() / "mix.raw", std::ios::binary);
+  std::ifstream in(folder_ / "mix.raw", std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   MixOutput mix;
   mix.samples.resize(bytes.size() / 2);

@@ -41,15 +41,16 @@ struct MixOutput {
 // The loudest sample of each side between two counts of mixed bytes (4 per stereo frame).
 StereoPeak PeakOf(const MixOutput& mix, std::size_t fromByte, std::size_t toByte);
 
-// Every test runs in a scratch folder with the disk driver writing the mix to "mix.raw".
-// The bytes mixed so far are counted on the audio thread, so a test can mark where in the
-// output a game-side change took effect.
-class AudioTest : public EngineTest {
- protected:
-  void SetUp() override;
-  void TearDown() override;
+// The real mixer on SDL's disk driver, writing the mix to "mix.raw" in a folder, for a test to
+// read back exactly what was heard. The bytes mixed are counted on the audio thread, so a test
+// can mark where in the output a game-side change took effect.
+class DiskAudio {
+ public:
+  // Saves the driver settings and chooses the disk driver; End shuts sound down and restores them.
+  void Begin(const std::filesystem::path& folder);
+  void End();
 
-  // Chooses the driver before anything opens the device (SetUp picks disk).
+  // Chooses the driver before anything opens the device.
   void UseDriver(const char* driver, const char* file = "mix.raw", int delayMs = 10);
   // Points SDL_SOUNDFONTS at an installed soundfont; false when there is none.
   bool UseInstalledSoundFont();
@@ -66,11 +67,19 @@ class AudioTest : public EngineTest {
   // Closes the device and returns the whole mix.
   MixOutput CloseAndReadMix();
 
-  std::unique_ptr<ScratchDir> scratch_;
-
  private:
+  std::filesystem::path folder_;
   std::string savedDriver_;
   bool hadDriver_ = false;
   std::string savedSoundFonts_;
   bool hadSoundFonts_ = false;
+};
+
+// Every test runs in a scratch folder with the disk driver.
+class AudioTest : public EngineTest, public DiskAudio {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  std::unique_ptr<ScratchDir> scratch_;
 };
