@@ -11,6 +11,9 @@ const Material kTeeth = Mat(C8(232, 224, 190));
 const Material kBone = Mat(C8(222, 212, 186), 0.15f, 0.2f);
 const Material kBlood = Mat(C8(120, 10, 12), 0.35f, 0.3f);
 
+// The hound is modelled small and scaled up to a bulk that fits its strength.
+constexpr float kHoundScale = 1.4f;
+
 struct HoundPose {
   float phase = 0;    // walk phase in radians
   float stride = 1;   // leg swing amount
@@ -86,6 +89,7 @@ Model Hound(const HoundPose& p) {
   float lowest = 1e9f;
   for (const Prim& q : m.prims) lowest = std::min({lowest, q.a.y - q.ra, q.b.y - q.rb});
   for (Prim& q : m.prims) q.a.y -= lowest, q.b.y -= lowest;
+  m.Scale(kHoundScale);
   return m;
 }
 
@@ -97,11 +101,15 @@ Model HoundFall(float t) {
   Model body = Hound(p);
   Model m;
   const float roll = Deg(95) * t * t * (3 - 2 * t);
-  m.Append(body, {RotZ(roll), {0, 14 * std::sin(roll) * 0.65f, 0}});
+  m.Append(body, {RotZ(roll), {0, 14 * kHoundScale * std::sin(roll) * 0.65f, 0}});
   float lowest = 1e9f;
-  for (const Prim& q : m.prims) lowest = std::min(lowest, q.a.y - std::max({q.ra, q.size.y * 0.6f}));
-  for (Prim& q : m.prims) q.a.y -= lowest, q.b.y -= lowest;
-  if (t > 0.6f) m.Ellipsoid({0, 0.3f, 2}, {24 * t, 0.7f, 14 * t}, kBlood);
+  float left = 1e9f, right = -1e9f;
+  for (const Prim& q : m.prims) {
+    lowest = std::min(lowest, q.a.y - std::max({q.ra, q.size.y * 0.6f}));
+    left = std::min(left, q.a.x), right = std::max(right, q.a.x);
+  }
+  m.Shift({-(left + right) * 0.5f, -lowest, 0});
+  if (t > 0.6f) m.Ellipsoid({0, 0.3f, 2}, {32 * t, 0.7f, 18 * t}, kBlood);
   return m;
 }
 

@@ -112,8 +112,9 @@ Model Hanging(int kind) {
       break;
     case 3:  // lamp
       m.Capsule({0, top, 0}, {0, 48, 0}, 0.5f, kIron);
-      m.Cone({0, 48, 0}, {0, 43, 0}, 1.5f, 6, kIron);
-      m.Sphere({0, 42, 0}, 3.5f, Glow(C8(255, 230, 150)));
+      m.Cylinder({0, 44, 0}, {0, 48, 0}, 6, kIron);
+      m.Cylinder({0, 42.5f, 0}, {0, 44, 0}, 4.5f, Glow(C8(255, 230, 150)));
+      m.Sphere({0, 41, 0}, 3, Glow(C8(255, 250, 210)));
       break;
   }
   return m;
@@ -172,7 +173,8 @@ void AddDecorationJobs(std::vector<SpriteJob>& jobs) {
     for (int f = 0; f < 3; ++f) {
       Model b;
       b.Cone({0, 0, 0}, {0, 14, 0}, 3, 2, kIron);
-      b.Cone({0, 14, 0}, {0, 19, 0}, 4, 9, kIron);
+      b.Cylinder({0, 14, 0}, {0, 19, 0}, 9, kIron);
+      b.Cylinder({0, 18.5f, 0}, {0, 19.2f, 0}, 7.5f, Glow(C8(200, 70, 10)));
       Flame(b, {0, 19, 0}, 15, 9, fireHot, fireTip, 1.4f * f);
       s[45 + f] = Deco(45 + f, b);
     }

@@ -25,11 +25,11 @@ Model Ball(Vec3 c, float r, Rgb outer, Rgb inner, float phase) {
 Model Burst(Vec3 c, float size, Rgb fire, Rgb core, float t, uint32_t seed) {
   Model m;
   Lcg rng(seed);
-  const Rgb smoke = C8(70, 64, 60);
+  const Rgb smoke = C8(112, 106, 100);
   const int lobes = 10;
   for (int k = 0; k < lobes; ++k) {
     const float a = 2 * kPi * k / lobes + rng.Range(0, 0.5f);
-    const float d = size * (0.25f + 0.7f * t) * rng.Range(0.7f, 1.0f);
+    const float d = size * (0.25f + 0.7f * t) * rng.Range(t < 0.6f ? 0.7f : 0.15f, 1.0f);
     const float r = size * (0.35f + 0.25f * rng.Next()) * (1.05f - 0.55f * t);
     const Vec3 at = c + Vec3{std::cos(a) * d, std::sin(a) * d + size * 0.3f * t, rng.Range(-2, 2)};
     if (t < 0.6f)
@@ -37,7 +37,10 @@ Model Burst(Vec3 c, float size, Rgb fire, Rgb core, float t, uint32_t seed) {
     else
       m.Sphere(at, r, Mat(Mix(fire, smoke, (t - 0.5f) * 2), 0.3f));
   }
-  if (t < 0.7f) m.Sphere(c + Vec3{0, 0, size * 0.3f}, size * 0.55f * (1 - t), Glow(core));
+  if (t < 0.7f)
+    m.Sphere(c + Vec3{0, 0, size * 0.3f}, size * 0.55f * (1 - t), Glow(core));
+  else
+    m.Sphere(c + Vec3{0, size * 0.3f * t, 0}, size * 0.45f, Mat(smoke, 0.3f));
   return m;
 }
 
@@ -104,7 +107,7 @@ void Rotations(std::vector<Image>& s, int first, const Model& m, float originY) 
 void AddEffectJobs(std::vector<SpriteJob>& jobs) {
   // Rocket and its explosion hang at eye level: the grid centre lies on the horizon.
   jobs.push_back([](std::vector<Image>& s) {
-    Rotations(s, 65, Rocket({0, 0, 0}, 1.6f), 64);
+    Rotations(s, 65, Rocket({0, 0, 0}, 2.4f), 64);
     for (int f = 0; f < 3; ++f)
       s[73 + f] =
           Sprite(Burst({0, 0, 0}, 22, C8(255, 140, 30), C8(255, 250, 190), 0.15f + 0.38f * f, 73), 64);
@@ -116,7 +119,7 @@ void AddEffectJobs(std::vector<SpriteJob>& jobs) {
   };
   const BallSet sets[] = {
       {76, 2, 78, 6, 11, C8(80, 255, 90), C8(230, 255, 230)},
-      {84, 2, 86, 5, 5, C8(70, 150, 255), C8(220, 240, 255)},
+      {84, 2, 86, 5, 6.5f, C8(70, 150, 255), C8(220, 240, 255)},
       {91, 2, 93, 3, 6, C8(255, 110, 20), C8(255, 230, 120)},
       {96, 2, 98, 3, 7, C8(140, 80, 255), C8(235, 210, 255)},
       {704, 2, 706, 5, 5, C8(110, 255, 90), C8(235, 255, 220)},
@@ -187,9 +190,9 @@ void AddEffectJobs(std::vector<SpriteJob>& jobs) {
       Model m;
       Lcg rng(1191);
       for (int k = 0; k < 7; ++k) {
-        const float a = rng.Range(0, 2 * kPi), d = rng.Range(1, 4) * (1 + 1.6f * f);
-        m.Sphere({std::cos(a) * d, kEye + std::sin(a) * d - 3.0f * f * f, 0},
-                 rng.Range(1.2f, 2.4f) * (1 - 0.2f * f), blood);
+        const float a = rng.Range(0, 2 * kPi), d = rng.Range(2, 7) * (1 + 1.4f * f);
+        m.Sphere({std::cos(a) * d, kEye + std::sin(a) * d - 4.0f * f * f, 0},
+                 rng.Range(2.2f, 4.0f) * (1 - 0.2f * f), blood);
       }
       s[1191 + f] = Sprite(m);
     }
@@ -199,19 +202,19 @@ void AddEffectJobs(std::vector<SpriteJob>& jobs) {
       const Rgb smoke = Mix(C8(200, 195, 185), C8(110, 105, 100), f / 3.0f);
       for (int k = 0; k < 4; ++k) {
         const float a = Deg(90.0f * k + 20 * f);
-        m.Sphere({std::cos(a) * 1.6f * grow, kEye + 2.0f * f + std::sin(a) * 1.6f * grow, 0}, 2.2f * grow,
+        m.Sphere({std::cos(a) * 2.4f * grow, kEye + 2.5f * f + std::sin(a) * 2.4f * grow, 0}, 3.4f * grow,
                  Mat(smoke, 0.3f));
       }
-      if (f == 0) m.Sphere({0, kEye, 3}, 2.2f, Glow(C8(255, 240, 150)));
+      if (f == 0) m.Sphere({0, kEye, 4}, 3.2f, Glow(C8(255, 240, 150)));
       s[1194 + f] = Sprite(m);
     }
     for (int f = 0; f < 4; ++f) {
       Model m;
       for (int k = 0; k < 6; ++k) {
-        const float a = Deg(60.0f * k + 15 * f), d = 2 + 3.0f * f;
-        m.Sphere({std::cos(a) * d, kEye + std::sin(a) * d, 0}, 2.2f - 0.4f * f, Glow(C8(130, 255, 120)));
+        const float a = Deg(60.0f * k + 15 * f), d = 3 + 4.0f * f;
+        m.Sphere({std::cos(a) * d, kEye + std::sin(a) * d, 0}, 3.2f - 0.5f * f, Glow(C8(130, 255, 120)));
       }
-      m.Sphere({0, kEye, 2}, 3.2f - 0.7f * f, Glow(C8(235, 255, 230)));
+      m.Sphere({0, kEye, 2}, 4.6f - 1.0f * f, Glow(C8(235, 255, 230)));
       s[1198 + f] = Sprite(m);
     }
   });

@@ -210,6 +210,10 @@ Model Soul(const SoulPose& p) {
     const Rgb col = k % 2 ? C8(255, 200, 60) : C8(255, 110, 20);
     m.Cone(base, tip, 3.2f, 0.3f, Glow(col));
   }
+  // Modelled small; grown about its centre to the size of a charging head.
+  m.Shift(-c);
+  m.Scale(1.35f);
+  m.Shift(c + Vec3{0, 4, 0});
   return m;
 }
 

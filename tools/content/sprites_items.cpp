@@ -167,7 +167,7 @@ Model Orb(Vec3 c, float r, Rgb outer, Rgb inner, float phase) {
   return m;
 }
 
-Image Item(const Model& m, float scale = 1) {
+Image Item(const Model& m, float scale = 1.5f) {
   View v = SpriteView(Deg(20), Deg(18));
   v.scale = scale;
   return RenderModel(m, v);

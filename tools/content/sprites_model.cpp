@@ -79,6 +79,23 @@ void Model::Append(const Model& other, const Xform& where) {
   }
 }
 
+void Model::Scale(float s) {
+  for (Prim& p : prims) {
+    p.a = p.a * s;
+    p.b = p.b * s;
+    p.size = p.size * s;
+    p.ra *= s;
+    p.rb *= s;
+  }
+}
+
+void Model::Shift(Vec3 d) {
+  for (Prim& p : prims) {
+    p.a = p.a + d;
+    p.b = p.b + d;
+  }
+}
+
 namespace {
 
 constexpr float kEps = 1e-6f;

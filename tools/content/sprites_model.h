@@ -92,6 +92,10 @@ struct Model {
   // An ellipsoid stretched between two points, radius r across.
   void Blob(Vec3 a, Vec3 b, float r, const Material& m);
   void Append(const Model& other, const Xform& where);
+  // Scales every primitive uniformly about the origin.
+  void Scale(float s);
+  // Moves every primitive by d.
+  void Shift(Vec3 d);
 };
 
 // How a model is seen: the viewer stands at yaw radians counter-clockwise (seen from above) from

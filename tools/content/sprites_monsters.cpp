@@ -16,6 +16,7 @@ struct Look {
   HeadKind head = HeadKind::Zombie;
   Gun gun = Gun::None;
   bool hooves = false, spikes = false, robe = false, skeletal = false, tail = false, metalLeg = false;
+  bool harness = false;
   Rgb fire{1.0f, 0.6f, 0.15f};  // colour of fire held in the hand or shot from the gun
 };
 
@@ -96,7 +97,7 @@ Joints BuildFigure(Model& m, const Look& L, const Pose& P) {
   const float H = L.height;
   const float thighLen = 0.245f * H, shinLen = 0.235f * H, torso = 0.30f * H, headR = 0.075f * H;
   const float hipW = 0.07f * H * L.bulk, shW = 0.125f * H * L.bulk;
-  const float r = 0.036f * H * L.limb * (L.skeletal ? 0.55f : 1.0f);
+  const float r = 0.036f * H * L.limb * (L.skeletal ? 0.72f : 1.0f);
   const float depth = 0.085f * H * L.bulk * (L.skeletal ? 0.7f : 1.0f);
   const Mat3 lean = RotX(P.lean);
 
@@ -148,13 +149,26 @@ Joints BuildFigure(Model& m, const Look& L, const Pose& P) {
       const float w = shW * (0.65f + 0.05f * k);
       m.Ellipsoid(spine * y, {w, r * 0.55f, depth * 1.1f}, L.skin, lean);
     }
-    m.Ellipsoid(spine * (torso * 0.78f) + fwd * (depth * 0.6f), {shW * 0.75f, torso * 0.2f, depth * 0.55f},
+    m.Ellipsoid(spine * (torso * 0.74f) + fwd * (depth * 0.45f), {shW * 0.85f, torso * 0.3f, depth * 0.7f},
                 L.shirt, lean);
+    m.Ellipsoid(spine * (torso * 0.1f), {hipW * 1.8f, torso * 0.12f, depth * 1.05f}, L.shirt, lean);
   } else {
     m.Ellipsoid({0, 0, 0}, {hipW * 1.7f, r * 2.4f, depth * 0.95f}, L.pants);
     m.Ellipsoid(spine * (torso * 0.3f), {hipW * 1.55f, torso * 0.34f, depth * 0.9f}, L.shirt, lean);
     m.Ellipsoid(spine * (torso * 0.66f), {shW * 0.98f, torso * 0.42f, depth}, L.shirt, lean);
-    if (L.belly > 0) m.Sphere(spine * (torso * 0.3f) + fwd * (depth * 0.45f), L.belly, L.skin);
+    if (L.belly > 0) {
+      const Vec3 belly = spine * (torso * 0.3f) + fwd * (depth * 0.45f);
+      m.Sphere(belly, L.belly, L.skin);
+      if (L.harness) {
+        // Straps over the shoulders and a belt around the belly.
+        for (float s : {-1.0f, 1.0f})
+          m.Capsule(spine * (torso * 0.95f) + lean * Vec3{s * shW * 0.5f, 0, depth * 0.6f},
+                    belly + lean * Vec3{-s * L.belly * 0.4f, -L.belly * 0.2f, L.belly * 0.85f}, r * 0.5f,
+                    L.boots);
+        m.Ellipsoid(belly - spine * (L.belly * 0.45f), {L.belly * 0.95f, r * 0.6f, L.belly * 0.95f}, L.boots,
+                    lean);
+      }
+    }
   }
 
   // Arms.
@@ -171,7 +185,7 @@ Joints BuildFigure(Model& m, const Look& L, const Pose& P) {
     m.Cone(shoulder, elbow, r * 1.2f, r * 0.95f, L.sleeve);
     const bool cannon = L.gun == Gun::ArmCannons || (L.gun == Gun::RocketArm && s == 1);
     if (cannon) {
-      const float cr = L.gun == Gun::RocketArm ? r * 1.7f : r * 1.5f;
+      const float cr = L.gun == Gun::RocketArm ? r * 1.3f : r * 1.5f;
       m.Cylinder(elbow - lowerDir * (r * 0.5f), wrist + lowerDir * (r * 3.5f), cr, L.metal);
       m.Cylinder(wrist + lowerDir * (r * 3.4f), wrist + lowerDir * (r * 4.0f), cr * 1.15f,
                  Metal(C8(70, 70, 75)));
@@ -219,7 +233,7 @@ Joints BuildFigure(Model& m, const Look& L, const Pose& P) {
     for (int s = 0; s < 2; ++s) {
       const float side = s == 0 ? -1.0f : 1.0f;
       const Vec3 base = spine * (torso * 1.02f) + lean * Vec3{side * shW * 0.8f, r * 2.5f, -depth * 0.3f};
-      m.Box(base, {r * 2.2f, r * 2.2f, r * 3.0f}, L.metal, lean);
+      m.Box(base, {r * 2.6f, r * 2.6f, r * 3.4f}, L.metal, lean);
       const Vec3 mouth = base + fwd * (r * 3.6f);
       m.Cylinder(base, mouth, r * 1.3f, Metal(C8(70, 60, 55)));
       m.Cylinder(mouth - fwd * (r * 0.3f), mouth + fwd * (r * 0.05f), r * 0.9f, kSocket);
@@ -492,14 +506,6 @@ Bounds ModelBounds(const Model& m) {
   return b;
 }
 
-// Moves every primitive by d.
-void Shift(Model& m, Vec3 d) {
-  for (Prim& p : m.prims) {
-    p.a = p.a + d;
-    p.b = p.b + d;
-  }
-}
-
 // The figure falling over sideways: t = 0 standing, 1 lying on the floor.
 Model FallFrame(const Look& L, float t, bool pool) {
   Pose p;
@@ -514,11 +520,13 @@ Model FallFrame(const Look& L, float t, bool pool) {
   if (HoldsGun(L)) p.gunPitch = -0.5f * t;
   const float ease = t * t * (3 - 2 * t);
   Model m;
-  m.place = {RotZ(Deg(-90) * ease), {}};
+  // Tall figures fall turned away from the viewer, so the body lies across the grid diagonally.
+  const float turn = L.height > 70 ? Deg(40) * ease : 0;
+  m.place = {RotY(turn) * RotZ(Deg(-90) * ease), {}};
   BuildFigure(m, L, p);
   m.place = {};
   const Bounds b = ModelBounds(m);
-  Shift(m, {-(b.lo.x + b.hi.x) * 0.5f * ease, -b.lo.y + (b.lo.y < 0 ? 0 : 0), 0});
+  m.Shift({-(b.lo.x + b.hi.x) * 0.5f * ease, -b.lo.y + (b.lo.y < 0 ? 0 : 0), 0});
   if (pool) {
     const float H = L.height;
     m.Ellipsoid({0, 0.2f, 0}, {H * 0.42f, 0.6f, H * 0.2f}, kDarkBlood);
@@ -744,6 +752,7 @@ Look Boss2() {
 Look Ossivar() {
   Look L;
   L.height = 82;
+  L.bulk = 1.25f;
   L.skeletal = true;
   L.skin = Mat(C8(228, 218, 192), 0.2f);
   L.shirt = Mat(C8(110, 50, 42), 0.25f, 0.3f);
@@ -774,6 +783,7 @@ Look Bulvorn() {
   L.eyes = Glow(C8(255, 230, 60));
   L.metal = Metal(C8(120, 120, 126));
   L.head = HeadKind::Fat;
+  L.harness = true;
   L.gun = Gun::ArmCannons;
   L.fire = C8(255, 150, 40);
   return L;
@@ -815,6 +825,8 @@ Look Pyrr() {
   L.eyes = Glow(C8(255, 255, 170));
   L.metal = Metal(C8(200, 160, 60));
   L.head = HeadKind::Hood;
+  L.spikes = true;
+  L.horn = L.metal;
   L.fire = C8(255, 130, 30);
   return L;
 }
@@ -830,6 +842,33 @@ Model BurningFall(const Look& L, float t, float fire, uint32_t seed, bool pool) 
     const float r = rng.Range(4, 9) * fire;
     m.Sphere(at, r, Glow(Mix(C8(255, 120, 20), C8(255, 230, 120), rng.Next())));
     m.Sphere(at + Vec3{0, r * 0.6f, r * 0.6f}, r * 0.5f, kFlashCore);
+  }
+  return m;
+}
+
+// The pyrr's end: it sinks burning into the floor, leaving its robe in a smouldering heap.
+Model PyrrMelt(const Look& L, float t, uint32_t seed) {
+  Pose p;
+  p.shL = p.shR = 2.2f - 1.6f * t;
+  p.abL = p.abR = 0.5f;
+  p.headPitch = -0.4f;
+  p.lean = -0.15f;
+  Model m = Figure(L, p);
+  const float H = L.height;
+  m.Shift({0, -t * H * 0.92f, 0});
+  m.Ellipsoid({0, 0.5f, 0}, {H * (0.12f + 0.2f * t), 1.5f + 3 * t, H * (0.1f + 0.12f * t)}, L.pants);
+  Lcg rng(seed);
+  const float fire = 1 - 0.7f * t;
+  for (int k = 0; k < 8; ++k) {
+    const float x = rng.Range(-0.25f, 0.25f) * H, z = rng.Range(-0.05f, 0.15f) * H;
+    const float tall = rng.Range(0.1f, 0.3f) * H * fire;
+    m.Cone({x, 0, z}, {x * 0.8f, tall, z}, H * 0.05f * fire + 1, 0.4f,
+           Glow(Mix(C8(255, 100, 20), C8(255, 220, 90), rng.Next())));
+  }
+  if (t > 0.9f) {
+    m.Ellipsoid({H * 0.05f, 4, H * 0.05f}, {4.5f, 4.2f, 4.6f}, L.skin);
+    m.Sphere({H * 0.05f - 1.6f, 4.5f, H * 0.05f + 3.8f}, 1.1f, Glow(C8(255, 120, 40)));
+    m.Sphere({H * 0.05f + 1.6f, 4.5f, H * 0.05f + 3.8f}, 1.1f, Glow(C8(255, 120, 40)));
   }
   return m;
 }
@@ -945,10 +984,7 @@ void AddMonsterJobs(std::vector<SpriteJob>& jobs) {
     });
     jobs.push_back([L](std::vector<Image>& s) { RenderRotations(s, 1402, Figure(L, PainPose(L))); });
     jobs.push_back([L](std::vector<Image>& s) {
-      for (int f = 0; f < 9; ++f) {
-        const float t = 0.1f + 0.9f * f / 8;
-        s[1410 + f] = Front(BurningFall(L, t, 1.0f - f * 0.1f, 80 + f, false), 0, kDeathPitch);
-      }
+      for (int f = 0; f < 9; ++f) s[1410 + f] = Front(PyrrMelt(L, f / 8.0f, 80 + f), 0, kDeathPitch);
     });
   }
 }
