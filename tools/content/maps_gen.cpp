@@ -1068,6 +1068,15 @@ class LevelBuilder {
       if (level >= 21) scatter(kCell, m / 6 + 1);
       if (level >= 28) scatter(kCellPack, 1);
     }
+    // A cache for the boss fight in the room before the boss's room.
+    if (bossRoom_ >= 0 && rooms_[bossRoom_].parent >= 0) {
+      int before = rooms_[bossRoom_].parent;
+      std::vector<uint16_t> cache = {kHealthPack, kHealthPack, kArmor};
+      if (!plan_.specialWeaponOnly) cache.insert(cache.end(), {kShellBox, kShellBox, kAmmoBox});
+      if (!plan_.specialWeaponOnly && level >= 11) cache.insert(cache.end(), {kRocketBox, kRocketBox});
+      if (!plan_.specialWeaponOnly && level >= 21) cache.insert(cache.end(), {kCellPack, kCellPack});
+      for (uint16_t item : cache) Put(before, item, false);
+    }
     scatter(kStimpack, m / 6 + 1);
     scatter(kHealthPack, m / 8 + 1);
     if (rng_.chance(70)) Put(SideRoom(normal, 1), kArmor, false);
