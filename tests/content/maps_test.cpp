@@ -196,7 +196,9 @@ TEST(Maps, VaultSwitchesOpenAClosetFromTheRoomBeforeIt) {
         if (code < kLiftSwitch || code > kLiftSwitch + 3) continue;
         ++switches;
         direction = code - kLiftSwitch;
-        EXPECT_EQ(map.at(2, x, y), 4) << "an ordinary switch";
+        uint16_t patch = map.at(2, x, y);
+        EXPECT_TRUE(content::IsSwitchPatch(patch) && patch != 2 && patch != 6)
+            << "an ordinary switch, not " << patch;
         EXPECT_NE(WallNumber(map.at(0, x, y)), 0);
         for (int n : {1, -1, kMapSide, -kMapSide})
           leverReached = leverReached || walked.reached[y * kMapSide + x + n];

@@ -737,7 +737,7 @@ class LevelBuilder {
       int direction = s.dy < 0 ? 0 : s.dy > 0 ? 1 : s.dx > 0 ? 2 : 3;
       code_[s.wallTile] = kLiftMarker;
       code_[lever] = static_cast<uint16_t>(kLiftSwitch + direction);
-      switchAt_[lever] = kVaultSwitchPatch;
+      switchAt_[lever] = theme_.vaultSwitch;
     }
     if (plan_.gateway) {
       int t = Idx(plan_.gateway->x, plan_.gateway->y);

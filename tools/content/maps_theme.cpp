@@ -9,6 +9,9 @@ namespace {
 // 236 cracked hell floor, 238 flesh, 240 tech plates, 242 ceiling panels with lights, 244 wooden
 // beams, 246 rock ceiling, 248 tech ceiling with a light strip, 250 moss, 252 blue tiles).
 //
+// Patches: 10 blood and claw marks, 11 a bronze plaque; switches 4 a push button, 8 a skull,
+// 14 a rune disc, 16 a valve wheel.
+//
 // Decorations by plane-1 code: 50 floor lamp, 51 tall lamp, 52 brazier, 53 stone column, 54
 // candelabra, 55 tall tech column, 56 iron barrel, 57 dead tree, 58 tech lamp, 59 pool of blood,
 // 60 impaled body, 61 burning barrel, 69 lantern, 70 and 71 red and green fire columns, 72 skull
@@ -30,6 +33,7 @@ const std::array<MapTheme, 5> kThemes = {{
      226,
      {144, 151},
      {10, 11},
+     16,
      {50, 93},
      {51, 55, 56, 58, 61, 85, 97},
      {59, 94, 100, 104}},
@@ -43,6 +47,7 @@ const std::array<MapTheme, 5> kThemes = {{
      252,
      {144, 148},
      {10, 11},
+     4,
      {93, 92, 103},
      {53, 54, 69, 73, 76, 84, 98, 52},
      {94, 59, 90}},
@@ -56,6 +61,7 @@ const std::array<MapTheme, 5> kThemes = {{
      252,
      {144, 151},
      {10, 11},
+     14,
      {93, 50},
      {54, 86, 88, 75, 78, 96, 84, 99},
      {100, 94}},
@@ -69,6 +75,7 @@ const std::array<MapTheme, 5> kThemes = {{
      226,
      {148, 151},
      {10, 11},
+     8,
      {103, 90, 91},
      {70, 71, 72, 74, 77, 79, 60, 57, 89, 87, 101},
      {83, 95, 59, 94}},
@@ -82,6 +89,7 @@ const std::array<MapTheme, 5> kThemes = {{
      226,
      {148},
      {10, 11},
+     8,
      {103, 93},
      {70, 72, 79, 99, 101, 52},
      {83, 95}},

@@ -16,6 +16,7 @@ struct MapTheme {
   int exitFloor = 0;              // floor page that marks an exit tile
   std::vector<int> pools;         // animated floor values used for pools (144 calm, 148 and 151 hurt)
   std::vector<uint16_t> patches;  // plane-2 wall decorations that are no switches
+  uint16_t vaultSwitch = 4;       // the ordinary switch (plane-2 patch) that opens a vault
   std::vector<uint16_t> lights;   // plane-1 codes of lights standing in the middle of rooms
   std::vector<uint16_t> props;    // plane-1 codes of blocking furniture set along the walls
   std::vector<uint16_t> litter;   // plane-1 codes of things lying on the floor
@@ -27,5 +28,3 @@ const MapTheme& EpisodeTheme(int episode);
 // Plane-2 patches of the two exit switches (off looks; used they turn to the next number).
 constexpr uint16_t kExitSwitchPatch = 2;
 constexpr uint16_t kSecretExitSwitchPatch = 6;
-// The ordinary switch that opens a vault.
-constexpr uint16_t kVaultSwitchPatch = 4;
