@@ -909,7 +909,7 @@ void AddMonsterJobs(std::vector<SpriteJob>& jobs) {
        {std::tuple{Boss(), 812, 844, 868, 876}, std::tuple{Boss2(), 883, 915, 939, 947}}) {
     const Kind k{look, base, 4, -1, 0, 0, 0, -1, 0, 0};
     AddWalkAndPain(jobs, k);
-    jobs.push_back([look, attack](std::vector<Image>& s) {
+    jobs.push_back([look = look, attack = attack](std::vector<Image>& s) {
       for (int st = 0; st < 3; ++st) s[attack + 8 * st] = Front(Figure(look, ThrowPose(st)));
     });
     AddFall(jobs, look, die3, 1, -1, 0.1f);
