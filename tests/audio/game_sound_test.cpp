@@ -13,7 +13,7 @@
 
 namespace {
 
-class GameSoundTest : public WorldScenario, public DiskAudio {
+class AudioGameTest : public WorldScenario, public DiskAudio {
  protected:
   void SetUp() override {
     scratch_ = std::make_unique<ScratchDir>();
@@ -45,7 +45,7 @@ class GameSoundTest : public WorldScenario, public DiskAudio {
 
 constexpr int kFull = 100 * 256;
 
-TEST_F(GameSoundTest, DoorSoundsComeFromTheDoorsSideOfTheView) {
+TEST_F(AudioGameTest, DoorSoundsComeFromTheDoorsSideOfTheView) {
   LoadMap({
       "#######",
       "#0>|1.#",
@@ -82,7 +82,7 @@ TEST_F(GameSoundTest, DoorSoundsComeFromTheDoorsSideOfTheView) {
   EXPECT_NEAR(right.left, kFull * (255 - 16 * 6) / 255, 64) << "one tile to the right at depth 0";
 }
 
-TEST_F(GameSoundTest, TheFirstLevelStartsItsSong) {
+TEST_F(AudioGameTest, TheFirstLevelStartsItsSong) {
   if (!SD_MusicAvailable()) GTEST_SKIP() << "no General MIDI soundfont installed";
   content::GenerateMusic(scratch_->path());
   gamestate.episode = 0;
