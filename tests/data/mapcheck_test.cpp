@@ -151,6 +151,10 @@ TEST(MapCheck, BlockingObjectsAndPushWallsStopTheWalkButTeleportersCarry) {
   EXPECT_TRUE(CheckMap(teleport, 3, Assets()).empty());
   teleport.at(1, 6, 5) = kTeleportWest;  // leads to a west warp point that is not there
   EXPECT_FALSE(CheckMap(teleport, 3, Assets()).empty());
+  teleport.at(1, 6, 5) = kTeleportEast;
+  teleport.at(1, 12, 5) = 0;
+  teleport.at(1, 12, 4) = kWarpEast;  // a warp point inside the wall sets nobody down
+  EXPECT_FALSE(CheckMap(teleport, 3, Assets()).empty());
 }
 
 TEST(MapCheck, AreaCodesOfFreeTilesInRange) {

@@ -133,7 +133,8 @@ MapReach AnalyseMapReach(const MapPlanes& map, int mapNumber, bool pushWallsOpen
       if (code == kExit || code == kSecretExit || code == kVictory) continue;
       if (code == kTeleportEast || code == kTeleportWest) {
         int to = code == kTeleportEast ? warpEast : warpWest;
-        if (to >= 0 && !reach.reached[to]) reach.reached[to] = true, open.push_back(to);
+        if (to >= 0 && !reach.reached[to] && passable(to % kMapSide, to / kMapSide, reach.keys))
+          reach.reached[to] = true, open.push_back(to);
         continue;
       }
       constexpr int kSteps[4][2] = {{1, 0}, {0, -1}, {-1, 0}, {0, 1}};
