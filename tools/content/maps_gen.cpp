@@ -80,7 +80,8 @@ struct Door {
 
 struct Secret {
   int room = 0, parent = 0, wallTile = 0, dx = 0, dy = 0;
-  bool vault = false;  // opened by a lift switch in the parent room rather than by a push
+  bool vault = false;   // opened by a lift switch in the parent room rather than by a push
+  bool hinted = false;  // the secret wall differs a little from the walls around it
 };
 
 // Monster kinds a level draws from: plane-1 codes of the standing and patrolling forms
@@ -324,6 +325,7 @@ class LevelBuilder {
     if (rooms_[room].kind != RoomKind::Normal || rooms_[room].r.area() > 90) return false;
     if (!NormalConnected(room) || !FindPushWall(room, secret)) return false;
     rooms_[room].kind = RoomKind::Secret;
+    secret.hinted = rng_.chance(50);
     isParent_[secret.parent] = true;
     secrets_.push_back(secret);
     return true;
@@ -1166,7 +1168,10 @@ class LevelBuilder {
       } else {
         int wall = WallLook(t);
         for (const Secret& s : secrets_)
-          if (s.wallTile == t) wall = rooms_[s.parent].wall;
+          if (s.wallTile == t)
+            wall = s.hinted && !theme_.accents.empty()
+                       ? theme_.accents[static_cast<size_t>(s.room) % theme_.accents.size()]
+                       : rooms_[s.parent].wall;
         p0 = WallCode(wall);
         auto sw = switchAt_.find(t);
         p2 = sw != switchAt_.end() ? sw->second : 0;
