@@ -33,6 +33,7 @@ std::int32_t tolvarx, tolvary;
 std::int32_t tolvarangle;
 std::int32_t lastgamemusicoffset;
 int lastmusicchunk;
+objstruct* killerobj;
 
 namespace {
 constexpr int FADE_STEPS = 30;
@@ -241,7 +242,8 @@ void Died() {
 
   // Turn the view towards where death came from.
   if (player) {
-    const int target = (player->angle + 180) % 360;
+    const int target = killerobj ? AngleTowards(player->x, player->y, killerobj->x, killerobj->y)
+                                 : (player->angle + 180) % 360;
     while (player->angle != target) {
       player->angle = static_cast<std::int16_t>(DeathTurnStep(player->angle, target, tics > 0 ? tics : 1));
       ThreeDRefresh();

@@ -270,6 +270,17 @@ TEST_F(MusicAndDeathTest, DeathTurnsTheViewCostsALifeAndDrawsNoWeapon) {
   EXPECT_EQ(lastlives, 2);
   EXPECT_EQ(+gamestate.weaponinhand, wp_pistol);  // the restart gave the pistol back
 
+  // A known killer: the view turns towards it, here the shorter way down through east.
+  objstruct* killer = objlist + 5;
+  player->x = player->y = 10 * 0x10000;
+  killer->x = 12 * 0x10000;
+  killer->y = 8 * 0x10000;  // north-east
+  killerobj = killer;
+  player->angle = 100;
+  Died();
+  killerobj = nullptr;
+  EXPECT_EQ(+player->angle, 45);
+
   gamestate.lives = 0;
   Died();
   EXPECT_EQ(+gamestate.lives, -1);
