@@ -5,6 +5,7 @@
 #include <set>
 
 #include "content/manifest.h"
+#include "data/dataset.h"
 #include "data/manifest.h"
 #include "data/planecsv.h"
 #include "shell/level.h"
@@ -51,6 +52,14 @@ TEST(Maps, EveryLevelPassesTheMapCheck) {
     std::vector<std::string> problems = CheckMap(level.planes, level.number, everything);
     EXPECT_TRUE(problems.empty()) << level.number << ": " << problems.front();
   }
+}
+
+// In the default data set the build packs, every texture and sprite a map names is there.
+TEST(Maps, DefaultDataSetPassesTheMapChecks) {
+  if (!std::filesystem::exists(DefaultDataDir() / "gamemaps.kzt"))
+    GTEST_SKIP() << "no default data set built";
+  for (const std::string& problem : CheckDataSet(DefaultDataDir()))
+    EXPECT_NE(problem.rfind("map ", 0), 0u) << problem;
 }
 
 TEST(Maps, SameBytesEveryTime) {
