@@ -33,6 +33,39 @@ constexpr int FIRSTPATCH = 2, LASTPATCH = 19;
 // The per-ray steps, set by the quadrant of the column's angle.
 fixed xstep, ystep;
 
+// Writes one row of a post that covers width columns, without a library call for the narrow rows
+// that are by far the most common.
+inline void FillPostRow(std::uint8_t* dest, std::uint8_t colour, int width) {
+  const std::uint64_t pattern = colour * 0x0101010101010101ull;
+  switch (width) {
+    case 2:
+      std::memcpy(dest, &pattern, 2);
+      return;
+    case 3:
+      std::memcpy(dest, &pattern, 2), dest[2] = colour;
+      return;
+    case 4:
+      std::memcpy(dest, &pattern, 4);
+      return;
+    case 5:
+      std::memcpy(dest, &pattern, 4), dest[4] = colour;
+      return;
+    case 6:
+      std::memcpy(dest, &pattern, 4), std::memcpy(dest + 4, &pattern, 2);
+      return;
+    case 7:
+      std::memcpy(dest, &pattern, 4), std::memcpy(dest + 3, &pattern, 4);
+      return;
+    case 8:
+      std::memcpy(dest, &pattern, 8);
+      return;
+    default:
+      for (; width >= 8; width -= 8, dest += 8) std::memcpy(dest, &pattern, 8);
+      for (; width > 0; --width) *dest++ = colour;
+      return;
+  }
+}
+
 // A wall page as the caster reads it: 128 x 128 texels. A page shorter than that in the page file
 // (empty, or cut short by a modder's tool) is drawn blank rather than read past its end.
 const std::uint8_t blankwall[TEXTUREAREA] = {};
@@ -93,15 +126,28 @@ int WallPage(std::uint16_t neighbour, bool vertical) {
 }
 
 // Continues the pending post into this column: a column not on a multiple of 4 that shows the same
-// texture column reuses the previous height.
+// texture column reuses the previous height. A column that shows the same texture column at the
+// same height as the pending post, right beside it, would be drawn identically: the post widens.
 void ContinuePost(int texture) {
-  ScalePost();
+  const bool adjacent = postx + postwidth == pixx;
   if ((pixx & 3) && texture == lasttexture) {
-    postx = pixx;
     wallheight[pixx] = wallheight[pixx - 1];
+    if (adjacent && wallheight[pixx] == wallheight[postx]) {
+      ++postwidth;
+      return;
+    }
+    ScalePost();
+    postx = pixx;
+    postwidth = 1;
     return;
   }
-  wallheight[pixx] = CalcHeight();
+  const int height = CalcHeight();
+  wallheight[pixx] = height;
+  if (adjacent && texture == lasttexture && height == wallheight[postx]) {
+    ++postwidth;
+    return;
+  }
+  ScalePost();
   postsource += texture - lasttexture;
   postwidth = 1;
   postx = pixx;
@@ -493,27 +539,38 @@ void ScalePost() {
   const int bottom = centre + half - 1;
   const int top = std::max(0, centre - half);
   // Row k above the post's bottom row shows texel 127 - floor(64k / half); rows below the view are
-  // skipped. Texel runs are filled whole where the post is magnified.
+  // skipped. Texel runs are filled whole where the post is magnified; every row of a post covers
+  // postwidth columns.
   int k = std::max(0, bottom - (viewheight - 1));
   const int klast = bottom - top;
   if (k > klast) return;
   const std::uint8_t* shade = shadetable[GetShade(height)];
   const std::uint8_t* source = postsource;
-  const unsigned pitch = vbufPitch;
-  std::uint8_t* dest = vbuf + static_cast<size_t>(bottom - k) * pitch + postx;
+  const std::ptrdiff_t pitch = vbufPitch;
+  const int width = postwidth;
+  std::uint8_t* dest = vbuf + static_cast<std::ptrdiff_t>(bottom - k) * pitch + postx;
   if (half >= 64) {
     int texel = (k * 64) / half;
     while (k <= klast) {
       const int runend = std::min(klast, (((texel + 1) * half + 63) >> 6) - 1);
       const std::uint8_t colour = shade[source[127 - texel]];
-      for (; k <= runend; ++k, dest -= pitch) *dest = colour;
+      if (width == 1) {
+        for (; k <= runend; ++k, dest -= pitch) *dest = colour;
+      } else {
+        for (; k <= runend; ++k, dest -= pitch) FillPostRow(dest, colour, width);
+      }
       ++texel;
     }
   } else {
     // floor(k * step / 2^32) equals floor(64k / half) for every row of a post this small.
     const std::uint64_t step = ((std::uint64_t{64} << 32) + half - 1) / half;
     std::uint64_t acc = step * static_cast<std::uint64_t>(k);
-    for (; k <= klast; ++k, dest -= pitch, acc += step) *dest = shade[source[127 - (acc >> 32)]];
+    if (width == 1) {
+      for (; k <= klast; ++k, dest -= pitch, acc += step) *dest = shade[source[127 - (acc >> 32)]];
+    } else {
+      for (; k <= klast; ++k, dest -= pitch, acc += step)
+        FillPostRow(dest, shade[source[127 - (acc >> 32)]], width);
+    }
   }
 }
 

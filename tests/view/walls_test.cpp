@@ -299,14 +299,20 @@ TEST_F(WallTest, ScalePostGivesEveryTexelItsRows) {
     for (int height : heights) {
       SCOPED_TRACE(testing::Message() << "view " << viewHeight << " height " << height);
       std::fill(frame_.begin(), frame_.end(), 0xEE);
+      const int width = 1 + height % 11;  // posts one to eleven columns wide
       wallheight[5] = height;
       postx = 5;
+      postwidth = width;
       postsource = column.data();
       ScalePost();
       std::vector<int> expected = ReferencePost(height, viewheight);
       for (int y = 0; y < viewheight; ++y) {
-        int drawn = Pixel(5, y) == 0xEE ? -1 : Pixel(5, y);
-        ASSERT_EQ(drawn, expected[y]) << "row " << y;
+        for (int x = 5; x < 5 + width; ++x) {
+          int drawn = Pixel(x, y) == 0xEE ? -1 : Pixel(x, y);
+          ASSERT_EQ(drawn, expected[y]) << "row " << y << " column " << x;
+        }
+        ASSERT_EQ(Pixel(4, y), 0xEE);
+        ASSERT_EQ(Pixel(5 + width, y), 0xEE);
       }
     }
   }
