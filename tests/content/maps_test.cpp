@@ -175,7 +175,7 @@ TEST(Maps, StructureOfEveryLevel) {
           EXPECT_EQ(code % 2, 1) << "patrol arrows point along the axes";
         }
       }
-    EXPECT_GE(areas.size(), 12u);
+    EXPECT_GE(areas.size(), 8u);
     EXPECT_LE(areas.size(), 37u);
     int markers = Count(map, 1, [](uint16_t c) { return c == kSecretMarker; });
     EXPECT_GE(pushWalls, 1);

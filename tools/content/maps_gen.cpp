@@ -533,6 +533,8 @@ class LevelBuilder {
       if (Chebyshev(door.tile, t) <= 1) return true;
     for (const Secret& s : secrets_)
       if (Chebyshev(s.wallTile, t) <= 1) return true;
+    for (const auto& arch : arches_)
+      if (Chebyshev(arch.first, t) <= 1) return true;
     return false;
   }
 
@@ -553,6 +555,25 @@ class LevelBuilder {
     return false;
   }
 
+  bool AddArch(size_t li, int child) {
+    const Link& link = links_[li];
+    const int n = static_cast<int>(link.tiles.size());
+    if (n < 4) return false;
+    const int width = std::min(n - 2, rng_.range(2, 4)), first = (n - width) / 2;
+    for (int k = first; k < first + width; ++k)
+      if (NearDoorOrPush(link.tiles[static_cast<size_t>(k)])) return false;
+    const int across = link.vertical ? 1 : kMapSide;
+    for (int k = first; k < first + width; ++k) {
+      int t = link.tiles[static_cast<size_t>(k)];
+      roomOf_[t] = link.a;
+      arches_.push_back({t, link.a});
+      reserved_[t] = reserved_[t - across] = reserved_[t + across] = true;
+    }
+    joined_.push_back({link.a, link.b});
+    rooms_[child].entrance = link.tiles[static_cast<size_t>(first + width / 2)];
+    return true;
+  }
+
   bool PlaceDoors() {
     for (size_t li : treeLinks_) {
       const Link& link = links_[li];
@@ -560,6 +581,8 @@ class LevelBuilder {
       auto lock = lockOf_.find(li);
       int value = lock != lockOf_.end() ? lock->second : 0;
       if (value == 0 && child == exitRoom_) value = 5;
+      // Some rooms open into each other through a wide arch and share one area.
+      if (value == 0 && child != bossRoom_ && rng_.chance(30) && AddArch(li, child)) continue;
       if (value == 0 && rng_.chance(10)) value = 6;
       if (!AddDoor(li, value)) return false;
       rooms_[child].entrance = doors_.back().tile;
@@ -611,6 +634,8 @@ class LevelBuilder {
       if (special || rooms_[i].kind != RoomKind::Normal) continue;
       Shape(room);
     }
+    for (auto [t, room] : arches_)
+      look_[t] = static_cast<uint16_t>(rooms_[room].ceiling << 8 | rooms_[room].floor);
     if (exitRoom_ >= 0) {
       rooms_[exitRoom_].wall = rng_.pick(theme_.exitWalls);
       rooms_[exitRoom_].priority = 5000;
@@ -1148,8 +1173,20 @@ class LevelBuilder {
   }
 
   void Emit(MapPlanes& out) {
-    for (size_t i = 0, area = 0; i < rooms_.size(); ++i)
-      if (rooms_[i].kind != RoomKind::Void) rooms_[i].area = static_cast<int>(area++);
+    // Rooms joined by arches share an area; the others have one each.
+    std::vector<int> group(rooms_.size());
+    for (size_t i = 0; i < group.size(); ++i) group[i] = static_cast<int>(i);
+    auto root = [&](int r) {
+      while (group[static_cast<size_t>(r)] != r) r = group[static_cast<size_t>(r)];
+      return r;
+    };
+    for (auto [a, b] : joined_) group[static_cast<size_t>(root(std::max(a, b)))] = root(std::min(a, b));
+    for (size_t i = 0, area = 0; i < rooms_.size(); ++i) {
+      if (rooms_[i].kind == RoomKind::Void) continue;
+      int r = root(static_cast<int>(i));
+      rooms_[i].area =
+          r == static_cast<int>(i) ? static_cast<int>(area++) : rooms_[static_cast<size_t>(r)].area;
+    }
     for (int t = 0; t < kMapTiles; ++t) {
       int room = roomOf_[t];
       uint16_t& p0 = out.plane[0][t];
@@ -1203,6 +1240,8 @@ class LevelBuilder {
   std::map<size_t, int> lockOf_;
   std::vector<Door> doors_;
   std::vector<Secret> secrets_;
+  std::vector<std::pair<int, int>> arches_;  // floor tiles cut through a wall, and their room
+  std::vector<std::pair<int, int>> joined_;  // rooms that an arch joins into one area
   std::vector<bool> isParent_;
   std::vector<std::pair<int, uint16_t>> keyRooms_;
   std::vector<int> path_;
