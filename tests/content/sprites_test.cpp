@@ -54,6 +54,12 @@ TEST(SpriteModel, RayHitsLieOnTheSurfaceWithOutwardNormals) {
   }
 }
 
+int OpaqueCount(const Image& img) {
+  int n = 0;
+  for (uint32_t p : img.px) n += Opaque(p);
+  return n;
+}
+
 // The centre of the opaque pixels, or -1 for an empty image.
 float CentroidX(const Image& img) {
   double sum = 0;
@@ -92,6 +98,21 @@ TEST(SpriteModel, NearerPrimitivesHideFartherOnesAndTheSilhouetteIsOutlined) {
   int left = 0;
   while (!Opaque(front.at(left, 98))) ++left;
   EXPECT_LT(front.at(left, 98) & 0xFFFFFF, front.at(left + 2, 98) & 0xFFFFFF);
+}
+
+TEST(SpriteModel, PerspectiveShrinksWhatLiesFartherFromTheEye) {
+  auto area = [](float z, float eye) {
+    Model m;
+    m.Sphere({0, 40, z}, 8, Mat(C8(200, 200, 200)));
+    View v = SpriteView(0);
+    v.eye = eye;
+    v.eyeY = 88;
+    return OpaqueCount(RenderModel(m, v));
+  };
+  EXPECT_EQ(area(0, 0), area(-60, 0)) << "orthographic views keep the size";
+  EXPECT_NEAR(area(0, 300), area(0, 0), area(0, 0) * 0.05) << "at the image plane the size is kept";
+  EXPECT_LT(area(-60, 300), area(0, 300) * 0.75);
+  EXPECT_GT(area(60, 300), area(0, 300) * 1.3);
 }
 
 TEST(SpriteManifest, NamesEveryNumberOfTheGameTables) {
@@ -143,12 +164,6 @@ TEST(SpriteManifest, DrawingRulesFollowTheRendererTables) {
 const std::vector<Image>& Sheet() {
   static const std::vector<Image> sheet = RenderSprites();
   return sheet;
-}
-
-int OpaqueCount(const Image& img) {
-  int n = 0;
-  for (uint32_t p : img.px) n += Opaque(p);
-  return n;
 }
 
 int LowestOpaqueRow(const Image& img) {
@@ -209,6 +224,32 @@ TEST(Sprites, WeaponHalvesMeetAndQuantisingKeepsTransparency) {
   ASSERT_EQ(page.width, 128);
   for (int y = 0; y < 128; ++y)
     for (int x = 0; x < 128; ++x) EXPECT_EQ(page.at(x, y) == 255, !Opaque(sheet[101].at(x, y)));
+}
+
+// Opaque pixels of the image above row `rows`.
+int OpaqueAbove(const Image& img, int rows) {
+  int n = 0;
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < img.w; ++x) n += Opaque(img.at(x, y));
+  return n;
+}
+
+TEST(Sprites, WeaponsShowAboveTheStatusBar) {
+  // With the status bar shown the view ends 40 rows above the screen's bottom edge. Most weapon
+  // sprites have their top 150 rows above that edge, the chainsaw, chaingun, launcher, plasma gun
+  // and Novacannon 126, and the Novacannon's are drawn 32 rows lower still: each frame must show
+  // enough of itself in the rows left above the bar.
+  struct Case {
+    int first, last, visibleRows;
+  } cases[] = {{1126, 1130, 110}, {1131, 1152, 110}, {1153, 1166, 86}, {1167, 1174, 54}, {1175, 1182, 86}};
+  const auto& sheet = Sheet();
+  for (const Case& c : cases)
+    for (int n = c.first; n <= c.last; ++n) {
+      if (n == 1127 || n == 1168 || n == 1170 || n == 1172 || n == 1174 || n == 1177 || n == 1178 ||
+          n == 1180 || n == 1182)
+        continue;  // the second halves of two-part frames may be mostly empty
+      EXPECT_GT(OpaqueAbove(sheet[n], c.visibleRows), 200) << n;
+    }
 }
 
 TEST(Sprites, GenerateWritesEveryPageAndKeepsTheManifest) {

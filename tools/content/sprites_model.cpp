@@ -365,6 +365,9 @@ Image RenderModel(const Model& model, const View& view, int w, int h) {
 
   std::vector<Sample> buf(static_cast<size_t>(sw) * sh);
   constexpr float kFar = 4000;
+  const bool perspective = view.eye > 0;
+  const float eyeDist = view.eye / view.scale;
+  const Vec3 eyeAt{(view.eyeX - view.originX) / view.scale, (view.originY - view.eyeY) / view.scale, eyeDist};
   for (size_t i = 0; i < model.prims.size(); ++i) {
     Prim p = model.prims[i];
     p.a = toCam(p.a);
@@ -397,6 +400,25 @@ Image RenderModel(const Model& model, const View& view, int w, int h) {
       }
     }
     const float s = view.scale * kSuper;
+    if (perspective) {
+      // Project the primitive's bounding sphere, at its nearest and farthest depth.
+      Vec3 c = p.a;
+      float R = std::max({p.size.x, p.size.y, p.size.z});
+      if (p.shape == Shape::Box) R = Length(p.size);
+      if (p.shape == Shape::RoundCone || p.shape == Shape::Cylinder) {
+        c = (p.a + p.b) * 0.5f;
+        R = Length(p.b - p.a) * 0.5f + std::max(p.ra, p.rb);
+      }
+      if (eyeDist - c.z - R < 0.5f) {
+        x0 = y0 = -1e6f, x1 = y1 = 1e6f;
+      } else {
+        const float kn = eyeDist / (eyeDist - c.z - R), kf = eyeDist / (eyeDist - c.z + R);
+        x0 = eyeAt.x + std::min((c.x - R - eyeAt.x) * kn, (c.x - R - eyeAt.x) * kf);
+        x1 = eyeAt.x + std::max((c.x + R - eyeAt.x) * kn, (c.x + R - eyeAt.x) * kf);
+        y0 = eyeAt.y + std::min((c.y - R - eyeAt.y) * kn, (c.y - R - eyeAt.y) * kf);
+        y1 = eyeAt.y + std::max((c.y + R - eyeAt.y) * kn, (c.y + R - eyeAt.y) * kf);
+      }
+    }
     const int px0 = std::max(0, static_cast<int>(std::floor((view.originX * kSuper) + x0 * s)) - 1);
     const int px1 = std::min(sw - 1, static_cast<int>(std::ceil((view.originX * kSuper) + x1 * s)) + 1);
     const int py0 = std::max(0, static_cast<int>(std::floor((view.originY * kSuper) - y1 * s)) - 1);
@@ -407,14 +429,15 @@ Image RenderModel(const Model& model, const View& view, int w, int h) {
         const float cx = ((px + 0.5f) - view.originX * kSuper) / s;
         float t;
         Vec3 n;
-        if (!IntersectPrim(p, {cx, cy, kFar}, {0, 0, -1}, t, n)) continue;
-        const float z = kFar - t;
+        const Vec3 origin = perspective ? eyeAt : Vec3{cx, cy, kFar};
+        const Vec3 dir = perspective ? Normalize(Vec3{cx, cy, 0} - eyeAt) : Vec3{0, 0, -1};
+        if (!IntersectPrim(p, origin, dir, t, n)) continue;
         Sample& smp = buf[static_cast<size_t>(py) * sw + px];
-        if (z <= smp.depth) continue;
-        smp.depth = z;
+        if (-t <= smp.depth) continue;
+        smp.depth = -t;
         smp.prim = static_cast<int>(i);
         smp.normal = n;
-        smp.point = toModel(Vec3{cx, cy, z});
+        smp.point = toModel(origin + dir * t);
       }
     }
   }

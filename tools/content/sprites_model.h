@@ -100,7 +100,9 @@ struct Model {
 
 // How a model is seen: the viewer stands at yaw radians counter-clockwise (seen from above) from
 // the model's forward direction, raised by pitch radians; scale is output pixels per model unit;
-// the model origin lands at (originX, originY) of the output image (y grows downwards).
+// the model origin lands at (originX, originY) of the output image (y grows downwards). The view
+// is orthographic unless eye is set: then it is seen in perspective from an eye that many output
+// pixels in front of the image, looking straight at output pixel (eyeX, eyeY).
 struct View {
   float yaw = 0;
   float pitch = 0;
@@ -108,6 +110,8 @@ struct View {
   float originX = 64;
   float originY = 128;
   bool outline = true;
+  float eye = 0;
+  float eyeX = 64, eyeY = 64;
 };
 
 struct Image {

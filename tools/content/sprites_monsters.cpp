@@ -648,8 +648,8 @@ void AddGibs(std::vector<SpriteJob>& jobs, const Kind& k) {
 Look Mutant() {
   Look L;
   L.height = 56;
-  L.skin = Mat(C8(128, 146, 108), 0.35f);
-  L.shirt = Mat(C8(112, 104, 72), 0.3f);
+  L.skin = Mat(C8(124, 136, 68), 0.35f);
+  L.shirt = Mat(C8(136, 98, 58), 0.3f);
   L.sleeve = L.shirt;
   L.pants = Mat(C8(80, 60, 44), 0.2f);
   L.boots = Mat(C8(52, 40, 32), 0.1f, 0.2f);
@@ -700,8 +700,8 @@ Look Imp() {
   Look L;
   L.height = 54;
   L.limb = 1.05f;
-  L.skin = Mat(C8(128, 86, 54), 0.45f);
-  L.shirt = Mat(C8(118, 80, 50), 0.45f);
+  L.skin = Mat(C8(156, 84, 48), 0.45f);
+  L.shirt = Mat(C8(146, 78, 46), 0.45f);
   L.sleeve = L.skin;
   L.pants = Mat(C8(96, 62, 40), 0.45f);
   L.boots = L.pants;

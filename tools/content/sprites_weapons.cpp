@@ -21,13 +21,17 @@ const Material kGunLight = Metal(C8(120, 122, 130));
 const Material kWood = Mat(C8(112, 70, 36), 0.3f, 0.2f);
 const Material kFlashCore = Glow(C8(255, 250, 215));
 
-Image Strip(const Model& m, float pitch = Deg(28)) {
+Image Strip(const Model& m) {
   View v;
   v.yaw = kPi;
-  v.pitch = pitch;
+  v.pitch = Deg(20);
   v.scale = kScale;
   v.originX = kCentre;
   v.originY = kStripH;
+  // The eye looks at the middle of the screen, 100 rows up from its bottom edge.
+  v.eye = 220;
+  v.eyeX = kCentre;
+  v.eyeY = kStripH - 100;
   return RenderModel(m, v, kStripW, kStripH);
 }
 
@@ -100,9 +104,13 @@ struct LongGun {
 
 Model Long(const LongGun& L, const GunPose& p, Vec3 grip, float spin = 0) {
   Model g;
-  g.Box({0, 0, 4}, {L.width, L.height, 14}, L.body);
-  g.Box({0, -5, -12}, {L.width * 0.8f, L.height * 1.1f, 9}, L.stock);
-  if (L.hasGlow) g.Box({0, L.height + 0.2f, 4}, {L.width * 0.6f, 0.8f, 10}, L.glow);
+  // The receiver, lighter on top, with a rear sight; the stock lies against the shoulder, out of view.
+  g.Box({0, 0, 6}, {L.width, L.height * 0.75f, 14}, L.body);
+  g.Box({0, L.height * 0.75f, 6}, {L.width * 0.8f, 0.9f, 13},
+        Metal(Mix(L.body.color, C8(200, 200, 205), 0.35f)));
+  g.Box({0, L.height * 0.75f + 1.6f, -6}, {L.width * 0.35f, 1.2f, 1}, kGun);
+  g.Box({0, -L.height * 0.75f - 1.5f, -2}, {L.width * 0.5f, 2.5f, 4}, L.stock);
+  if (L.hasGlow) g.Box({0, L.height * 0.75f + 1.0f, 6}, {L.width * 0.55f, 0.6f, 10}, L.glow);
   const Mat3 hinge = RotX(-p.open);
   const Vec3 pivot{0, 0, 16};
   if (L.tube) {
@@ -316,8 +324,8 @@ void AddWeaponJobs(std::vector<SpriteJob>& jobs) {
   jobs.push_back([](std::vector<Image>& s) {
     LongGun nova;
     nova.tube = true;
-    nova.width = 16;
-    nova.height = 12;
+    nova.width = 12;
+    nova.height = 9;
     nova.length = 50;
     nova.body = Metal(C8(70, 92, 70));
     nova.stock = Metal(C8(56, 70, 56));
@@ -326,11 +334,11 @@ void AddWeaponJobs(std::vector<SpriteJob>& jobs) {
     nova.glow = Glow(C8(120, 255, 110));
     nova.flash = C8(140, 255, 120);
     // Both halves are drawn 32 texels lower than the other weapons, so the gun sits high in them.
-    const Vec3 grip{-3, 32, 0};
+    const Vec3 grip{-3, 24, 0};
     const GunPose poses[4] = {{}, {0.1f, 0, 0, 0, 0.5f}, {0.6f, 0, 0, 0, 1.4f}, {1.0f}};
     for (int f = 0; f < 4; ++f) {
       Model m = Long(nova, poses[f], grip);
-      if (f == 1) m.Sphere({-3, 54, 40}, 9, Glow(C8(200, 255, 190)));
+      if (f == 1) m.Sphere({-3, 40, 40}, 7, Glow(C8(200, 255, 190)));
       const Image strip = Strip(m);
       const int left = f == 0 ? -84 : -64, right = f == 0 ? 44 : 64;
       s[1167 + 2 * f] = Cut(strip, kCentre + left);
