@@ -2,6 +2,7 @@
 
 #include "content/maps.h"
 #include "content/music.h"
+#include "content/pictures.h"
 #include "content/sounds.h"
 #include "content/sprites.h"
 #include "content/textures.h"
@@ -14,4 +15,5 @@ void GenerateContent(const std::filesystem::path& out) {
   GenerateSprites(out);
   content::GenerateMusic(out);
   content::GenerateTextures(out);
+  content::GeneratePictures(out);
 }
