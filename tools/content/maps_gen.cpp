@@ -618,7 +618,7 @@ class LevelBuilder {
       if (room.kind == RoomKind::Void) continue;
       room.courtyard = plan_.sky && room.kind == RoomKind::Normal && room.r.area() >= 40 && rng_.chance(45);
       room.wall = room.courtyard ? rng_.pick(theme_.courtyard) : rng_.pick(theme_.walls);
-      room.floor = rng_.pick(theme_.floors);
+      room.floor = rng_.pick(room.courtyard ? theme_.groundFloors : theme_.floors);
       room.ceiling = room.courtyard ? 0 : rng_.pick(theme_.ceilings);
       room.priority = rng_.range(0, 1000) + (room.courtyard ? 2000 : 0);
       room.accented = room.r.w >= 7 && room.r.h >= 7 && rng_.chance(40);

@@ -12,6 +12,7 @@ struct MapTheme {
   std::vector<int> courtyard;     // wall numbers of open-air rooms (levels with a sky)
   std::vector<int> exitWalls;     // wall numbers of the room that holds the exit
   std::vector<int> floors;        // floor pages
+  std::vector<int> groundFloors;  // floor pages of open-air rooms
   std::vector<int> ceilings;      // ceiling pages
   int exitFloor = 0;              // floor page that marks an exit tile
   std::vector<int> pools;         // animated floor values used for pools (144 calm, 148 and 151 hurt)
