@@ -211,6 +211,26 @@ TEST(Sprites, FiguresStandOnTheFloorAndProjectilesFlyAtEyeLevel) {
   EXPECT_LT(rocket, 80);
 }
 
+TEST(Sprites, WorldSpritesFitTheirGrid) {
+  // Nothing drawn in the world is cut off at the sides of its 128-texel grid, and only what
+  // reaches the ceiling (full-height columns, hanging things) touches its top.
+  const std::set<int> ceilingHigh = {50, 1255, 1257, 1258, 1259, 1260, 1266};
+  const auto& sheet = Sheet();
+  for (int n : RequiredSpriteNumbers()) {
+    const bool weapon = (n >= 1126 && n <= 1182) || (n >= 1446 && n <= 1457);
+    const bool plane = n >= 1183 && n <= 1185;
+    if (weapon || plane) continue;
+    const Image& img = sheet[n];
+    for (int y = 0; y < 128; ++y) {
+      ASSERT_FALSE(Opaque(img.at(0, y))) << n;
+      ASSERT_FALSE(Opaque(img.at(127, y))) << n;
+    }
+    if (!ceilingHigh.count(n)) {
+      for (int x = 0; x < 128; ++x) ASSERT_FALSE(Opaque(img.at(x, 0))) << n;
+    }
+  }
+}
+
 TEST(Sprites, WeaponHalvesMeetAndQuantisingKeepsTransparency) {
   const auto& sheet = Sheet();
   // The chainsaw's two halves are cut from one staged picture at centres 128 apart: the left

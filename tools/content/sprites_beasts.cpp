@@ -157,7 +157,7 @@ Model Spider(const SpiderPose& p) {
     const float lift = std::max(0.0f, std::sin(ph)) * 7 * p.stride;
     const float swing = std::cos(ph) * 6 * p.stride;
     const Vec3 hip = c + Vec3{side * 20, 0, along * 12};
-    const Vec3 foot{side * (46 - 8 * p.sag), lift, along * 34 + swing};
+    const Vec3 foot{side * (40 - 6 * p.sag), lift, along * 28 + swing};
     const Vec3 knee = Lerp(hip, foot, 0.45f) + Vec3{side * 2, 26 - 14 * p.sag, 0};
     m.Sphere(hip, 5, dark);
     m.Cone(hip, knee, 4.2f, 3.4f, steel);

@@ -521,12 +521,13 @@ Model FallFrame(const Look& L, float t, bool pool) {
   const float ease = t * t * (3 - 2 * t);
   Model m;
   // Tall figures fall turned away from the viewer, so the body lies across the grid diagonally.
-  const float turn = L.height > 70 ? Deg(40) * ease : 0;
+  const float turn = (L.height > 100 ? Deg(55) : L.height > 70 ? Deg(40) : 0) * ease;
   m.place = {RotY(turn) * RotZ(Deg(-90) * ease), {}};
   BuildFigure(m, L, p);
   m.place = {};
   const Bounds b = ModelBounds(m);
-  m.Shift({-(b.lo.x + b.hi.x) * 0.5f * ease, -b.lo.y + (b.lo.y < 0 ? 0 : 0), 0});
+  // Tall figures are kept centred all the way down so they stay inside the grid.
+  m.Shift({-(b.lo.x + b.hi.x) * 0.5f * (L.height > 100 ? 1 : ease), -b.lo.y, 0});
   if (pool) {
     const float H = L.height;
     m.Ellipsoid({0, 0.2f, 0}, {H * 0.42f, 0.6f, H * 0.2f}, kDarkBlood);
@@ -791,7 +792,7 @@ Look Bulvorn() {
 
 Look Tyrx() {
   Look L;
-  L.height = 116;
+  L.height = 106;
   L.bulk = 1.55f;
   L.limb = 1.6f;
   L.skin = Mat(C8(126, 74, 60), 0.35f);
@@ -812,7 +813,7 @@ Look Tyrx() {
 
 Look Pyrr() {
   Look L;
-  L.height = 108;
+  L.height = 98;
   L.bulk = 1.2f;
   L.limb = 0.9f;
   L.robe = true;
@@ -942,7 +943,11 @@ void AddMonsterJobs(std::vector<SpriteJob>& jobs) {
       s[592] = Front(Figure(L, AimPose(L, 0)));
       s[600] = Front(Figure(L, AimPose(L, 1.3f)));
     });
-    jobs.push_back([L](std::vector<Image>& s) { RenderRotations(s, 609, Figure(L, PainPose(L))); });
+    jobs.push_back([L](std::vector<Image>& s) {
+      Pose stagger = PainPose(L);
+      stagger.abL = stagger.abR = 0.3f;
+      RenderRotations(s, 609, Figure(L, stagger));
+    });
     jobs.push_back([L](std::vector<Image>& s) {
       for (int f = 0; f < 8; ++f) {
         const float t = 0.1f + 0.9f * f / 7;
