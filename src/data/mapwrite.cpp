@@ -10,6 +10,7 @@ constexpr std::size_t kMaxCount = 255;
 constexpr std::size_t kNearDistance = 255;
 constexpr std::size_t kFarOffsetLimit = 0x10000;
 constexpr int kChainChecks = 256;
+constexpr std::size_t kLongRun = 128;  // runs left to the run-length layer when references do the rest
 
 bool NeedsEscape(std::uint16_t w) { return (w >> 8) == kNearTag || (w >> 8) == kFarTag; }
 
@@ -23,14 +24,15 @@ std::size_t MatchLength(std::span<const std::uint16_t> words, std::size_t from, 
 
 }  // namespace
 
-std::vector<std::uint16_t> CAL_RLEWCompress(std::span<const std::uint16_t> words, std::uint16_t marker) {
+std::vector<std::uint16_t> CAL_RLEWCompress(std::span<const std::uint16_t> words, std::uint16_t marker,
+                                            std::size_t minRun) {
   std::vector<std::uint16_t> out;
   std::size_t i = 0;
   while (i < words.size()) {
     const std::uint16_t value = words[i];
     std::size_t count = 1;
     while (i + count < words.size() && words[i + count] == value && count < 0xFFFF) ++count;
-    if (count > 3 || value == marker) {
+    if (count >= minRun || value == marker) {
       out.push_back(marker);
       out.push_back(static_cast<std::uint16_t>(count));
       out.push_back(value);
@@ -95,15 +97,19 @@ Bytes CAL_QuellinCompress(std::span<const std::uint16_t> words) {
 }
 
 Bytes CAL_CompressPlane(const PlaneData& plane, std::uint16_t marker) {
-  std::vector<std::uint16_t> firstLayer{static_cast<std::uint16_t>(plane.size() * 2)};
-  const std::vector<std::uint16_t> runs = CAL_RLEWCompress(plane, marker);
-  firstLayer.insert(firstLayer.end(), runs.begin(), runs.end());
-  const Bytes stream = CAL_QuellinCompress(firstLayer);
-  Bytes out;
-  ByteWriter w(out);
-  w.U16(static_cast<std::uint32_t>(firstLayer.size() * 2));
-  w.Append(stream);
-  return out;
+  Bytes best;
+  for (std::size_t minRun : {std::size_t{4}, kLongRun}) {
+    std::vector<std::uint16_t> firstLayer{static_cast<std::uint16_t>(plane.size() * 2)};
+    const std::vector<std::uint16_t> runs = CAL_RLEWCompress(plane, marker, minRun);
+    firstLayer.insert(firstLayer.end(), runs.begin(), runs.end());
+    const Bytes stream = CAL_QuellinCompress(firstLayer);
+    if (!best.empty() && stream.size() + 2 >= best.size()) continue;
+    best.clear();
+    ByteWriter w(best);
+    w.U16(static_cast<std::uint32_t>(firstLayer.size() * 2));
+    w.Append(stream);
+  }
+  return best;
 }
 
 MapFiles CAL_WriteMapFiles(const std::array<std::optional<MapSource>, NUMMAPS>& maps, std::uint16_t marker) {

@@ -47,8 +47,9 @@ Bytes PM_BuildSpritePage(const TexelGrid& texels) {
   return page;
 }
 
-bool PM_DecodeSpritePage(ByteSpan page, TexelGrid& texels, std::string& problem) {
+bool PM_DecodeSpritePage(ByteSpan page, TexelGrid& texels, std::string& problem, bool* runHolds255) {
   texels.fill(kTransparent);
+  if (runHolds255) *runHolds255 = false;
   ByteReader in(page);
   const int first = in.U16();
   const int last = in.U16();
@@ -104,7 +105,11 @@ bool PM_DecodeSpritePage(ByteSpan page, TexelGrid& texels, std::string& problem)
                   " lie outside the page";
         return false;
       }
-      for (int r = start; r < end; ++r) texels[c * kPageSide + r] = page[static_cast<std::size_t>(base + r)];
+      for (int r = start; r < end; ++r) {
+        const std::uint8_t texel = page[static_cast<std::size_t>(base + r)];
+        if (texel == kTransparent && runHolds255) *runHolds255 = true;
+        texels[c * kPageSide + r] = texel;
+      }
     }
   }
   return true;

@@ -159,6 +159,13 @@ TEST(SpritePage, DecodesAHandMadePage) {
   expected[10 * 128 + 126] = 3;
   expected[10 * 128 + 127] = 4;
   EXPECT_EQ(grid, expected);
+  bool runHolds255 = true;
+  ASSERT_TRUE(PM_DecodeSpritePage(page, grid, problem, &runHolds255));
+  EXPECT_FALSE(runHolds255);
+  Bytes with255 = page;
+  with255.back() = 255;
+  ASSERT_TRUE(PM_DecodeSpritePage(with255, grid, problem, &runHolds255));
+  EXPECT_TRUE(runHolds255);
 }
 
 TEST(SpritePage, BuildThenDecodeKeepsEveryOpaqueTexel) {

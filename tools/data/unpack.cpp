@@ -66,7 +66,9 @@ void UnpackPages(const fs::path& out, Manifest& manifest) {
       asImage = true;
     } else if (IsSpritePage(i, manifest)) {
       std::string problem;
-      asImage = PM_DecodeSpritePage(page, texels, problem);
+      bool runHolds255 = false;
+      // A run texel of 255 would read as transparent in the picture: such a page stays raw.
+      asImage = PM_DecodeSpritePage(page, texels, problem, &runHolds255) && !runHolds255;
     }
     if (asImage)
       WritePng(base.string() + ".png", GridToImage(texels));
