@@ -55,8 +55,19 @@ Indexed SizedGlyph(char ch, int pw, int ph, int w, int h, Colour top, Colour bot
 Indexed Logo(std::string_view text, int scale, Colour top, Colour bottom) {
   const int w = TextWidth(text, scale) + 12, h = 7 * scale + 12;
   std::vector<uint8_t> mask(size_t(w) * h, 0);
-  ForEachInk(text, 4, 4, scale, 1, false, [&](int x, int y) {
-    if (x >= 0 && y >= 0 && x < w && y < h) mask[size_t(y) * w + x] = 1;
+  // Each pixel of the alphabet becomes a square with rounded corners a little larger than its
+  // cell, so diagonal strokes join up instead of breaking into steps.
+  ForEachInk(text, 0, 0, 1, 1, false, [&](int gx, int gy) {
+    const float cx = 4 + (gx + 0.5f) * scale, cy = 4 + (gy + 0.5f) * scale, r = scale * 0.72f;
+    for (int y = int(cy - r); y <= int(cy + r); ++y) {
+      for (int x = int(cx - r); x <= int(cx + r); ++x) {
+        const float dx = std::max(0.f, std::abs(x + 0.5f - cx) - scale * 0.3f);
+        const float dy = std::max(0.f, std::abs(y + 0.5f - cy) - scale * 0.3f);
+        if (dx * dx + dy * dy <= (r - scale * 0.3f) * (r - scale * 0.3f) && x >= 0 && y >= 0 && x < w &&
+            y < h)
+          mask[size_t(y) * w + x] = 1;
+      }
+    }
   });
   const auto in = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && mask[size_t(y) * w + x]; };
   Indexed out(RoundUpTo4(w), h, kPalTransparent);
