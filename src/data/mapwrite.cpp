@@ -9,7 +9,7 @@ namespace {
 constexpr std::size_t kMaxCount = 255;
 constexpr std::size_t kNearDistance = 255;
 constexpr std::size_t kFarOffsetLimit = 0x10000;
-constexpr int kChainChecks = 256;
+constexpr int kChainChecks = 64;
 constexpr std::size_t kLongRun = 128;  // runs left to the run-length layer when references do the rest
 
 bool NeedsEscape(std::uint16_t w) { return (w >> 8) == kNearTag || (w >> 8) == kFarTag; }
@@ -45,53 +45,77 @@ std::vector<std::uint16_t> CAL_RLEWCompress(std::span<const std::uint16_t> words
 }
 
 Bytes CAL_QuellinCompress(std::span<const std::uint16_t> words) {
-  Bytes out;
-  ByteWriter w(out);
+  const std::size_t n = words.size();
+  // The longest near and far match at every position.
+  struct Matches {
+    std::size_t nearLength = 0, nearFrom = 0, farLength = 0, farFrom = 0;
+  };
+  std::vector<Matches> matches(n);
   std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> chains;  // word pair -> positions
   auto key = [&](std::size_t at) { return std::uint32_t{words[at]} | (std::uint32_t{words[at + 1]} << 16); };
-  auto remember = [&](std::size_t at) {
-    if (at + 1 < words.size()) chains[key(at)].push_back(static_cast<std::uint32_t>(at));
-  };
-  std::size_t i = 0;
-  while (i < words.size()) {
-    std::size_t nearLength = 0, nearFrom = 0, farLength = 0, farFrom = 0;
-    for (std::size_t d = 1; d <= std::min(i, kNearDistance) && nearLength < kMaxCount; ++d) {
-      const std::size_t n = MatchLength(words, i - d, i);
-      if (n > nearLength) nearLength = n, nearFrom = i - d;
+  for (std::size_t i = 0; i < n; ++i) {
+    Matches& m = matches[i];
+    for (std::size_t d = 1; d <= std::min(i, kNearDistance) && m.nearLength < kMaxCount; ++d) {
+      const std::size_t length = MatchLength(words, i - d, i);
+      if (length > m.nearLength) m.nearLength = length, m.nearFrom = i - d;
     }
-    if (i + 1 < words.size()) {
-      auto found = chains.find(key(i));
-      if (found != chains.end()) {
-        int checks = 0;
-        for (auto it = found->second.rbegin(); it != found->second.rend() && checks < kChainChecks;
-             ++it, ++checks) {
-          if (*it >= kFarOffsetLimit) continue;
-          const std::size_t n = MatchLength(words, *it, i);
-          if (n > farLength) farLength = n, farFrom = *it;
-        }
+    if (i + 1 < n) {
+      std::vector<std::uint32_t>& chain = chains[key(i)];
+      int checks = 0;
+      for (auto it = chain.rbegin(); it != chain.rend() && checks < kChainChecks && m.farLength < kMaxCount;
+           ++it, ++checks) {
+        if (*it >= kFarOffsetLimit) continue;
+        const std::size_t length = MatchLength(words, *it, i);
+        if (length > m.farLength) m.farLength = length, m.farFrom = *it;
       }
+      chain.push_back(static_cast<std::uint32_t>(i));
     }
-    // A near reference costs 3 bytes and a far one 4; a literal 2 (3 when escaped).
-    std::size_t used = 1;
-    if (farLength >= 3 && farLength > nearLength + 1) {
-      w.U8(static_cast<std::uint32_t>(farLength));
-      w.U8(kFarTag);
-      w.U16(static_cast<std::uint32_t>(farFrom));
-      used = farLength;
-    } else if (nearLength >= 2) {
-      w.U8(static_cast<std::uint32_t>(nearLength));
-      w.U8(kNearTag);
-      w.U8(static_cast<std::uint32_t>(i - nearFrom));
-      used = nearLength;
-    } else if (NeedsEscape(words[i])) {
-      w.U8(0);
-      w.U8(words[i] >> 8);
-      w.U8(words[i] & 0xFF);
-    } else {
-      w.U16(words[i]);
+    // A far reference reaches every earlier word, the near ones included.
+    if (m.nearLength > m.farLength && m.nearFrom < kFarOffsetLimit)
+      m.farLength = m.nearLength, m.farFrom = m.nearFrom;
+  }
+
+  // The cheapest way to code every tail of the words: a literal costs 2 bytes (3 escaped), a near
+  // reference 3 and a far one 4, whatever their count.
+  enum class Step : std::uint8_t { Literal, Near, Far };
+  std::vector<std::size_t> cost(n + 1, 0);
+  std::vector<Step> step(n, Step::Literal);
+  std::vector<std::size_t> length(n, 1);
+  for (std::size_t i = n; i-- > 0;) {
+    cost[i] = (NeedsEscape(words[i]) ? 3 : 2) + cost[i + 1];
+    const Matches& m = matches[i];
+    for (std::size_t l = 2; l <= m.farLength; ++l) {
+      const bool nearby = l <= m.nearLength;
+      const std::size_t c = (nearby ? 3 : 4) + cost[i + l];
+      if (c < cost[i]) cost[i] = c, step[i] = nearby ? Step::Near : Step::Far, length[i] = l;
     }
-    for (std::size_t k = 0; k < used; ++k) remember(i + k);
-    i += used;
+  }
+
+  Bytes out;
+  ByteWriter w(out);
+  for (std::size_t i = 0; i < n; i += length[i]) {
+    const Matches& m = matches[i];
+    switch (step[i]) {
+      case Step::Near:
+        w.U8(static_cast<std::uint32_t>(length[i]));
+        w.U8(kNearTag);
+        w.U8(static_cast<std::uint32_t>(i - m.nearFrom));
+        break;
+      case Step::Far:
+        w.U8(static_cast<std::uint32_t>(length[i]));
+        w.U8(kFarTag);
+        w.U16(static_cast<std::uint32_t>(m.farFrom));
+        break;
+      case Step::Literal:
+        if (NeedsEscape(words[i])) {
+          w.U8(0);
+          w.U8(words[i] >> 8);
+          w.U8(words[i] & 0xFF);
+        } else {
+          w.U16(words[i]);
+        }
+        break;
+    }
   }
   return out;
 }
