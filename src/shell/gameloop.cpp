@@ -306,6 +306,8 @@ void LoadFromLastSave() {
     return;
   }
   std::fclose(file);
+  // Reading the game from the file (past its 52-byte header) comes with the save-file reader;
+  // until then the level restarts as it was entered.
   LoadOriginalSave();
 }
 

@@ -82,7 +82,8 @@ TEST(KarnokProcess, AnUnavailableJoystickIsRefused) {
 
 TEST(KarnokProcess, WithoutDataFilesTheStartEndsAtThePageFile) {
   ScratchDir dir;
-  const ProcessRun run = Karnok({"--windowed", "--configdir", "cfg"});
+  // Joystick 0 is accepted even with no joystick attached.
+  const ProcessRun run = Karnok({"--windowed", "--joystick", "0", "--configdir", "cfg"});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.output, "Can't open vswap.!\n\n");
   // The configuration directory was made; nothing else was left behind.
