@@ -71,17 +71,26 @@ struct GunPose {
   float drop = 0;   // lowered out of view
   float slide = 0;  // moving part travel
   float flash = 0;
-  float open = 0;  // break-open barrels
+  float open = 0;   // break-open barrels
+  float shift = 0;  // sideways, for frames the game draws left of the centre
 };
 
+// Frames the game draws well left of the centre must keep the gun inside their own 128 columns,
+// so the gun swings left with them (a reload motion).
+float ShiftFor(int at) { return at < -20 ? (at + 20) / kScale : 0; }
+
 Xform GunPlace(Vec3 grip, const GunPose& p) {
-  return {RotZ(p.tilt) * RotX(-p.lift * 0.3f), grip + Vec3{0, p.lift * 8 - p.drop, -p.lift * 6}};
+  return {RotZ(p.tilt) * RotX(-p.lift * 0.3f), grip + Vec3{p.shift, p.lift * 8 - p.drop, -p.lift * 6}};
 }
 
 Model Pistol(const GunPose& p) {
   Model g;
-  g.Box({0, 10, 8 - p.slide * 6}, {5, 5, 15}, kGun);
-  g.Box({0, 15.5f, 20 - p.slide * 6}, {1, 1.2f, 1.5f}, kGunLight);
+  const float back = -p.slide * 6;
+  g.Box({0, 8, 8 + back}, {4.6f, 4, 15}, kGun);
+  g.Box({0, 12.4f, 8 + back}, {3.6f, 0.6f, 14.5f}, kGunLight);
+  g.Box({0, 9, 14 + back}, {4.8f, 1.2f, 2.5f}, Mat(C8(20, 20, 22)));
+  for (float x : {-2.2f, 2.2f}) g.Box({x, 13.8f, -5.5f + back}, {1.1f, 1.2f, 1}, kGunLight);
+  g.Box({0, 13.8f, 21 + back}, {0.7f, 1.2f, 1}, kGunLight);
   g.Box({0, -4, 0}, {4, 11, 5.5f}, Mat(C8(50, 40, 34), 0.2f), RotX(Deg(-15)));
   g.Cylinder({0, 10, 22}, {0, 10, 24}, 2.2f, Mat(C8(20, 20, 22)));
   if (p.flash > 0) Flash(g, {0, 11, 30}, 7 * p.flash, C8(255, 200, 80));
@@ -193,30 +202,59 @@ void Chainsaw(std::vector<Image>& s) {
 }
 
 void SpecialWeapon(std::vector<Image>& s) {
-  // A bone gauntlet cradling a dark orb; the orb swells, fires and recoils.
+  // A clawed gauntlet of bone and raw flesh cupping a hell orb. The first four frames are its
+  // idle pulse (the fourth, at full glow, also starts the attack); then the orb leaves in a
+  // burst and slowly grows back in the palm. The game draws these half as large again, with the
+  // left third off-screen at the smallest screen size, so the hand keeps to the right.
   const Material bone = Mat(C8(222, 210, 180), 0.2f, 0.2f);
-  auto frame = [&](float glow, float reach, float flash) {
+  const Material flesh = Mat(C8(120, 34, 32), 0.45f, 0.3f);
+  auto frame = [&](float orb, float reach, float flash, float phase) {
     Model m;
-    const Vec3 hand{0, 14 + reach * 10, 10 + reach * 14};
-    m.Cone(hand + Vec3{16, -30, -30}, hand + Vec3{2, -6, -6}, 11, 8, Mat(C8(90, 30, 30), 0.4f));
-    m.Ellipsoid(hand, {11, 8, 11}, bone);
-    for (int k = 0; k < 4; ++k) {
-      const float a = Deg(-60 + 40.0f * k);
-      m.Cone(hand + Vec3{std::sin(a) * 8, 4, 6}, hand + Vec3{std::sin(a) * 11, 14, 12}, 2.2f, 0.8f, bone);
+    const Vec3 hand{10, 16 + reach * 6, 8 + reach * 12};
+    const Vec3 elbow = hand + Vec3{20, -34, -26};
+    m.Cone(elbow, hand + Vec3{2, -5, -5}, 12, 8.5f, flesh);
+    for (int k = 0; k < 3; ++k) {
+      const Vec3 at = Lerp(elbow, hand, 0.25f + 0.25f * k) + Vec3{0, 8.0f - k, 3};
+      m.Ellipsoid(at, {6.5f - k, 2.2f, 5.0f}, bone, AlignY(hand - elbow) * RotX(0.3f));
+      m.Cone(at + Vec3{-4, 1, 0}, at + Vec3{-9, 6, -2}, 1.6f, 0.3f, bone);
     }
-    m.Sphere(hand + Vec3{0, 12, 12}, 7 + 3 * glow, Glow(Mix(C8(150, 10, 20), C8(255, 90, 60), glow)));
-    m.Sphere(hand + Vec3{0, 12, 6}, 3.5f, Glow(C8(30, 0, 5)));
-    if (flash > 0) Flash(m, hand + Vec3{0, 16, 26}, 10 * flash, C8(255, 60, 40));
+    m.Ellipsoid(hand, {9, 7, 9}, flesh);
+    m.Ellipsoid(hand + Vec3{0, 4, 0}, {8, 2.5f, 8}, bone);
+    // Four claws and a thumb curled up around the orb.
+    for (int k = 0; k < 4; ++k) {
+      const float a = Deg(-55 + 37.0f * k);
+      const Vec3 knuckle = hand + Vec3{std::sin(a) * 7, 5, std::cos(a) * 5 + 3};
+      const Vec3 mid = knuckle + Vec3{std::sin(a) * 3, 6, std::cos(a) * 2 + 2};
+      m.Cone(knuckle, mid, 2.0f, 1.5f, flesh);
+      m.Cone(mid, mid + Vec3{-std::sin(a) * 2, 5, 1}, 1.5f, 0.25f, bone);
+    }
+    m.Cone(hand + Vec3{-8, 2, -2}, hand + Vec3{-12, 9, 4}, 2.2f, 0.4f, bone);
+    const Vec3 centre = hand + Vec3{0, 13, 6};
+    if (orb > 0) {
+      const float r = 4 + 6 * orb;
+      m.Sphere(centre, r, Glow(Mix(C8(140, 10, 20), C8(255, 80, 50), orb)));
+      for (int k = 0; k < 3; ++k) {
+        const float a = phase + 2.1f * k;
+        m.Sphere(centre + Vec3{std::cos(a) * r * 0.5f, std::sin(a) * r * 0.45f, -r * 0.45f}, r * 0.35f,
+                 Glow(C8(255, 170, 120)));
+      }
+      m.Sphere(centre + Vec3{0, 0, -r * 0.6f}, r * 0.35f, Glow(C8(30, 0, 6)));
+    }
+    if (flash > 0) Flash(m, centre + Vec3{0, 4, 14}, 11 * flash, C8(255, 60, 40));
     View v;
     v.yaw = kPi;
-    v.pitch = Deg(28);
-    v.scale = 1.4f;
+    v.scale = 1.5f;
+    v.originX = 64;
     v.originY = 128;
+    v.eye = 200;
+    v.eyeX = 40;
+    v.eyeY = 0;
     return RenderModel(m, v);
   };
-  const float glow[12] = {0.1f, 0.3f, 0.5f, 0.3f, 0.6f, 0.8f, 1.0f, 0.6f, 0.4f, 0.3f, 0.2f, 0.1f};
-  const float reach[12] = {0, 0, 0, 0, 0.2f, 0.4f, 0.6f, 1.0f, 0.7f, 0.4f, 0.2f, 0.1f};
-  for (int f = 0; f < 12; ++f) s[1446 + f] = frame(glow[f], reach[f], f == 7 ? 1.0f : 0);
+  const float orb[12] = {0.45f, 0.6f, 0.8f, 1.0f, 0, 0.05f, 0.15f, 0.25f, 0.4f, 0.55f, 0.7f, 0.85f};
+  const float reach[12] = {0, 0.05f, 0.1f, 0.2f, 1.0f, 0.7f, 0.4f, 0.2f, 0.1f, 0.05f, 0, 0};
+  const float flash[12] = {0, 0, 0, 0, 1.0f, 0.5f, 0, 0, 0, 0, 0, 0};
+  for (int f = 0; f < 12; ++f) s[1446 + f] = frame(orb[f], reach[f], flash[f], 0.9f * f);
 }
 
 }  // namespace
@@ -238,7 +276,11 @@ void AddWeaponJobs(std::vector<SpriteJob>& jobs) {
     const GunPose poses[6] = {
         {}, {0.7f, 0, 0, 0, 1}, {1.0f}, {0.3f, 0.15f, 4, 0.5f}, {0.2f, 0.3f, 10, 1}, {0.1f, 0.45f, 16, 1}};
     const int at[6] = {-20, 0, 0, -20, -30, -60};
-    for (int f = 0; f < 6; ++f) s[1136 + f] = Cut(Strip(Long(shotgun, poses[f], grip)), kCentre + at[f]);
+    for (int f = 0; f < 6; ++f) {
+      GunPose pose = poses[f];
+      pose.shift = ShiftFor(at[f]);
+      s[1136 + f] = Cut(Strip(Long(shotgun, pose, grip)), kCentre + at[f]);
+    }
   });
   jobs.push_back([](std::vector<Image>& s) {
     LongGun twin;
@@ -261,7 +303,9 @@ void AddWeaponJobs(std::vector<SpriteJob>& jobs) {
                                {0, 0.05f, 3}};
     const int at[11] = {-20, 0, 0, -20, -30, -60, -60, 60, 0, -30, 0};
     for (int f = 0; f < 11; ++f) {
-      Model m = Long(twin, poses[f], grip);
+      GunPose pose = poses[f];
+      if (f != 6 && f != 7) pose.shift = ShiftFor(at[f]);
+      Model m = Long(twin, pose, grip);
       if (f == 6 || f == 7) {
         // Two shells on their way into the open breech.
         for (float x : {-3.0f, 3.0f}) {
