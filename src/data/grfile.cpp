@@ -25,7 +25,8 @@ constexpr int kDictBytes = kHuffNodes * 4;
 constexpr int kHeadEntries = NUMCHUNKS + 1;
 constexpr std::uint32_t kAbsent = 0xFFFFFF;
 
-const char* GraphName() { return CAL_DataFileName(grhandle).c_str(); }
+std::string graphName;
+const char* GraphName() { return graphName.c_str(); }
 
 // The code bytes of a chunk: from its offset to the next chunk that is in the file.
 ByteSpan ChunkBytes(int chunk) {
@@ -114,6 +115,8 @@ HuffResult CAL_HuffExpand(ByteSpan source, std::uint8_t* destination, std::size_
 }
 
 void CAL_SetupGrFile() {
+  CAL_ShutdownGrFile();  // a second start replaces the first
+  graphName = std::string("vgagraph.") + graphext;
   const std::string dictName = std::string("vgadict.") + graphext;
   const int dict = CAL_OpenDataFile(dictName);
   if (dict < 0) CA_CannotOpen(dictName.c_str());
@@ -147,11 +150,10 @@ void CAL_SetupGrFile() {
   }
   CAL_CloseDataFile(head);
 
-  const std::string graphName = std::string("vgagraph.") + graphext;
   grhandle = CAL_OpenDataFile(graphName);
   if (grhandle < 0) CA_CannotOpen(graphName.c_str());
 
-  if (grstarts[0] == -1) Quit("%s: the picture table (chunk 0) is missing", graphName.c_str());
+  if (grstarts[0] == -1) Quit("%s: the picture table (chunk 0) is missing", GraphName());
   ByteSpan code = ChunkBytes(0);
   chunkexplen = ChunkLength(0, code);
   chunkcomplen = static_cast<std::int32_t>(code.size());
@@ -217,6 +219,7 @@ void CA_UnCacheGrChunk(int chunk) {
 void CAL_ShutdownGrFile() {
   CAL_CloseDataFile(grhandle);
   grhandle = -1;
+  std::fill(std::begin(grstarts), std::end(grstarts), -1);
   for (int i = 0; i < NUMCHUNKS; ++i) CA_UnCacheGrChunk(i);
   std::free(pictable);
   pictable = nullptr;

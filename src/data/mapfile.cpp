@@ -104,6 +104,7 @@ ExpandResult CA_RLEWexpand(std::span<const std::uint16_t> source, std::span<std:
 }
 
 void CAL_SetupMapFile() {
+  CAL_ShutdownMapFile();  // a second start replaces the first
   const std::string headName = std::string("maphead.") + extension;
   const int head = CAL_OpenDataFile(headName);
   if (head < 0) CA_CannotOpen(headName.c_str());
@@ -138,7 +139,7 @@ void CAL_SetupMapFile() {
 }
 
 void CA_CacheMap(int map) {
-  const std::string& fileName = CAL_DataFileName(maphandle);
+  const std::string fileName = std::string("gamemaps.") + extension;
   if (map < 0 || map >= NUMMAPS || !mapheaderseg[map])
     Quit("%s: map %i does not exist", fileName.c_str(), map);
   const ByteSpan file = CAL_DataFileBytes(maphandle);

@@ -23,6 +23,7 @@ bool IsSpritePage(int page) { return page >= PMSpriteStart && page < PMSoundStar
 }  // namespace
 
 void PM_Startup() {
+  PM_Shutdown();  // a second start replaces the first
   const std::string name = std::string("vswap.") + extension;
   const int handle = CAL_OpenDataFile(name);
   if (handle < 0) CA_CannotOpen(name.c_str());
