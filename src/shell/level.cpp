@@ -6,6 +6,7 @@
 #include "audio/sound.h"
 #include "data/mapfile.h"
 #include "player/movement.h"
+#include "shell/gameloop.h"
 #include "shell/gamestate.h"
 #include "world/actors.h"
 #include "world/doors.h"
@@ -208,6 +209,7 @@ void SetupGameLevel() {
   if (!loadedgame) {
     ClearPushWall();
     LevelStartReset(gamestate.mapnum == SPECIALMAP);
+    killerobj = nullptr;
   }
   CA_CacheMap(gamestate.episode * MAPSPEREPISODE + gamestate.mapnum);
   mapon -= gamestate.episode * MAPSPEREPISODE;

@@ -5,6 +5,7 @@
 
 #include "shell/settings.h"
 #include "video/display.h"
+#include "video/primitives.h"
 
 fixed sintable[ANGLES + ANGLES / 4];
 fixed* const costable = sintable + ANGLES / 4;
@@ -97,6 +98,18 @@ void NewViewSize(int size) {
     SetViewSize(screenWidth, screenHeight - 32 * scaleFactor);
   else
     SetViewSize(screenWidth, screenHeight);
+}
+
+void ShowViewSize(int size) {
+  // The caption of the full-screen layouts is printed by the text module's centred print once that
+  // is part of the build.
+  const int height = static_cast<int>(size <= 20 ? screenHeight - 32 * scaleFactor : screenHeight);
+  VL_BarScaledCoord(0, 0, static_cast<int>(screenWidth), height, 0);
+}
+
+const char* ViewSizeCaption(int size) {
+  if (size <= 20) return nullptr;
+  return size == 21 ? "Full screen" : "Full screen/No HUD";
 }
 
 void SetViewPose(fixed x, fixed y, int angle) {

@@ -57,5 +57,9 @@ void SetupWalls();
 void CalcProjection(std::int32_t focal);
 bool SetViewSize(unsigned width, unsigned height);
 void NewViewSize(int size);
+// Draws the preview of a layout for the view-size screen without changing the view.
+void ShowViewSize(int size);
+// The caption that preview prints: none for the layouts with the status bar.
+const char* ViewSizeCaption(int size);
 // The view variables for an eye at (x, y) facing angle degrees.
 void SetViewPose(fixed x, fixed y, int angle);

@@ -20,16 +20,17 @@ std::int32_t messagetime;
 bool fpscounter;
 std::int32_t fps_frames, fps_time, fps;
 
+// The titles the default maps carry in their headers.
 const std::array<const char*, NUMLEVELNAMES> levelNameList = {
-    "Ashgate Outpost",   "The Cinder Locks",  "Vortheim Barracks", "Hollow Foundry",     "Saltmarsh Relay",
-    "The Bleak Cistern", "Gallows Reach",     "Ironbell Keep",     "Warden's Descent",   "The Sunken Chapel",
-    "Emberfall Gate",    "Rustwater Mines",   "The Tallow Works",  "Blackglass Vaults",  "Thornspire Depot",
-    "Hall of Ledgers",   "The Grinding Deep", "Marrow Causeway",   "Karnok's Threshold", "The Lost Archive",
-    "Cold Furnace",      "The Bone Orchard",  "Sablewood Lodge",   "Shatterfloor",       "Lantern Row",
-    "The Weeping Locks", "Duskwall Citadel",  "Obsidian Stair",    "Heart of Vortheim",  "The Hidden Kiln",
-    "Ruin of Aldmere",   "The Choking Halls", "Gorge of Teeth",    "Pyre Cathedral",     "The Red Labyrinth",
-    "Seventh Seal",      "Throne of Cinders", "Vault of Howls",    "Karnok Ascendant",   "The Forgotten Cell",
-    "The Undercroft",
+    "Ashgate Depot",   "Cinder Works",    "Rustmoor Yards",  "The Pump Halls",  "Signal Spire",
+    "Coldiron Vault",  "Furnace Row",     "Blackwell Lab",   "Vortheim Gate",   "The Hollow Mill",
+    "Grimholt Keep",   "Ember Cloister",  "Thornwall",       "The Bone Stair",  "Saltmarsh Crypt",
+    "Widow's Bastion", "The Red Chapel",  "Gallows Court",   "Throne of Ash",   "Drowned Archive",
+    "Marrow Gardens",  "Lantern Hall",    "The Split Altar", "Veilwood Manse",  "Shrine of Teeth",
+    "Sunken Nave",     "Mirror Sanctum",  "Pale Reliquary",  "Ossuary Crown",   "Vault of Echoes",
+    "Weeping Flesh",   "The Sinew Pits",  "Brimstone Gut",   "Heart Furnace",   "Maw of Karnok",
+    "Scald Cathedral", "The Rotting Sea", "Black Marrow",    "Pyrr's Crucible", "The Fever Room",
+    "Heart of Karnok",
 };
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include "data/mapfile.h"
 #include "data/pagefile.h"
+#include "shell/gameloop.h"
 #include "shell/gamestate.h"
 #include "support/default_data.h"
 #include "support/fixtures.h"
@@ -262,7 +263,10 @@ class DefaultLevelTest : public EngineTest {
 
 TEST_F(DefaultLevelTest, SetsUpTheFirstMapAndCountsItsSecrets) {
   gamestate.kills = 4;
+  InitActorList();
+  killerobj = player;  // the killer of a previous level is forgotten
   SetupGameLevel();
+  EXPECT_EQ(killerobj, nullptr);
   EXPECT_EQ(mapon, 0);
   EXPECT_EQ(gamestate.kills, 0);
   int markers = 0, players = 0, walls = 0;

@@ -5,9 +5,12 @@
 #include <cstring>
 #include <set>
 
+#include "data/mapfile.h"
 #include "shell/gamestate.h"
+#include "support/default_data.h"
 #include "support/video_fixture.h"
 #include "video/fizzle.h"
+#include "video/primitives.h"
 #include "view/viewfixture.h"
 #include "world/actors.h"
 
@@ -89,6 +92,16 @@ TEST(LevelNames, OneShortTitlePerLevel) {
   EXPECT_EQ(distinct.size(), levelNameList.size());
 }
 
+TEST(LevelNames, MatchTheTitlesOfTheDefaultMaps) {
+  DefaultDataSet data;
+  for (int map = 0; map < NUMLEVELNAMES; ++map) {
+    ASSERT_NE(mapheaderseg[map], nullptr) << map;
+    const std::string title(mapheaderseg[map]->name,
+                            strnlen(mapheaderseg[map]->name, sizeof mapheaderseg[map]->name));
+    EXPECT_EQ(title, levelNameList[map]) << map;
+  }
+}
+
 TEST(FpsCounter, CountsFramesPerHalfSecondDoubled) {
   fps = 17;
   fps_frames = fps_time = 0;
@@ -144,6 +157,36 @@ TEST_F(FizzleTest, TheSequenceVisitsEveryPixelAndTheScreenEndsWithTheSource) {
   const Uint8* shown = static_cast<const Uint8*>(screen->pixels);
   for (int y = 0; y < 400; y += 7)
     for (int x = 0; x < 640; x += 5) ASSERT_EQ(shown[y * screen->pitch + x], (x + y) & 0xFF);
+}
+
+class ViewSizePreviewTest : public VideoTest {};
+
+TEST_F(ViewSizePreviewTest, ClearsTheLayoutsAreaAndLeavesTheViewAlone) {
+  OpenVideo(640, 400, 8);
+  BuildTables();
+  NewViewSize(20);
+  struct Case {
+    int size, clearedRows;
+    const char* caption;
+  };
+  const Case cases[] = {{20, 336, nullptr},
+                        {19, 336, nullptr},
+                        {21, 400, "Full screen"},
+                        {22, 400, "Full screen/No HUD"},
+                        {30, 400, "Full screen/No HUD"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    VL_ClearScreen(5);
+    ShowViewSize(c.size);
+    for (int y = 0; y < 400; y += 7) EXPECT_EQ(PixelAt(100, y), y < c.clearedRows ? 0 : 5) << y;
+    EXPECT_EQ(PixelAt(639, c.clearedRows - 1), 0);
+    if (c.caption)
+      EXPECT_STREQ(ViewSizeCaption(c.size), c.caption);
+    else
+      EXPECT_EQ(ViewSizeCaption(c.size), nullptr);
+    EXPECT_EQ(viewwidth, 640);
+    EXPECT_EQ(viewheight, 336);
+  }
 }
 
 // A whole frame through the real display: the walls of a small room seen from the player.
