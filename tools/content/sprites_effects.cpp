@@ -142,9 +142,9 @@ void AddEffectJobs(std::vector<SpriteJob>& jobs) {
                 128);
       Rotations(s, 1063 + 8 * f, Comet({0, kEye, 0}, 9, C8(255, 120, 30), C8(255, 235, 150), 1.7f * f, 22),
                 128);
-      Model vark = Rocket({0, kEye, 0}, 1.1f);
+      Model vark = Rocket({0, kEye, 0}, 1.6f);
       for (int k = 1; k <= 3; ++k)
-        vark.Sphere({std::sin(f * 2.0f + k) * 1.5f, kEye + std::cos(f + k * 1.0f), -12.0f - 4.5f * k},
+        vark.Sphere({std::sin(f * 2.0f + k) * 1.5f, kEye + std::cos(f + k * 1.0f), -18.0f - 5.0f * k},
                     2 + k * 0.9f, Mat(C8(170, 165, 160), 0.3f));
       Rotations(s, 1427 + 8 * f, vark, 128);
     }
