@@ -1,10 +1,5 @@
 #include "video/assertions.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include "shell/quit.h"
 
-void VL_AssertionFailed(const char* text) {
-  std::fprintf(stderr, "Assertion failed: %s\n", text);
-  std::fflush(stdout);
-  std::abort();
-}
+void VL_AssertionFailed(const char* text) { Quit("%s", text); }

@@ -2,7 +2,9 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "support/video_fixture.h"
@@ -177,34 +179,41 @@ TEST_F(PrimitivesTest, LatchesCopyIndex255OnlyUnmagnifiedOnAnEightBitDisplay) {
   }
 }
 
-class PrimitivesDeathTest : public PrimitivesTest {};
-
-TEST_F(PrimitivesDeathTest, DestinationsOffTheScreenStopWithTheirPrimitivesName) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  OpenVideo(640, 400);
+TEST_F(PrimitivesTest, DestinationsOffTheScreenStopTheProgramNamingThePrimitive) {
   const auto picture = Planar(4, 4, [](int, int) { return 8; });
   SDL_Surface* latch = SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 4, 8, 0, 0, 0, 0);
-  EXPECT_DEATH(VL_Hlin(630, 0, 11, 1), "VL_Hlin: Destination rectangle out of bounds!");
-  EXPECT_DEATH(VL_Hlin(0, 400, 1, 1), "VL_Hlin: Destination rectangle out of bounds!");
-  EXPECT_DEATH(VL_Vlin(640, 0, 1, 1), "VL_Vlin: Destination rectangle out of bounds!");
-  EXPECT_DEATH(VL_Vlin(-1, 0, 1, 1), "VL_Vlin: Destination rectangle out of bounds!");
-  EXPECT_DEATH(VL_Vlin(0, 395, 6, 1), "VL_Vlin: Destination rectangle out of bounds!");
-  EXPECT_DEATH(VL_BarScaledCoord(-1, 0, 2, 2, 1), "VL_BarScaledCoord: Destination rectangle out of bounds!");
-  EXPECT_DEATH(VL_BarScaledCoord(0, 399, 2, 2, 1), "VL_BarScaledCoord: Destination rectangle out of bounds!");
-  EXPECT_DEATH(VL_Bar(319, 0, 2, 1, 1), "VL_BarScaledCoord: Destination rectangle out of bounds!");
-  EXPECT_DEATH(VL_MemToLatch(picture.data(), 4, 4, latch, 1, 0),
-               "VL_MemToLatch: Destination rectangle out of bounds!");
-  EXPECT_DEATH(VL_MemToScreenScaledCoord(picture.data(), 4, 4, 0, 0, 633, 0, 4, 4),
-               "VL_MemToScreenScaledCoord: Destination rectangle out of bounds!");
-  EXPECT_DEATH(VL_LatchToScreenScaledCoord(latch, 0, 393),
-               "VL_LatchToScreenScaledCoord: Destination rectangle out of bounds!");
-  EXPECT_DEATH(VL_GetPixel(screenBuffer, 640, 0), "VL_GetPixel: Pixel out of bounds!");
-  EXPECT_DEATH(VL_GetPixel(screenBuffer, 0, -1), "VL_GetPixel: Pixel out of bounds!");
-  // Reading past the source is refused the same way.
-  EXPECT_DEATH(VL_MemToScreenScaledCoord(picture.data(), 4, 4, 2, 0, 0, 0, 4, 4),
-               "VL_MemToScreenScaledCoord: Source rectangle out of bounds!");
-  EXPECT_DEATH(VL_LatchToScreenScaledCoord(latch, 1, 1, 4, 1, 0, 0),
-               "VL_LatchToScreenScaledCoord: Source rectangle out of bounds!");
+  const Uint8* pic = picture.data();
+  const std::string hlin = "VL_Hlin: Destination rectangle out of bounds!";
+  const std::string vlin = "VL_Vlin: Destination rectangle out of bounds!";
+  const std::string bar = "VL_BarScaledCoord: Destination rectangle out of bounds!";
+  const std::string pixel = "VL_GetPixel: Pixel out of bounds!";
+  const std::vector<std::pair<std::function<void()>, std::string>> cases = {
+      {[] { VL_Hlin(630, 0, 11, 1); }, hlin},
+      {[] { VL_Hlin(0, 400, 1, 1); }, hlin},
+      {[] { VL_Vlin(640, 0, 1, 1); }, vlin},
+      {[] { VL_Vlin(-1, 0, 1, 1); }, vlin},
+      {[] { VL_Vlin(0, 395, 6, 1); }, vlin},
+      {[] { VL_BarScaledCoord(-1, 0, 2, 2, 1); }, bar},
+      {[] { VL_BarScaledCoord(0, 399, 2, 2, 1); }, bar},
+      {[] { VL_Bar(319, 0, 2, 1, 1); }, bar},
+      {[&] { VL_MemToLatch(pic, 4, 4, latch, 1, 0); }, "VL_MemToLatch: Destination rectangle out of bounds!"},
+      {[&] { VL_MemToScreenScaledCoord(pic, 4, 4, 0, 0, 633, 0, 4, 4); },
+       "VL_MemToScreenScaledCoord: Destination rectangle out of bounds!"},
+      {[&] { VL_LatchToScreenScaledCoord(latch, 0, 393); },
+       "VL_LatchToScreenScaledCoord: Destination rectangle out of bounds!"},
+      {[] { VL_GetPixel(screenBuffer, 640, 0); }, pixel},
+      {[] { VL_GetPixel(screenBuffer, 0, -1); }, pixel},
+      // Reading past the source is refused the same way.
+      {[&] { VL_MemToScreenScaledCoord(pic, 4, 4, 2, 0, 0, 0, 4, 4); },
+       "VL_MemToScreenScaledCoord: Source rectangle out of bounds!"},
+      {[&] { VL_LatchToScreenScaledCoord(latch, 1, 1, 4, 1, 0, 0); },
+       "VL_LatchToScreenScaledCoord: Source rectangle out of bounds!"},
+  };
+  for (const auto& [draw, text] : cases) {
+    OpenVideo(640, 400);  // the end of the program before closed the display
+    VL_ClearScreen(0);
+    EXPECT_QUITS_WITH(draw(), 1, text);
+  }
   SDL_FreeSurface(latch);
 }
 }  // namespace
