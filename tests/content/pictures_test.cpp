@@ -146,3 +146,18 @@ TEST(Pictures, HelpArticleLaysOut) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where a screen puts a label and, on the same row, a value picture, the label ends first.
+TEST(Pictures, MenuLabelsLeaveRoomForTheirValues) {
+  struct Row {
+    int label, labelX, valueX;
+  };
+  const Row rows[] = {{40, 72, 198}, {41, 72, 190}, {28, 64, 170}, {38, 68, 151},
+                      {45, 68, 183}, {31, 64, 140}, {11, 100, 196}};
+  for (const Row& r : rows)
+    EXPECT_LE(r.labelX + Pictures().at(r.label).width, r.valueX) << "picture " << r.label;
+}
+
+}  // namespace

@@ -100,6 +100,32 @@ BrickSpot Bricks(int x, int y, int brickWidth, int brickHeight, int mortar, int 
   return s;
 }
 
+BrickSpot Ashlar(int x, int y, int rowHeight, int mortar, int period, uint32_t seed) {
+  BrickSpot s{};
+  y = Wrap(y, period);
+  s.row = y / rowHeight;
+  const int shift = int(HashU(s.row, 0, seed) % uint32_t(period));
+  const int sx = Wrap(x + shift, period);
+  // Cut the row into blocks: widths of 24 to 56 in steps of 8, the last one taking the rest.
+  int start = 0, width = 0, col = 0;
+  for (;; ++col) {
+    const int left = period - start;
+    width = 24 + 8 * int(HashU(s.row, col + 1, seed) % 5);
+    if (left - width < 24) width = left;
+    if (sx < start + width) break;
+    start += width;
+  }
+  s.col = col;
+  s.u = float(sx - start);
+  s.v = float(y - s.row * rowHeight);
+  s.id = HashU(col, s.row, seed + 1);
+  const float half = mortar / 2.f;
+  const float ex = std::min(s.u + 0.5f, width - s.u - 0.5f) - half;
+  const float ey = std::min(s.v + 0.5f, rowHeight - s.v - 0.5f) - half;
+  s.edge = std::min(ex, ey);
+  return s;
+}
+
 void LightFromHeight(Canvas& canvas, float relief, float ambient) {
   // Light from the upper left, slightly in front of the wall.
   const float lx = -0.55f, ly = -0.6f, lz = 0.58f;

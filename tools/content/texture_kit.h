@@ -111,6 +111,10 @@ struct BrickSpot {
 };
 BrickSpot Bricks(int x, int y, int brickWidth, int brickHeight, int mortar, int period, int shiftDivisor = 2);
 
+// Position of a pixel within coursed stonework: rows of rowHeight pixels, each split into blocks
+// of varied width (24 to 56 pixels) and shifted by its own amount, repeating every period pixels.
+BrickSpot Ashlar(int x, int y, int rowHeight, int mortar, int period, uint32_t seed);
+
 // Lights the canvas from its height field: light from the upper left and the front; relief
 // scales the slopes. The colour is replaced by the lit colour.
 void LightFromHeight(Canvas& canvas, float relief, float ambient = 0.55f);

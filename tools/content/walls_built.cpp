@@ -14,11 +14,12 @@ float BlockHeight(float edge, float bevel, float roughness) {
   return 0.5f + 0.38f * SmoothStep(0, bevel, edge) + roughness;
 }
 
-// Stone blocks in a running bond: per-block tint, rough faces, chipped edges and dark joints.
+// Stone blocks in a running bond (or coursed blocks of varied width when bw is 0): per-block tint, rough
+// faces, chipped edges and dark joints.
 void StoneBlocks(Canvas& c, int bw, int bh, Colour stone, Colour joint, uint32_t seed,
                  float variation = 0.16f) {
   Fill(c, [&](int x, int y, Colour& col, float& h) {
-    const BrickSpot s = Bricks(x, y, bw, bh, 3, kTex);
+    const BrickSpot s = bw == 0 ? Ashlar(x, y, bh, 3, kTex, seed + 21) : Bricks(x, y, bw, bh, 3, kTex);
     const float chip = (Fbm(float(x), float(y), 16, 2, kTex, seed + 3) - 0.5f) * 3.f;
     const float rough = (Fbm(float(x), float(y), 16, 3, kTex, seed) - 0.5f) * 0.16f;
     const float tint = 1.f + (Hash(s.col, s.row, seed) - 0.5f) * 2 * variation;
@@ -43,7 +44,7 @@ Canvas FinishLit(Canvas c, float relief) {
 
 Canvas PlainStoneUnlit() {
   Canvas c(kTex, kTex);
-  StoneBlocks(c, 32, 32, Hex(0x7C7A74), Hex(0x34302C), 1000);
+  StoneBlocks(c, 0, 32, Hex(0x7C7A74), Hex(0x34302C), 1000);
   return c;
 }
 
@@ -53,25 +54,25 @@ Canvas StoneTexture(int v) {
   const Colour grey = Hex(0x7C7A74), joint = Hex(0x34302C);
   switch (v) {
     case 0:
-      StoneBlocks(c, 32, 32, grey, joint, seed);
+      StoneBlocks(c, 0, 32, grey, joint, seed);
       break;
     case 1:
-      StoneBlocks(c, 32, 32, Hex(0x767A70), joint, seed);
+      StoneBlocks(c, 0, 32, Hex(0x767A70), joint, seed);
       AddMoss(c, seed + 1, 0.7f);
       break;
     case 2:
-      StoneBlocks(c, 32, 32, grey, joint, seed);
+      StoneBlocks(c, 0, 32, grey, joint, seed);
       AddCracks(c, seed + 2, 9);
       break;
     case 3:
-      StoneBlocks(c, 32, 32, grey, joint, seed);
+      StoneBlocks(c, 0, 32, grey, joint, seed);
       AddBlood(c, seed + 3, 3);
       break;
     case 4:
       StoneBlocks(c, 64, 32, Hex(0x8A857C), joint, seed, 0.1f);
       break;
     case 5:
-      StoneBlocks(c, 32, 32, Hex(0x4A4846), Hex(0x1C1A1A), seed);
+      StoneBlocks(c, 0, 26, Hex(0x4A4846), Hex(0x1C1A1A), seed);
       break;
     case 6:
       // Rounded fieldstones set in dark mortar.
