@@ -20,7 +20,7 @@ std::int32_t messagetime;
 bool fpscounter;
 std::int32_t fps_frames, fps_time, fps;
 
-// The titles the default maps carry in their headers.
+// The level titles; the content generator writes them into the default maps' headers too.
 const std::array<const char*, NUMLEVELNAMES> levelNameList = {
     "Ashgate Depot",   "Cinder Works",    "Rustmoor Yards",  "The Pump Halls",  "Signal Spire",
     "Coldiron Vault",  "Furnace Row",     "Blackwell Lab",   "Vortheim Gate",   "The Hollow Mill",

@@ -7,19 +7,9 @@
 
 #include "data/manifest.h"
 #include "data/planecsv.h"
+#include "view/refresh.h"
 
 namespace {
-
-constexpr std::array<const char*, kLevelCount> kNames = {
-    "Ashgate Depot",   "Cinder Works",    "Rustmoor Yards",  "The Pump Halls",  "Signal Spire",
-    "Coldiron Vault",  "Furnace Row",     "Blackwell Lab",   "Vortheim Gate",   "The Hollow Mill",
-    "Grimholt Keep",   "Ember Cloister",  "Thornwall",       "The Bone Stair",  "Saltmarsh Crypt",
-    "Widow's Bastion", "The Red Chapel",  "Gallows Court",   "Throne of Ash",   "Drowned Archive",
-    "Marrow Gardens",  "Lantern Hall",    "The Split Altar", "Veilwood Manse",  "Shrine of Teeth",
-    "Sunken Nave",     "Mirror Sanctum",  "Pale Reliquary",  "Ossuary Crown",   "Vault of Echoes",
-    "Weeping Flesh",   "The Sinew Pits",  "Brimstone Gut",   "Heart Furnace",   "Maw of Karnok",
-    "Scald Cathedral", "The Rotting Sea", "Black Marrow",    "Pyrr's Crucible", "The Fever Room",
-    "Heart of Karnok"};
 
 // The map each episode's secret level returns to; the map before it hides the secret exit.
 constexpr std::array<int, 4> kReturnFromSecret = {2, 4, 8, 4};
@@ -83,7 +73,8 @@ LevelPlan PlanOfLevel(int number) {
   return plan;
 }
 
-const char* LevelName(int number) { return kNames.at(static_cast<size_t>(number)); }
+// The titles are the game's own level names, so the map headers and the level-name overlay agree.
+const char* LevelName(int number) { return levelNameList.at(static_cast<size_t>(number)); }
 
 std::vector<LevelMap> BuildLevelMaps() {
   std::vector<LevelMap> levels;
