@@ -91,6 +91,7 @@ AfterLevel ActOnPlaystate(bool& died) {
       return AfterLevel::NextLevel;  // the level is played again from its start
   }
 }
+
 // The title screen until a key or button, or for 1050 tics.
 void ShowTitle() {
   CA_CacheScreen(TITLEPIC);
@@ -315,7 +316,9 @@ int AngleTowards(std::int32_t px, std::int32_t py, std::int32_t kx, std::int32_t
   constexpr float twoPi = 6.283185314f;
   float radians = std::atan2(static_cast<float>(py - ky), static_cast<float>(kx - px));
   if (radians < 0) radians += twoPi;
-  return static_cast<int>(radians * (360.0f / twoPi));
+  // A direction a hair below east rounds up to a full turn, which the death turn would never
+  // reach: that is east.
+  return static_cast<int>(radians * (360.0f / twoPi)) % 360;
 }
 
 int DeathTurnStep(int angle, int target, int tics) {

@@ -193,8 +193,9 @@ TEST(DeathSequence, TurnsTowardsTheKillerTheShorterWay) {
   };
   // The player stands at (10, 10); y grows southwards, angle 90 is north.
   const Aim aims[] = {
-      {12 * TILE, 10 * TILE, 0},   {10 * TILE, 8 * TILE, 90}, {8 * TILE, 10 * TILE, 180},
-      {10 * TILE, 12 * TILE, 270}, {12 * TILE, 8 * TILE, 45}, {12 * TILE, 12 * TILE, 315},
+      {12 * TILE, 10 * TILE, 0},       {10 * TILE, 8 * TILE, 90}, {8 * TILE, 10 * TILE, 180},
+      {10 * TILE, 12 * TILE, 270},     {12 * TILE, 8 * TILE, 45}, {12 * TILE, 12 * TILE, 315},
+      {1000 * TILE, 10 * TILE + 1, 0},  // a hair south of east: not 360
   };
   for (const Aim& a : aims)
     EXPECT_EQ(AngleTowards(10 * TILE, 10 * TILE, a.kx, a.ky), a.angle) << a.kx << "," << a.ky;
