@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "input/frametics.h"
 #include "input/in_input.h"
 #include "shell/settings.h"
+#include "view/refresh.h"
 
 int controlx;
 int controly;
@@ -102,7 +102,7 @@ void PollJoystickMove() {
 
 void PollControls() {
   IN_ProcessEvents();
-  if (CalcTics) CalcTics();
+  CalcTics();
 
   controlx = 0;
   controly = 0;

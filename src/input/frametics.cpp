@@ -1,3 +1,3 @@
 #include "input/frametics.h"
 
-__attribute__((weak)) int tics = 1;
+int tics = 1;

@@ -1,7 +1,5 @@
-// The tics this frame covers, shared by the control polling and the world. The frame composer
-// measures them with CalcTics; until that module is linked in, the world runs 1 tic per frame and
-// the polling skips the measurement.
+// The game tics the current frame covers (1 to 10), measured by CalcTics in the frame composer
+// and read by the control polling and every tic-based rule of the world.
 #pragma once
 
 extern int tics;
-void CalcTics() __attribute__((weak));

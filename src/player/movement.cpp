@@ -8,15 +8,15 @@
 #include "shell/level.h"
 #include "shell/settings.h"
 #include "view/geometry.h"
+#include "view/refresh.h"
 #include "world/doors.h"
 
-// Routines of the weapon, face, damage and frame modules; until they are linked in, their steps are
+// Routines of the weapon, face and damage modules; until they are linked in, their steps are
 // skipped.
 void T_Attack(objstruct* ob) __attribute__((weak));
 void Cmd_Fire() __attribute__((weak));
 void UpdateFace() __attribute__((weak));
 void KillActor(objstruct* ob) __attribute__((weak));
-void ThreeDRefresh() __attribute__((weak));
 
 const statestruct playerstates[2] = {
     {0, 0, 0, T_Player, nullptr, &playerstates[0]},
@@ -42,10 +42,6 @@ void ReleaseAttack() {
   buttonheld[BUTTON_ATTACK] = false;
   gamestate.attackstep = 0;
   gamestate.weaponpic = 0;
-}
-
-void Redraw() {
-  if (ThreeDRefresh) ThreeDRefresh();
 }
 
 void BobStep(std::int16_t& value, std::int16_t& dir, int limit) {
@@ -213,7 +209,7 @@ void T_Player(objstruct* ob) {
 
 void WarpPlayer(int kind) {
   ReleaseAttack();
-  Redraw();
+  ThreeDRefresh();
   const int x = kind == 1 ? warpex : warpwx;
   const int y = kind == 1 ? warpey : warpwy;
   if (x >= 0 && y >= 0 && x < MAPSIZE && y < MAPSIZE) {
@@ -223,5 +219,5 @@ void WarpPlayer(int kind) {
   }
   SD_PlaySound(SND_TELEPORT);
   ReleaseAttack();
-  Redraw();
+  ThreeDRefresh();
 }

@@ -213,6 +213,11 @@ void SetupGameLevel() {
   }
   CA_CacheMap(gamestate.episode * MAPSPEREPISODE + gamestate.mapnum);
   mapon -= gamestate.episode * MAPSPEREPISODE;
+  SetupLevelFromPlanes();
+  CA_LoadAllSounds();
+}
+
+void SetupLevelFromPlanes() {
   BuildTileMaps();
   InitActorList();
   InitDoorList();
@@ -221,5 +226,4 @@ void SetupGameLevel() {
   const int secrets = ScanInfoPlane(gamestate.difficulty);
   if (!loadedgame) gamestate.secretstotal = static_cast<std::int16_t>(gamestate.secretstotal + secrets);
   ClearAmbushTiles();
-  CA_LoadAllSounds();
 }

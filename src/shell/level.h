@@ -116,6 +116,9 @@ extern std::vector<PlacedSpawn> unplacedspawns;
 // Builds the level of gamestate.episode and gamestate.mapnum from its map. While a saved game is
 // being loaded the level statistics are left alone and no totals are counted.
 void SetupGameLevel();
+// The part of the set-up that works on the planes already in mapsegs: tile maps, the actor and door
+// lists, doors, the contents of plane 1 and the ambush tiles.
+void SetupLevelFromPlanes();
 
 // Decodes plane 0 into tilemap and actorat, clearing switchmap.
 void BuildTileMaps();

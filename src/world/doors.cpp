@@ -6,9 +6,8 @@
 #include "input/frametics.h"
 #include "shell/gamestate.h"
 #include "shell/quit.h"
+#include "view/refresh.h"
 #include "world/actors.h"
-
-void GetMessage(const char* text) __attribute__((weak));
 
 doorstruct doorobjlist[MAXDOORS];
 doorstruct* lastdoorobj;
@@ -152,7 +151,7 @@ void OperateDoor(int door) {
     static const char* const needs[3] = {"You need the yellow key.", "You need the blue key.",
                                          "You need the red key."};
     SD_PlaySound(SND_NO_WAY);
-    if (lock <= 3 && GetMessage) GetMessage(needs[lock - 1]);
+    if (lock <= 3) GetMessage(needs[lock - 1]);
     return;
   }
   const int status = doorobjlist[door].status;

@@ -106,20 +106,11 @@ void WorldScenario::LoadMap(std::initializer_list<const char*> rows) {
     y++;
   }
 
-  // The level start: tile maps, the lists, doors, then the contents of plane 1.
+  // The level start, as the game loop makes it, from the planes drawn above.
+  loadedgame = false;
   ClearPushWall();
-  unplacedspawns.clear();
-  BuildTileMaps();
-  InitActorList();
-  InitDoorList();
-  SpawnDoors();
-  ScanInfoPlane(gamestate.difficulty);
-  for (const PlacedSpawn& placed : unplacedspawns) {
-    if (placed.spawn.kind == InfoKind::door)
-      SpawnDoor(placed.x, placed.y, placed.spawn.dir == 1, placed.spawn.type);
-    if (placed.spawn.kind == InfoKind::player) SpawnPlayer(placed.x, placed.y, placed.spawn.dir);
-  }
-  ClearAmbushTiles();
+  LevelStartReset(false);
+  SetupLevelFromPlanes();
   playstate = ps_playing;
 }
 

@@ -145,8 +145,23 @@ TEST_F(Scenario, ALockedDoorRefusesWithoutItsKeyAndOpensWithIt) {
   Tap(SDLK_SPACE);
   EXPECT_EQ(doorobjlist[0].status, door_closed);
   EXPECT_FALSE(areabyplayer[1]);
+  EXPECT_STREQ(gamestate.message, "You need the yellow key.");
+  const struct {
+    int lock;
+    const char* message;
+  } messages[] = {{2, "You need the blue key."}, {3, "You need the red key."}, {4, ""}};
+  for (const auto& m : messages) {
+    gamestate.message[0] = '\0';
+    doorobjlist[0].lock = static_cast<std::uint8_t>(m.lock);
+    gamestate.keys = 0;
+    Tap(SDLK_SPACE);
+    EXPECT_STREQ(gamestate.message, m.message) << m.lock;
+    EXPECT_EQ(doorobjlist[0].status, door_closed);
+  }
+  doorobjlist[0].lock = 1;
   gamestate.keys = 0b001;
   Tap(SDLK_SPACE);
+  EXPECT_EQ(areabyplayer[1], true);
   EXPECT_EQ(doorobjlist[0].status, door_opening);
 }
 
