@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "content/manifest.h"
+#include "content/pixel_font.h"
 #include "data/fontform.h"
 
 namespace {
@@ -137,6 +138,12 @@ TEST(Pictures, HelpArticleLaysOut) {
     }
     if (line.rfind("^L", 0) == 0) continue;
     ++rows;
+    // Each source line is one row: it must fit beside the widest picture (the page is 288 wide).
+    const std::string text =
+        std::regex_replace(std::regex_replace(line, std::regex("\\^C.."), ""), std::regex("\\^>"), "    ");
+    int width = 0;
+    for (const char c : text) width += c == ' ' ? 7 : (FontGlyph(c) ? FontGlyph(c)->width + 1 : 0);
+    EXPECT_LE(width, 240) << line;
     std::istringstream words(line);
     std::string word;
     while (words >> word) EXPECT_LT(word.size(), 80u);

@@ -258,27 +258,45 @@ Indexed Face(int band, int glance, Mood mood) {
   Canvas c(32, 24, {}, 0.5f, 0.f);
   const bool dead = mood == Mood::Dead;
   const Colour skin = dead ? Hex(0x8A8478) : (mood == Mood::God ? Hex(0xE8B888) : Hex(0xC88A60));
-  // Head and jaw.
+  // Head: a round crown over a square jaw that narrows to the chin, with ears.
   for (int y = 0; y < 24; ++y) {
     for (int x = 0; x < 32; ++x) {
-      const float dx = (x + 0.5f - 16) / 11.f, dy = (y + 0.5f - 12.5f) / 12.f;
-      const float r = dx * dx + dy * dy * (dy > 0 ? 1.25f : 1.f);
-      if (r > 1) continue;
-      c.c(x, y) = skin;
-      c.h(x, y) = 0.4f + 0.55f * std::sqrt(1 - r);
+      const float dx = (x + 0.5f - 16) / 10.5f, dy = (y + 0.5f - 11.5f) / 12.f;
+      const float r = dy < 0 ? dx * dx + dy * dy : std::pow(std::abs(dx) * (1 + 0.35f * dy), 3.f) + dy * dy;
+      const bool ear =
+          (std::abs(x + 0.5f - 16) > 9.5f && std::abs(x + 0.5f - 16) < 12.f) && y >= 10 && y <= 15;
+      if (r > 1 && !ear) continue;
+      c.c(x, y) = ear ? skin * 0.85f : skin;
+      c.h(x, y) = ear ? 0.45f : 0.4f + 0.5f * std::sqrt(std::max(0.f, 1 - r));
       c.a(x, y) = 1;
     }
   }
-  // Helmet over the brow, with a strap down each cheek.
-  for (int y = 0; y < 8; ++y) {
+  // Brow ridge, eye sockets, cheekbones and the nose, as relief the light picks out.
+  for (int y = 6; y < 20; ++y) {
     for (int x = 4; x < 28; ++x) {
       if (c.a(x, y) < 0.5f) continue;
-      c.c(x, y) = Hex(0x3E5A36) * (0.9f + 0.1f * float(y) / 8);
-      c.h(x, y) = 0.95f - 0.03f * y;
+      for (const float ex : {11.f, 20.f}) {
+        const float d = std::hypot(x + 0.5f - ex, (y + 0.5f - 11.f) * 1.3f);
+        if (d < 3.6f) c.h(x, y) -= 0.14f * (1 - d / 3.6f);
+        const float cheek = std::hypot(x + 0.5f - (ex < 16 ? 9.f : 23.f), y + 0.5f - 15.f);
+        if (cheek < 3.f) c.h(x, y) += 0.05f * (1 - cheek / 3.f);
+      }
+      if (x >= 15 && x <= 16 && y >= 10 && y <= 15) c.h(x, y) += 0.1f + 0.02f * (y - 10);
     }
   }
-  for (int y = 8; y < 18; ++y) {
+  // Helmet: a dome a little wider than the head, a darker rim over the brow, and straps.
+  for (int y = 0; y < 9; ++y) {
+    for (int x = 3; x < 29; ++x) {
+      const float dx = (x + 0.5f - 16) / 12.5f, dy = (y + 0.5f - 9.f) / 9.5f;
+      if (dx * dx + dy * dy > 1) continue;
+      c.c(x, y) = (y >= 7 ? Hex(0x2E4428) : Hex(0x4A6A3E)) * (0.9f + 0.1f * Hash(x / 2, y / 2, 117));
+      c.h(x, y) = y >= 7 ? 0.9f : 0.7f + 0.3f * std::sqrt(std::max(0.f, 1 - dx * dx - dy * dy));
+      c.a(x, y) = 1;
+    }
+  }
+  for (int y = 9; y < 19; ++y) {
     c.c(5, y) = c.c(26, y) = Hex(0x2A2A26);
+    c.h(5, y) = c.h(26, y) = 0.6f;
   }
   // Stubble on the jaw.
   for (int y = 17; y < 23; ++y)
