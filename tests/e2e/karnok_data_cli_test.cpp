@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,34 @@ TEST(KarnokDataProcess, ErrorsNameTheFileAndOffset) {
   const ToolRun badSource = KarnokData({"pack", "open", "data"});
   EXPECT_EQ(badSource.exitCode, 1);
   EXPECT_EQ(badSource.output, "karnok-data: open/maps/00/plane1.csv: line 1 has 2 values instead of 64\n");
+}
+
+}  // namespace
+
+namespace {
+
+std::map<std::string, Bytes> FolderFiles(const fs::path& dir) {
+  std::map<std::string, Bytes> files;
+  for (const auto& entry : fs::recursive_directory_iterator(dir))
+    if (entry.is_regular_file())
+      files[fs::relative(entry.path(), dir).string()] = ReadBinaryFile(entry.path());
+  return files;
+}
+
+// The default data set made by the build: clean, and the same after a trip through open files.
+TEST(KarnokDataProcess, TheDefaultDataSetIsCleanAndSurvivesARoundTrip) {
+  const std::string data = DefaultDataDir().string();
+  const ToolRun check = KarnokData({"check", data});
+  EXPECT_EQ(check.exitCode, 0) << check.output.substr(0, 2000);
+  EXPECT_EQ(check.output, "karnok-data: " + data + " is a clean data set\n");
+  ScratchDir dir;
+  ASSERT_EQ(KarnokData({"unpack", data, "open1"}).exitCode, 0);
+  ASSERT_EQ(KarnokData({"pack", "open1", "packed"}).exitCode, 0);
+  ASSERT_EQ(KarnokData({"unpack", "packed", "open2"}).exitCode, 0);
+  EXPECT_TRUE(FolderFiles("open1") == FolderFiles("open2"));
+  for (const char* file :
+       {"vswap.kzt", "maphead.kzt", "gamemaps.kzt", "vgadict.kzt", "vgahead.kzt", "vgagraph.kzt"})
+    EXPECT_TRUE(ReadBinaryFile(fs::path(data) / file) == ReadBinaryFile(fs::path("packed") / file)) << file;
 }
 
 }  // namespace
