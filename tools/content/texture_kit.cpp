@@ -238,12 +238,13 @@ void AddCracks(Canvas& canvas, uint32_t seed, int cracks, float depth) {
 }
 
 void AddRust(Canvas& canvas, uint32_t seed, float amount) {
-  Fill(canvas, [&](int x, int y, Colour& c, float&) {
+  // Rust forms on the metal, not in the dark gaps behind it.
+  Fill(canvas, [&](int x, int y, Colour& c, float& h) {
     const float n = Fbm(float(x), float(y), 8, 4, canvas.width, seed);
     const float streak = ValueNoise(float(x), float(y) * 0.15f, 32, canvas.width, seed + 3);
     const float r = SmoothStep(0.5f - amount * 0.3f, 0.75f - amount * 0.3f, n * 0.8f + streak * 0.3f);
     const float t = Hash(x, y, seed + 9);
-    c = Lerp(c, Lerp(Hex(0x6A3414), Hex(0xA8561E), t), r * 0.85f);
+    c = Lerp(c, Lerp(Hex(0x6A3414), Hex(0xA8561E), t), r * 0.85f * SmoothStep(0.15f, 0.35f, h));
   });
 }
 

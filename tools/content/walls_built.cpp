@@ -454,9 +454,11 @@ Canvas MarbleTexture(int v) {
   };
   const Look look = looks[std::clamp(v, 0, 7)];
   Fill(c, [&](int x, int y, Colour& col, float& h) {
-    const float turb = Fbm(float(x), float(y), 4, 5, kTex, seed);
-    const float vein = std::abs(std::sin((x * 0.035f + y * 0.02f + turb * 5.f) * 3.1416f));
-    const float veinMask = 1 - SmoothStep(0.0f, 0.12f, vein);
+    // Veins follow a turbulent diagonal: a sharp core inside a soft halo, and clouding between.
+    const float turb = Fbm(float(x), float(y), 2, 5, kTex, seed);
+    const float vein = std::abs(std::sin((x * 0.0234f + y * 0.0156f + turb * 3.f) * 3.1416f));
+    const float veinMask =
+        0.35f * (1 - SmoothStep(0.0f, 0.3f, vein)) + 0.65f * (1 - SmoothStep(0.0f, 0.06f, vein));
     const int u = x % 64, w = y % 64;
     const bool seam = u == 0 || w == 0;
     col = Lerp(look.stone * (0.92f + 0.12f * turb), look.vein, veinMask * 0.8f);

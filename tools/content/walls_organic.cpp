@@ -11,11 +11,17 @@ namespace {
 // Lumpy wet flesh: cells bulge, their seams run dark.
 void FleshBase(Canvas& c, Colour flesh, uint32_t seed) {
   Fill(c, [&](int x, int y, Colour& col, float& h) {
-    const Cell cell = Worley(float(x), float(y), 8, kTex, seed);
-    const float seam = SmoothStep(0, 5, cell.d2 - cell.d1);
+    // Warped cells make soft, uneven folds; ridged noise draws thin dark veins across them.
+    const float wx = (Fbm(float(x), float(y), 4, 3, kTex, seed + 2) - 0.5f) * 26;
+    const float wy = (Fbm(float(x), float(y), 4, 3, kTex, seed + 3) - 0.5f) * 26;
+    const Cell cell = Worley(x + wx, y + wy, 6, kTex, seed);
+    const float seam = SmoothStep(0, 7, cell.d2 - cell.d1);
     const float n = Fbm(float(x), float(y), 8, 3, kTex, seed + 1, 0.35f);
-    col = Lerp(flesh * 0.45f, flesh * (0.9f + 0.3f * n), seam);
-    h = 0.2f + 0.7f * std::sqrt(seam) + 0.1f * n;
+    const float ridge = 1 - std::abs(2 * Fbm(float(x), float(y), 8, 2, kTex, seed + 4) - 1);
+    const float vein = SmoothStep(0.9f, 0.97f, ridge);
+    col = Lerp(flesh * 0.4f, flesh * (0.85f + 0.35f * n), seam);
+    col = Lerp(col, Hex(0x4A1030), vein * 0.7f);
+    h = 0.2f + 0.7f * std::sqrt(seam) + 0.1f * n - 0.1f * vein;
   });
 }
 
