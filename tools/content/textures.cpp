@@ -70,7 +70,7 @@ void BuildWall(int wall, std::vector<Indexed>& pages) {
   const int h = HorizWallPage(wall), v = VertWallPage(wall);
   const WallSpec& spec = kWallCatalog[wall - 1];
   if (spec.family == WallFamily::Sky) {
-    const Indexed panorama = Quantise(SkyPanorama(spec.variant), 1.f, 8);
+    const Indexed panorama = Quantise(SkyPanorama(spec.variant), 1.f, 12);
     // The wall's horizontal page is the first page P of the sky pair.
     pages[h] = SkyHalf(panorama, true);
     pages[v] = SkyHalf(panorama, false);

@@ -212,15 +212,20 @@ Canvas SkyPanorama(int sky) {
   Canvas c(W, H);
   const uint32_t seed = 16000 + sky * 83;
   struct Look {
-    Colour top, horizon, cloud, land, landTop;
+    Colour top, middle, horizon, cloud, land, landTop;
     float clouds, landHeight, jagged;
   };
   const Look looks[] = {
-      {Hex(0x1A1440), Hex(0xF08A40), Hex(0xC86A70), Hex(0x140E1A), Hex(0x2A1E30), 0.45f, 26, 0.7f},
-      {Hex(0x2A0406), Hex(0xD0301C), Hex(0x701010), Hex(0x120404), Hex(0x2A0A08), 0.7f, 30, 1.f},
-      {Hex(0x100202), Hex(0xFF7010), Hex(0x501008), Hex(0x0A0202), Hex(0x3A0804), 0.55f, 18, 1.3f},
-      {Hex(0x1E2430), Hex(0x707A86), Hex(0x3A424E), Hex(0x181C20), Hex(0x2A3038), 0.85f, 22, 0.5f},
-      {Hex(0x040818), Hex(0x24406A), Hex(0x1E3A4A), Hex(0x0C1420), Hex(0x8AA8C8), 0.2f, 34, 0.9f},
+      {Hex(0x1A1440), Hex(0x7A3C70), Hex(0xF08A40), Hex(0xC86A70), Hex(0x140E1A), Hex(0x2A1E30), 0.45f, 26,
+       0.7f},
+      {Hex(0x2A0406), Hex(0x801010), Hex(0xD0301C), Hex(0x701010), Hex(0x120404), Hex(0x2A0A08), 0.7f, 30,
+       1.f},
+      {Hex(0x100202), Hex(0x601008), Hex(0xFF7010), Hex(0x501008), Hex(0x0A0202), Hex(0x3A0804), 0.55f, 18,
+       1.3f},
+      {Hex(0x1E2430), Hex(0x3A424E), Hex(0x707A86), Hex(0x3A424E), Hex(0x181C20), Hex(0x2A3038), 0.85f, 22,
+       0.5f},
+      {Hex(0x040818), Hex(0x101C40), Hex(0x24406A), Hex(0x1E3A4A), Hex(0x0C1420), Hex(0x8AA8C8), 0.2f, 34,
+       0.9f},
   };
   const Look& look = looks[std::clamp(sky, 0, 4)];
   for (int x = 0; x < W; ++x) {
@@ -230,7 +235,10 @@ Canvas SkyPanorama(int sky) {
     const float far = look.landHeight * 0.8f * StretchNoise(float(x), 0, 4, 1, W, seed + 2) + 6;
     for (int y = 0; y < H; ++y) {
       const float t = float(y) / (H - 1);
-      Colour col = Lerp(look.top, look.horizon, t * t);
+      // Three colour stops, the middle one reached at 60% of the way down.
+      const float g = t * t;
+      Colour col = g < 0.36f ? Lerp(look.top, look.middle, g / 0.36f)
+                             : Lerp(look.middle, look.horizon, (g - 0.36f) / 0.64f);
       const float cloud = Fbm(float(x), float(y) * 2.f, 8, 5, W, seed + 3);
       const float cover = SmoothStep(1 - look.clouds, 1.15f - look.clouds * 0.5f, cloud) * (1 - t * 0.6f);
       col = Lerp(col, look.cloud * (0.7f + 0.5f * cloud), cover);
