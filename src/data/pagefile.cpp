@@ -7,6 +7,7 @@
 
 #include "data/bytes.h"
 #include "data/datafile.h"
+#include "data/pages.h"
 #include "shell/settings.h"
 
 int ChunksInFile;
@@ -105,6 +106,19 @@ void PM_Startup() {
     pageLengths[i] = static_cast<std::size_t>(length);
   }
   PMPages[n] = PMPageData + pos;
+
+  // The renderers walk sprite run lists without bounds checks, so a sprite page whose lists or
+  // texels lie outside the page is refused here.
+  TexelGrid texels;
+  std::string problem;
+  for (int i = PMSpriteStart; i < PMSoundStart && i < n; ++i) {
+    if (pageLengths[i] && !PM_DecodeSpritePage(ByteSpan(PMPages[i], pageLengths[i]), texels, problem)) {
+      const std::uint32_t at = offsets[i];
+      const int page = i;
+      ChunksInFile = 0;
+      Quit("%s: sprite page %i at offset %u is damaged at %s", name.c_str(), page, at, problem.c_str());
+    }
+  }
 }
 
 std::size_t PM_GetPageSize(int page) {

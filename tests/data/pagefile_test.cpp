@@ -25,15 +25,16 @@ class PageFileTest : public EngineTest {
   }
 };
 
-// Five pages: walls 0 (3 bytes) and 1 (2 bytes, at an odd position), sprites 2 (4 bytes, at an
-// odd position) and 3 (empty), and the last page 4 (1 byte).
+// Five pages: walls 0 (3 bytes) and 1 (2 bytes, at an odd position), sprites 2 (6 bytes, at an
+// odd position: one column whose run list is the page's first word, 0) and 3 (empty), and the
+// last page 4 (1 byte).
 Bytes FivePages() {
   Builder b;
   b.words({5, 2, 4});
   const std::uint32_t first = 6 + 5 * 4 + 5 * 2;
-  b.u32(first).u32(first + 3).u32(first + 5).u32(0).u32(first + 9);
-  b.words({3, 2, 4, 0, 1});
-  b.raw({10, 11, 12}).raw({20, 21}).raw({30, 31, 32, 33}).raw({40});
+  b.u32(first).u32(first + 3).u32(first + 5).u32(0).u32(first + 11);
+  b.words({3, 2, 6, 0, 1});
+  b.raw({10, 11, 12}).raw({20, 21}).raw({0, 0, 0, 0, 0, 0}).raw({40});
   return b.bytes;
 }
 
@@ -43,8 +44,8 @@ TEST_F(PageFileTest, PlacesPagesWithFillersOnlyBeforeSprites) {
   EXPECT_EQ(ChunksInFile, 5);
   EXPECT_EQ(PMSpriteStart, 2);
   EXPECT_EQ(PMSoundStart, 4);
-  // Data of 10 bytes plus one filler in front of the sprite page.
-  EXPECT_EQ(PMPageDataSize, 11u);
+  // Data of 12 bytes plus one filler in front of the sprite page.
+  EXPECT_EQ(PMPageDataSize, 13u);
   EXPECT_EQ(PMPages[5], PMPageData + PMPageDataSize);
   EXPECT_EQ(PMPages[0] - PMPageData, 0);
   EXPECT_EQ(PMPages[1] - PMPageData, 3);  // a wall page at an odd position is not padded
@@ -54,8 +55,8 @@ TEST_F(PageFileTest, PlacesPagesWithFillersOnlyBeforeSprites) {
   EXPECT_FALSE(PMSoundInfoPagePadded);
   EXPECT_EQ(PM_GetSprite(0), PMPages[2]);
   EXPECT_EQ(PM_GetTexture(1), PMPages[1]);
-  const std::size_t sizes[] = {3, 2, 4, 0, 1};
-  const std::uint8_t firsts[] = {10, 20, 30, 0, 40};
+  const std::size_t sizes[] = {3, 2, 6, 0, 1};
+  const std::uint8_t firsts[] = {10, 20, 0, 0, 40};
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(PM_GetPageSize(i), sizes[i]) << i;
     if (sizes[i]) {
@@ -99,11 +100,11 @@ TEST_F(PageFileTest, RefusesDamagedFiles) {
     return f;
   };
   const Case cases[] = {
-      {"offset past the end", patched(6 + 4, 100), "Illegal page offset for page 1: 100 (filesize: 46)"},
+      {"offset past the end", patched(6 + 4, 100), "Illegal page offset for page 1: 100 (filesize: 48)"},
       {"offset before the first page", patched(6 + 8, 20),
-       "Illegal page offset for page 2: 20 (filesize: 46)"},
+       "Illegal page offset for page 2: 20 (filesize: 48)"},
       {"offsets out of order", patched(6 + 4, 44),
-       "Illegal page length for page 1: -3 (offset 44, filesize: 46)"},
+       "Illegal page length for page 1: -3 (offset 44, filesize: 48)"},
       {"truncated tables",
        [] {
          Bytes f = FivePages();
@@ -117,13 +118,24 @@ TEST_F(PageFileTest, RefusesDamagedFiles) {
          f[6 + 20 + 4] = 40;  // page 2, followed by an empty page, claims 40 bytes
          return f;
        }(),
-       "Illegal page length for page 2: 40 (offset 41, filesize: 46)"},
+       "Illegal page length for page 2: 40 (offset 41, filesize: 48)"},
   };
   for (const Case& c : cases) {
     CAL_SetMemoryFile("vswap.kzt", c.file);
     EXPECT_QUITS_WITH(PM_Startup(), 1, c.message);
     EXPECT_EQ(PMPages, nullptr) << c.what;
   }
+}
+
+TEST_F(PageFileTest, RefusesSpritePagesThatReachOutside) {
+  // One sprite page whose run list for column 0 lies at offset 40 of a 6-byte page.
+  Builder b;
+  b.words({1, 0, 1}).u32(12).u16(6).words({0, 0, 40});
+  CAL_SetMemoryFile("vswap.kzt", b.bytes);
+  EXPECT_QUITS_WITH(
+      PM_Startup(), 1,
+      "vswap.kzt: sprite page 0 at offset 12 is damaged at offset 4: the run list of column 0 at 40 "
+      "lies outside the page");
 }
 
 TEST_F(PageFileTest, MissingFileAndShutdownBeforeStartup) {
