@@ -188,10 +188,10 @@ TEST_F(LevelTest, DoorCodesGiveOrientationAndLockAndTakeTheirAreaFromWestOrNorth
   const Expected expected[] = {{2, 1, 0}, {6, 0, 0}, {10, 1, 1}, {14, 0, 3}, {18, 1, 7}, {22, 0, 7}};
   for (int i = 0; i < 6; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(doorobjlist[i].tilex, expected[i].x);
-    EXPECT_EQ(doorobjlist[i].tiley, 5);
-    EXPECT_EQ(doorobjlist[i].vertical, expected[i].vertical);
-    EXPECT_EQ(doorobjlist[i].lock, expected[i].lock);
+    EXPECT_EQ(+doorobjlist[i].tilex, expected[i].x);
+    EXPECT_EQ(+doorobjlist[i].tiley, 5);
+    EXPECT_EQ(+doorobjlist[i].vertical, expected[i].vertical);
+    EXPECT_EQ(+doorobjlist[i].lock, expected[i].lock);
     EXPECT_EQ(tilemap[expected[i].x][5], DOORTILEBIT + i);
   }
   EXPECT_EQ(MapSpot(2, 5, 0), AREATILE + 3);
@@ -268,7 +268,7 @@ TEST_F(DefaultLevelTest, SetsUpTheFirstMapAndCountsItsSecrets) {
   SetupGameLevel();
   EXPECT_EQ(killerobj, nullptr);
   EXPECT_EQ(mapon, 0);
-  EXPECT_EQ(gamestate.kills, 0);
+  EXPECT_EQ(+gamestate.kills, 0);
   int markers = 0, players = 0, walls = 0;
   for (int y = 0; y < MAPSIZE; ++y)
     for (int x = 0; x < MAPSIZE; ++x) {
@@ -277,7 +277,7 @@ TEST_F(DefaultLevelTest, SetsUpTheFirstMapAndCountsItsSecrets) {
       if (tilemap[x][y] > 0 && tilemap[x][y] < DOORTILEBIT && !(tilemap[x][y] & DOORSIDEBIT)) ++walls;
       EXPECT_NE(MapSpot(x, y, 0), AMBUSHTILE);
     }
-  EXPECT_EQ(gamestate.secretstotal, markers);
+  EXPECT_EQ(+gamestate.secretstotal, markers);
   EXPECT_EQ(players, 1);
   EXPECT_GT(walls, 100);
   EXPECT_GT(doornum, 0);
@@ -291,8 +291,8 @@ TEST_F(DefaultLevelTest, SetsUpTheFirstMapAndCountsItsSecrets) {
   gamestate.kills = 3;
   loadedgame = true;
   SetupGameLevel();
-  EXPECT_EQ(gamestate.secretstotal, 9);
-  EXPECT_EQ(gamestate.kills, 3);
+  EXPECT_EQ(+gamestate.secretstotal, 9);
+  EXPECT_EQ(+gamestate.kills, 3);
 }
 
 }  // namespace

@@ -24,16 +24,17 @@ class ViewTest : public EngineTest {
     SetupWalls();
     NoShading();
     UseScreen(640, 400);
-    pages_.assign(S + 1, std::vector<std::uint8_t>(TEXTUREAREA));
+    // One block in page order, as the page manager keeps them.
+    pageData_.assign(static_cast<std::size_t>(S + 1) * TEXTUREAREA, 0);
+    pageStarts_.resize(S + 2);
+    for (int p = 0; p <= S + 1; ++p)
+      pageStarts_[p] = pageData_.data() + static_cast<std::size_t>(p) * TEXTUREAREA;
     for (int p = 0; p <= S; ++p) FillPage(p, static_cast<std::uint8_t>(p));
-    pageStarts_.resize(pages_.size() + 1);
-    for (size_t p = 0; p < pages_.size(); ++p) pageStarts_[p] = pages_[p].data();
-    pageStarts_.back() = pages_.back().data() + TEXTUREAREA;
     savedPages_ = PMPages;
     savedChunks_ = ChunksInFile;
     savedSpriteStart_ = PMSpriteStart;
     PMPages = pageStarts_.data();
-    ChunksInFile = static_cast<int>(pages_.size());
+    ChunksInFile = S + 1;
     PMSpriteStart = S;
     for (int p = 0; p < MAPPLANES; ++p) {
       planes_[p].fill(0);
@@ -63,12 +64,12 @@ class ViewTest : public EngineTest {
     vbufPitch = width;
   }
 
-  void FillPage(int page, std::uint8_t value) { std::fill(pages_[page].begin(), pages_[page].end(), value); }
+  void FillPage(int page, std::uint8_t value) { std::fill(Page(page), Page(page) + TEXTUREAREA, value); }
   // Every texel of the page holds its column number.
   void FillPageWithColumns(int page) {
-    for (int i = 0; i < TEXTUREAREA; ++i) pages_[page][i] = static_cast<std::uint8_t>(i / TEXTURESIZE);
+    for (int i = 0; i < TEXTUREAREA; ++i) Page(page)[i] = static_cast<std::uint8_t>(i / TEXTURESIZE);
   }
-  std::vector<std::uint8_t>& Page(int page) { return pages_[page]; }
+  std::uint8_t* Page(int page) { return pageStarts_[page]; }
   // Makes the page file give this page only a few bytes, as an empty or cut-short page.
   void ShortenPage(int page) { pageStarts_[page + 1] = pageStarts_[page] + 100; }
 
@@ -105,7 +106,7 @@ class ViewTest : public EngineTest {
   std::vector<std::uint8_t> frame_;
 
  private:
-  std::vector<std::vector<std::uint8_t>> pages_;
+  std::vector<std::uint8_t> pageData_;
   std::vector<std::uint8_t*> pageStarts_;
   std::array<std::array<std::uint16_t, MAPAREA>, MAPPLANES> planes_{};
   std::array<std::uint16_t*, MAPPLANES> savedPlanes_{};
