@@ -227,6 +227,31 @@ TEST_F(WallTest, MovingPushWallIsDrawnAtItsDisplacedPosition) {
   }
 }
 
+TEST_F(WallTest, FacesAlongThePushWallsMotionCarryTheirTextureWithIt) {
+  for (int p = 0; p < 8; ++p) FillPageWithColumns(p);
+  struct Case {
+    int dir;
+    double ex, ey;
+    int angle;
+  };
+  // Looking straight at the side of a block half a tile along its way: the middle of the view,
+  // a whole tile from the origin's edge, shows the middle of the block's texture.
+  const Case cases[] = {{1, 21.0, 36.5, 90}, {3, 20.0, 36.5, 90}, {2, 16.5, 33.0, 0}, {0, 16.5, 32.0, 0}};
+  static constexpr int dx[] = {0, 1, 0, -1}, dy[] = {-1, 0, 1, 0};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dir);
+    std::memset(tilemap, 0, sizeof tilemap);
+    Wall(20, 32, PUSHWALLTILE);
+    Wall(20 + dx[c.dir], 32 + dy[c.dir], PUSHWALLTILE);
+    pwallx = 20, pwally = 32, pwalldir = static_cast<std::uint16_t>(c.dir), pwallpos = 32, pwalltile = 1;
+    PlaceEye(c.ex, c.ey, c.angle);
+    Render();
+    const int shown = Pixel(CENTRE, 200);
+    EXPECT_GE(shown, 62);
+    EXPECT_LE(shown, 65);
+  }
+}
+
 TEST_F(WallTest, EyeInTheVacatedTileSeesTheTrailingFace) {
   struct Case {
     int dir;
