@@ -24,6 +24,8 @@ namespace {
 constexpr int kDictBytes = kHuffNodes * 4;
 constexpr int kHeadEntries = NUMCHUNKS + 1;
 constexpr std::uint32_t kAbsent = 0xFFFFFF;
+// Pictures larger than this do not fit any screen, so their drawing is refused anyway.
+constexpr std::size_t kMaxPaddedPicture = std::size_t{1} << 24;
 
 std::string graphName;
 const char* GraphName() { return graphName.c_str(); }
@@ -172,7 +174,16 @@ void CA_CacheGrChunk(int chunk) {
   ByteSpan code = ChunkBytes(chunk);
   const std::int32_t length = ChunkLength(chunk, code);
   CheckCodeHolds(chunk, code, static_cast<std::size_t>(length));
-  auto* data = static_cast<std::uint8_t*>(std::malloc(length > 0 ? static_cast<std::size_t>(length) : 1));
+  // A picture is drawn with the size from the picture table; a chunk shorter than that is
+  // filled up with zeros so that drawing never reads past it.
+  std::size_t size = static_cast<std::size_t>(length);
+  if (chunk >= STARTPICS && chunk < STARTTILE8 && pictable) {
+    const pictabletype pic = pictable[chunk - STARTPICS];
+    const std::size_t area =
+        pic.width > 0 && pic.height > 0 ? static_cast<std::size_t>(pic.width) * pic.height : 0;
+    if (area <= kMaxPaddedPicture) size = std::max(size, area);
+  }
+  auto* data = static_cast<std::uint8_t*>(std::calloc(size ? size : 1, 1));
   if (!data) KARNOK_OUT_OF_MEMORY();
   struct FreeUnlessKept {
     std::uint8_t*& data;

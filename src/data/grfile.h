@@ -36,7 +36,9 @@ extern std::int32_t grstarts[NUMCHUNKS + 1];  // -1 for a chunk that is not in t
 // Expanded chunks (malloc blocks, null when not loaded). A user that drops a chunk frees the
 // entry and sets it to null, or calls CA_UnCacheGrChunk.
 extern std::uint8_t* grsegs[NUMCHUNKS];
-extern std::int32_t grsegsizes[NUMCHUNKS];  // bytes in grsegs[chunk] while it is loaded
+// The expanded length of grsegs[chunk] while it is loaded. A picture's block is at least its
+// width x height from the picture table, a shorter chunk being filled up with zeros.
+extern std::int32_t grsegsizes[NUMCHUNKS];
 extern pictabletype* pictable;
 extern int grhandle;
 extern std::int32_t chunkexplen;

@@ -294,7 +294,10 @@ TEST_F(GrFileTest, WrittenFilesLoadAndUseOneDictionary) {
   chunks[0] = Bytes(1072, 0);
   chunks[0]->at(0) = 8;
   chunks[0]->at(2) = 2;
+  chunks[0]->at(4) = 4;
+  chunks[0]->at(6) = 2;
   chunks[3] = Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+  chunks[4] = Bytes{1, 2};  // shorter than its 4 x 2 picture
   chunks[270] = Bytes(4608, 0x77);
   chunks[271] = Bytes{'^', 'P', '\n', '^', 'E'};
   chunks[273] = Bytes{0, 255};
@@ -314,6 +317,10 @@ TEST_F(GrFileTest, WrittenFilesLoadAndUseOneDictionary) {
     ASSERT_NE(grsegs[c], nullptr) << c;
     EXPECT_EQ(Bytes(grsegs[c], grsegs[c] + grsegsizes[c]), *chunks[c]) << c;
   }
+  // A picture's block always holds its table size; what the chunk lacks is zeros.
+  CA_CacheGrChunk(4);
+  EXPECT_EQ(grsegsizes[4], 2);
+  EXPECT_EQ(Bytes(grsegs[4], grsegs[4] + 8), (Bytes{1, 2, 0, 0, 0, 0, 0, 0}));
   // The tile chunk has no length field: its code starts right at its offset.
   const std::uint32_t tiles =
       files.vgahead[270 * 3] | (files.vgahead[270 * 3 + 1] << 8) | (files.vgahead[270 * 3 + 2] << 16);
