@@ -12,14 +12,15 @@ constexpr std::size_t kFontHeaderBytes = 2 + 256 * 2 + 256;
 std::optional<std::string> FontChunkToText(ByteSpan chunk) {
   ByteReader in(chunk);
   const int height = in.I16();
-  std::array<std::uint16_t, 256> offsets{};
+  std::array<std::int16_t, 256> offsets{};
   std::array<std::uint8_t, 256> widths{};
-  for (auto& o : offsets) o = static_cast<std::uint16_t>(in.I16());
+  for (auto& o : offsets) o = in.I16();
   for (auto& w : widths) w = in.U8();
   if (in.failed() || height < 0) return std::nullopt;
   int ink = -1;
   for (int c = 0; c < 256; ++c) {
     if (!widths[c]) continue;
+    if (offsets[c] < 0) return std::nullopt;
     ByteReader glyph(chunk, offsets[c]);
     ByteSpan pixels = glyph.Span(static_cast<std::size_t>(widths[c]) * height);
     if (glyph.failed()) return std::nullopt;
