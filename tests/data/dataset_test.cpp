@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 
+#include "data/data_test_support.h"
 #include "data/files.h"
 #include "data/manifest.h"
 #include "data/planecsv.h"
@@ -16,14 +17,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::map<std::string, Bytes> FolderContents(const fs::path& dir) {
-  std::map<std::string, Bytes> files;
-  for (const auto& entry : fs::recursive_directory_iterator(dir))
-    if (entry.is_regular_file())
-      files[fs::relative(entry.path(), dir).string()] = ReadBinaryFile(entry.path());
-  return files;
-}
 
 // A small open folder with one of every kind of file.
 void WriteSampleFolder(const fs::path& dir) {
@@ -83,8 +76,8 @@ TEST_F(DataSetTest, UnpackPackUnpackGivesTheSameFolder) {
   UnpackDataSet("data1", "open1");
   PackDataSet("open1", "data2");
   UnpackDataSet("data2", "open2");
-  const auto first = FolderContents("open1");
-  EXPECT_EQ(first, FolderContents("open2"));
+  const auto first = FolderFiles("open1");
+  EXPECT_EQ(first, FolderFiles("open2"));
   // What went in comes out: planes, pixels, texts.
   for (const char* file : {"maps/00/plane0.csv", "maps/00/plane1.csv", "maps/00/plane2.csv", "pages/0000.png",
                            "pages/0001.png", "pages/0003.bin", "graphics/0003.png", "graphics/0270.png",

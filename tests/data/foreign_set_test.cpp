@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "data/bytes_builder.h"
+#include "data/data_test_support.h"
 #include "data/dataset.h"
 #include "data/files.h"
 #include "data/manifest.h"

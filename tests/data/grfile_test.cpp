@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "data/bytes_builder.h"
+#include "data/data_test_support.h"
 #include "data/datafile.h"
 #include "data/graphics.h"
 #include "support/fixtures.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "data/bytes_builder.h"
+#include "data/data_test_support.h"
 #include "data/datafile.h"
 #include "data/mapwrite.h"
 #include "support/fixtures.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <set>
 
-#include "data/bytes_builder.h"
+#include "data/data_test_support.h"
 #include "data/files.h"
 #include "data/fontform.h"
 #include "data/manifest.h"

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "data/bytes_builder.h"
+#include "data/data_test_support.h"
 #include "data/datafile.h"
 #include "data/pages.h"
 #include "support/fixtures.h"

@@ -1,39 +1,23 @@
 // Runs karnok-data as a process: its commands, messages and exit codes.
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "data/data_test_support.h"
 #include "data/files.h"
 #include "data/planecsv.h"
 #include "support/fixtures.h"
+#include "support/process.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct ToolRun {
-  int exitCode;
-  std::string output;  // standard output and standard error
-};
+using ToolRun = ProcessResult;
 
 ToolRun KarnokData(const std::vector<std::string>& args) {
-  std::string command = KARNOK_BINARY_DIR "/karnok-data";
-  for (const std::string& a : args) {
-    command += " '";
-    for (char c : a) command += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    command += "'";
-  }
-  command += " 2>&1 </dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return {-1, ""};
-  std::string output;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-  const int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+  return RunProgram(KARNOK_BINARY_DIR "/karnok-data", args, true);
 }
 
 bool Contains(const std::string& text, const std::string& part) {
@@ -99,14 +83,6 @@ TEST(KarnokDataProcess, ErrorsNameTheFileAndOffset) {
 }  // namespace
 
 namespace {
-
-std::map<std::string, Bytes> FolderFiles(const fs::path& dir) {
-  std::map<std::string, Bytes> files;
-  for (const auto& entry : fs::recursive_directory_iterator(dir))
-    if (entry.is_regular_file())
-      files[fs::relative(entry.path(), dir).string()] = ReadBinaryFile(entry.path());
-  return files;
-}
 
 // The default data set made by the build: clean, and the same after a trip through open files.
 TEST(KarnokDataProcess, TheDefaultDataSetIsCleanAndSurvivesARoundTrip) {

@@ -1,11 +1,15 @@
-// Little-endian byte building for the hand-made data files of the data tests.
+// Helpers of the data tests: little-endian byte building for hand-made data files, and the
+// contents of a folder for comparing unpacked sets.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <initializer_list>
+#include <map>
 #include <string>
 
 #include "data/bytes.h"
+#include "data/files.h"
 
 struct Builder {
   Bytes bytes;
@@ -31,3 +35,12 @@ struct Builder {
     return *this;
   }
 };
+
+// Every file below dir, by its path relative to dir.
+inline std::map<std::string, Bytes> FolderFiles(const std::filesystem::path& dir) {
+  std::map<std::string, Bytes> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir))
+    if (entry.is_regular_file())
+      files[std::filesystem::relative(entry.path(), dir).string()] = ReadBinaryFile(entry.path());
+  return files;
+}
