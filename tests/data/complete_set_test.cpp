@@ -5,6 +5,7 @@
 #include "audio/audionames.h"
 #include "content/generate.h"
 #include "content/manifest.h"
+#include "data/data_test_support.h"
 #include "data/dataset.h"
 #include "data/files.h"
 #include "data/manifest.h"
@@ -67,10 +68,16 @@ void FillGaps(const fs::path& open) {
   }
   fs::create_directories(open / SOUND_DIRECTORY);
   fs::create_directories(open / MUSIC_DIRECTORY);
+  // A WAV of four silent 8-bit samples at 22050 Hz, and a MIDI file of one empty track.
+  Builder wav;
+  wav.raw({'R', 'I', 'F', 'F'}).u32(36 + 4).raw({'W', 'A', 'V', 'E', 'f', 'm', 't', ' '}).u32(16);
+  wav.u16(1).u16(1).u32(22050).u32(22050).u16(1).u16(8).raw({'d', 'a', 't', 'a'}).u32(4).fill(4, 128);
+  const Bytes midi = {'M', 'T', 'h', 'd', 0,   0, 0, 6, 0, 0, 0,    1,    0,
+                      96,  'M', 'T', 'r', 'k', 0, 0, 0, 4, 0, 0xFF, 0x2F, 0};
   for (const char* name : soundFileNames)
-    if (!fs::exists(open / SOUND_DIRECTORY / name)) WriteTextFile(open / SOUND_DIRECTORY / name, "RIFF");
+    if (!fs::exists(open / SOUND_DIRECTORY / name)) WriteBinaryFile(open / SOUND_DIRECTORY / name, wav.bytes);
   for (const char* name : musicFileNames)
-    if (!fs::exists(open / MUSIC_DIRECTORY / name)) WriteTextFile(open / MUSIC_DIRECTORY / name, "MThd");
+    if (!fs::exists(open / MUSIC_DIRECTORY / name)) WriteBinaryFile(open / MUSIC_DIRECTORY / name, midi);
 }
 
 class CompleteSetTest : public EngineTest {

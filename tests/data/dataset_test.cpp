@@ -96,7 +96,10 @@ TEST_F(DataSetTest, UnpackPackUnpackGivesTheSameFolder) {
 }
 
 TEST_F(DataSetTest, AnEmptyFolderPacksAndCheckListsWhatIsMissing) {
-  fs::create_directories("empty");
+  fs::create_directories("empty/sounds");
+  fs::create_directories("empty/music");
+  WriteTextFile("empty/sounds/nova_fire.wav", "RIFF....");
+  WriteTextFile("empty/music/title.mid", "MTrk");
   const PackResult result = PackDataSet("empty", "data");
   EXPECT_EQ(result.maps, 0);
   EXPECT_EQ(result.chunks, 1);  // the picture table is always built
@@ -111,6 +114,8 @@ TEST_F(DataSetTest, AnEmptyFolderPacksAndCheckListsWhatIsMissing) {
   EXPECT_TRUE(mentions("vgagraph.kzt: graphics chunk 270"));
   EXPECT_TRUE(mentions("vswap.kzt: texture page 0"));
   EXPECT_TRUE(mentions("sounds/barrel_explode.wav: sound 0 is missing"));
+  EXPECT_TRUE(mentions("sounds/nova_fire.wav: sound 1 is not a WAV file SDL can load"));
+  EXPECT_TRUE(mentions("music/title.mid: music 0 does not start with a MIDI header (MThd)"));
 }
 
 TEST_F(DataSetTest, PackRefusesBadFilesNamingThem) {

@@ -1,3 +1,5 @@
+#include <SDL.h>
+
 #include <cstring>
 #include <map>
 #include <set>
@@ -181,6 +183,26 @@ class Checker {
       problems.push_back(file.string() + ": " + kind + " " + std::to_string(number) + " is missing");
     else if (size == 0)
       problems.push_back(file.string() + ": " + kind + " " + std::to_string(number) + " is empty");
+    else if (folder == std::string_view(SOUND_DIRECTORY) && !LoadsAsWav(file))
+      problems.push_back(file.string() + ": " + kind + " " + std::to_string(number) +
+                         " is not a WAV file SDL can load (" + SDL_GetError() + ")");
+    else if (folder == std::string_view(MUSIC_DIRECTORY) && !StartsWithMidiHeader(file))
+      problems.push_back(file.string() + ": " + kind + " " + std::to_string(number) +
+                         " does not start with a MIDI header (MThd)");
+  }
+
+  static bool LoadsAsWav(const fs::path& file) {
+    SDL_AudioSpec spec;
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV(file.c_str(), &spec, &buffer, &length)) return false;
+    SDL_FreeWAV(buffer);
+    return true;
+  }
+
+  static bool StartsWithMidiHeader(const fs::path& file) {
+    const Bytes bytes = ReadBinaryFile(file);
+    return bytes.size() >= 4 && bytes[0] == 'M' && bytes[1] == 'T' && bytes[2] == 'h' && bytes[3] == 'd';
   }
 
   fs::path dir_;
