@@ -2,11 +2,14 @@
 // floor, and a door reachable from the start opens on use and joins the areas on its two sides.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <queue>
+#include <vector>
 
 #include "data/mapfile.h"
+#include "input/controls.h"
 #include "player/movement.h"
 #include "shell/gamestate.h"
 #include "support/world_scenario.h"
@@ -75,6 +78,161 @@ class DefaultMaps : public WorldScenario {
  private:
   std::filesystem::path previous_;
 };
+
+// Walks the player, through the real play loop, along a path of tiles found on the map: it faces
+// each next tile, opens a closed door in the way with the use key, and holds the forward key until
+// it stands near the centre of that tile.
+class MapWalker : public DefaultMaps {
+ protected:
+  using Tile = std::pair<int, int>;
+  static bool Passable(int x, int y) {
+    if (x < 0 || y < 0 || x >= MAPSIZE || y >= MAPSIZE) return false;
+    return tilemap[x][y] == 0 || (tilemap[x][y] & DOORTILEBIT);
+  }
+  // The shortest path over open floor and doors from the player's tile to any tile for which
+  // `goal` holds, start and goal included; empty when there is none.
+  template <typename Goal>
+  static std::vector<Tile> PathTo(Goal goal) {
+    Tile from[MAPSIZE][MAPSIZE];
+    bool seen[MAPSIZE][MAPSIZE] = {};
+    std::queue<Tile> open;
+    const Tile start{player->tilex, player->tiley};
+    open.push(start);
+    seen[start.first][start.second] = true;
+    while (!open.empty()) {
+      const Tile t = open.front();
+      open.pop();
+      if (goal(t.first, t.second)) {
+        std::vector<Tile> path{t};
+        while (path.back() != start) path.push_back(from[path.back().first][path.back().second]);
+        return {path.rbegin(), path.rend()};
+      }
+      const int step[4][2] = {{1, 0}, {0, -1}, {-1, 0}, {0, 1}};
+      for (const auto& s : step) {
+        const int nx = t.first + s[0], ny = t.second + s[1];
+        if (!Passable(nx, ny) || seen[nx][ny]) continue;
+        if (tilemap[nx][ny] & DOORTILEBIT) {
+          const doorstruct& d = doorobjlist[tilemap[nx][ny] & ~DOORTILEBIT];
+          if (d.vertical ? s[1] != 0 : s[0] != 0) continue;  // doors are passed along their passage
+        }
+        seen[nx][ny] = true;
+        from[nx][ny] = t;
+        open.push({nx, ny});
+      }
+    }
+    return {};
+  }
+  static int AngleTo(int x, int y) {
+    if (x > player->tilex) return 0;
+    if (y < player->tiley) return 90;
+    if (x < player->tilex) return 180;
+    return 270;
+  }
+  void Face(int angle) {
+    player->angle = static_cast<std::int16_t>(angle);
+    player->x = (player->tilex << 16) + 0x8000;  // square up on the tile's centre line
+    player->y = (player->tiley << 16) + 0x8000;
+  }
+  // Follows the path; false when the player got stuck.
+  bool Walk(const std::vector<Tile>& path) {
+    for (std::size_t i = 1; i < path.size(); i++) {
+      const auto [x, y] = path[i];
+      Face(AngleTo(x, y));
+      if (tilemap[x][y] & DOORTILEBIT) {
+        const int door = tilemap[x][y] & ~DOORTILEBIT;
+        if (doorobjlist[door].status != door_open) {
+          Tap(SDLK_SPACE);
+          for (int f = 0; f < 100 && doorobjlist[door].status != door_open; f++) Play(1);
+        }
+      }
+      Hold(SDLK_UP);
+      int frames = 0;
+      auto nearCentre = [&] {
+        return player->tilex == x && player->tiley == y &&
+               std::abs(player->x - ((x << 16) + 0x8000)) < 6000 &&
+               std::abs(player->y - ((y << 16) + 0x8000)) < 6000;
+      };
+      while (!nearCentre() && frames++ < 40 && playstate == ps_playing) Play(1);
+      Release(SDLK_UP);
+      Play(1);
+      if (playstate != ps_playing) return true;
+      if (player->tilex != x || player->tiley != y) return false;
+    }
+    return true;
+  }
+};
+
+TEST_F(MapWalker, TheFirstLevelIsWalkedToItsSecretWallAndToItsExit) {
+  Load(0);
+  gamestate.keys = 0b1111;  // the keys lie on the map; picking them up is not part of this walk
+  const std::uint16_t* infoPlane = mapsegs[1];
+  auto nextToPushWall = [&](int x, int y) {
+    const int step[4][2] = {{1, 0}, {0, -1}, {-1, 0}, {0, 1}};
+    for (const auto& s : step) {
+      const int wx = x + s[0], wy = y + s[1];
+      if (wx < 0 || wy < 0 || wx >= MAPSIZE || wy >= MAPSIZE) continue;
+      const int bx = wx + s[0], by = wy + s[1];  // the tile the wall would slide into
+      if (infoPlane[wy * MAPSIZE + wx] == PUSHABLETILE && tilemap[wx][wy] && Passable(bx, by) &&
+          !(tilemap[bx][by] & DOORTILEBIT))
+        return true;
+    }
+    return false;
+  };
+  const std::vector<Tile> toSecret = PathTo(nextToPushWall);
+  ASSERT_FALSE(toSecret.empty()) << "a push wall can be reached from the start";
+  ASSERT_TRUE(Walk(toSecret));
+
+  // Face the wall and push it.
+  const int step[4][3] = {{1, 0, 0}, {0, -1, 90}, {-1, 0, 180}, {0, 1, 270}};
+  int wallx = -1, wally = -1;
+  for (const auto& s : step) {
+    const int wx = player->tilex + s[0], wy = player->tiley + s[1];
+    if (infoPlane[wy * MAPSIZE + wx] == PUSHABLETILE && tilemap[wx][wy]) {
+      Face(s[2]);
+      wallx = wx, wally = wy;
+      break;
+    }
+  }
+  ASSERT_GE(wallx, 0);
+  const std::uint16_t wall = tilemap[wallx][wally];
+  Tap(SDLK_SPACE);
+  EXPECT_NE(pwallstate, 0) << "the wall moves";
+  Play(100);
+  EXPECT_EQ(pwallstate, 0);
+  EXPECT_EQ(tilemap[wallx][wally], 0) << "the secret is open";
+  const int dx = wallx - player->tilex, dy = wally - player->tiley;
+  int stoppedAt = 0;
+  for (int n = 1; n <= 3; n++)
+    if (tilemap[wallx + n * dx][wally + n * dy] == wall) stoppedAt = n;
+  EXPECT_GE(stoppedAt, 1) << "the wall stands further on";
+
+  // Then to the exit: an exit floor tile, or the floor in front of an exit switch.
+  auto atExit = [&](int x, int y) {
+    if (infoPlane[y * MAPSIZE + x] == EXITTILE) return true;
+    for (const auto& s : step) {
+      const int wx = x + s[0], wy = y + s[1];
+      const int code = infoPlane[wy * MAPSIZE + wx];
+      const int patch = mapsegs[2][wy * MAPSIZE + wx];
+      if (tilemap[wx][wy] && !(tilemap[wx][wy] & DOORTILEBIT) && code == EXITTILE && patch >= 2 &&
+          patch <= 19)
+        return true;
+    }
+    return false;
+  };
+  const std::vector<Tile> toExit = PathTo(atExit);
+  ASSERT_FALSE(toExit.empty()) << "the exit can be reached";
+  ASSERT_TRUE(Walk(toExit));
+  if (playstate == ps_playing) {
+    for (const auto& s : step) {
+      const int wx = player->tilex + s[0], wy = player->tiley + s[1];
+      if (tilemap[wx][wy] && infoPlane[wy * MAPSIZE + wx] == EXITTILE) Face(s[2]);
+    }
+    Hold(SDLK_SPACE);
+    Play(2);
+    Release(SDLK_SPACE);
+  }
+  EXPECT_EQ(playstate, ps_completed);
+}
 
 TEST_F(DefaultMaps, EveryLevelStartsThePlayerOnOpenFloorInAnArea) {
   for (int level = 0; level <= 40; level++) {
