@@ -1,6 +1,4 @@
 // Runs karnok-bench as a process on the default data set: the frame timings and the view shot.
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <memory>
 #include <sstream>
@@ -12,24 +10,13 @@
 #include "shell/level.h"
 #include "support/default_data.h"
 #include "support/fixtures.h"
+#include "support/process.h"
 #include "world/actors.h"
 
 namespace {
 
-struct BenchRun {
-  int exitCode;
-  std::string output;
-};
-
-BenchRun Bench(const std::string& args) {
-  const std::string command = "'" KARNOK_BINARY_DIR "/karnok-bench' " + args + " 2>/dev/null </dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return {-1, ""};
-  std::string output;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-  const int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+ProcessResult Bench(const std::vector<std::string>& args) {
+  return RunProgram(KARNOK_BINARY_DIR "/karnok-bench", args, false);
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -40,8 +27,8 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 TEST(BenchProcess, FramesPrintsEveryResolutionAndTheSummaryLast) {
-  const BenchRun run = Bench("frames --res 320x200 --res 1920x1200 --frames 2 --map 0 --data '" +
-                             DefaultDataDir().string() + "'");
+  const ProcessResult run = Bench({"frames", "--res", "320x200", "--res", "1920x1200", "--frames", "2",
+                                   "--map", "0", "--data", DefaultDataDir().string()});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const std::vector<std::string> lines = Lines(run.output);
   ASSERT_EQ(lines.size(), 4u) << run.output;
@@ -66,11 +53,9 @@ TEST(BenchProcess, ShotWritesTheViewFromThePlayersStart) {
     angle = player->angle;
   }
   ScratchDir dir;
-  char args[512];
-  std::snprintf(args, sizeof args,
-                "shot --map 0 --x %.4f --y %.4f --angle %d --res 640x400 --out view.png --data '%s'", x, y,
-                angle, DefaultDataDir().c_str());
-  const BenchRun run = Bench(args);
+  const ProcessResult run = Bench({"shot", "--map", "0", "--x", std::to_string(x), "--y", std::to_string(y),
+                                   "--angle", std::to_string(angle), "--res", "640x400", "--out", "view.png",
+                                   "--data", DefaultDataDir().string()});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const IndexedImage image = ReadPng(dir.path() / "view.png");
   ASSERT_EQ(image.width, 640);
@@ -83,9 +68,17 @@ TEST(BenchProcess, ShotWritesTheViewFromThePlayersStart) {
   }
   EXPECT_GT(wallColumns, 600);
 
-  EXPECT_EQ(Bench("shot --map 0 --x 1 --y 1 --angle 0 --res 640x400").exitCode, 2);  // no --out
-  EXPECT_EQ(Bench("shot --map 41 --x 1 --y 1 --angle 0 --res 640x400 --out a.png").exitCode, 2);
-  EXPECT_EQ(Bench("shot --map 0 --x 1 --y 1 --angle 0 --res 10x10 --out a.png").exitCode, 2);
+  EXPECT_EQ(
+      Bench({"shot", "--map", "0", "--x", "1", "--y", "1", "--angle", "0", "--res", "640x400"}).exitCode,
+      2);  // no --out
+  EXPECT_EQ(Bench({"shot", "--map", "41", "--x", "1", "--y", "1", "--angle", "0", "--res", "640x400", "--out",
+                   "a.png"})
+                .exitCode,
+            2);
+  EXPECT_EQ(Bench({"shot", "--map", "0", "--x", "1", "--y", "1", "--angle", "0", "--res", "10x10", "--out",
+                   "a.png"})
+                .exitCode,
+            2);
 }
 
 }  // namespace

@@ -1,6 +1,4 @@
 // Runs the game as a process: its command line, its messages and its exit codes.
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -8,36 +6,17 @@
 
 #include "shell/cmdline.h"
 #include "support/fixtures.h"
+#include "support/process.h"
 
 namespace {
-struct ProcessRun {
-  int exitCode;
-  std::string output;
-};
-
-std::string Quoted(const std::string& arg) {
-  std::string q = "'";
-  for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
 // Runs karnok with args in the current folder, headless, and collects its standard output.
-ProcessRun Karnok(const std::vector<std::string>& args) {
-  std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + Quoted(KARNOK_BINARY_DIR "/karnok");
-  for (const std::string& a : args) command += " " + Quoted(a);
-  command += " 2>/dev/null </dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return {-1, ""};
-  std::string output;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-  const int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+ProcessResult Karnok(const std::vector<std::string>& args) {
+  return RunProgram(KARNOK_BINARY_DIR "/karnok", args, false, "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
 }
 
 TEST(KarnokProcess, HelpPrintsTheHelpTextAndExitsWithOne) {
   ScratchDir dir;
-  const ProcessRun run = Karnok({"--help"});
+  const ProcessResult run = Karnok({"--help"});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.output, HelpText());
   EXPECT_EQ(run.output.rfind("Ravelin v1.7 ($Revision: 257 $)\n", 0), 0u);
@@ -58,7 +37,7 @@ TEST(KarnokProcess, BadOptionsPrintTheirMessagesAnEmptyLineAndTheHelp) {
       {{"--nowait", "--frobnicate"}, ""},
   };
   for (const Case& c : cases) {
-    const ProcessRun run = Karnok(c.args);
+    const ProcessResult run = Karnok(c.args);
     EXPECT_EQ(run.exitCode, 1) << c.args[0];
     EXPECT_EQ(run.output, c.messages + "\n" + HelpText()) << c.args[0];
   }
@@ -67,7 +46,7 @@ TEST(KarnokProcess, BadOptionsPrintTheirMessagesAnEmptyLineAndTheHelp) {
 
 TEST(KarnokProcess, AConfigDirectoryThatCannotBeCreatedEndsTheStartWithItsName) {
   ScratchDir dir;
-  const ProcessRun run = Karnok({"--configdir", "missing/saves"});
+  const ProcessResult run = Karnok({"--configdir", "missing/saves"});
   EXPECT_EQ(run.exitCode, 1);
   // The parser appended the slash.
   EXPECT_EQ(run.output, "The configuration directory \"missing/saves/\" could not be created.\n");
@@ -75,7 +54,7 @@ TEST(KarnokProcess, AConfigDirectoryThatCannotBeCreatedEndsTheStartWithItsName) 
 
 TEST(KarnokProcess, AnUnavailableJoystickIsRefused) {
   ScratchDir dir;
-  const ProcessRun run = Karnok({"--joystick", "1", "--windowed"});
+  const ProcessResult run = Karnok({"--joystick", "1", "--windowed"});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.output, "No joysticks are available to SDL!\n");
 }
@@ -83,7 +62,7 @@ TEST(KarnokProcess, AnUnavailableJoystickIsRefused) {
 TEST(KarnokProcess, WithoutDataFilesTheStartEndsAtThePageFile) {
   ScratchDir dir;
   // Joystick 0 is accepted even with no joystick attached.
-  const ProcessRun run = Karnok({"--windowed", "--joystick", "0", "--configdir", "cfg"});
+  const ProcessResult run = Karnok({"--windowed", "--joystick", "0", "--configdir", "cfg"});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.output, "Can't open vswap.!\n\n");
   // The configuration directory was made; nothing else was left behind.

@@ -430,7 +430,6 @@ const Creature kBulvorn{54, kO, kA, 0.68, 0.6, 16, 0.3, 3.0};
 const Creature kBroodmaw{125, kU, kA, 0.95, 0.3, 9, 0.4, 2.0};
 const Creature kOssivar{230, kI, kA, 1.15, 0.25, 45, 0.8, 2.5};
 const Creature kPyrr{175, kE, kO, 1.0, 0.15, 40, 0.7, 1.8};
-const Creature kPlayer{125, kA, kU, 1.0, 0.05, 20, 0.25, 1.5};
 
 double Semitones(double hz, double n) { return hz * std::pow(2.0, n / 12.0); }
 
