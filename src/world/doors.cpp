@@ -100,9 +100,11 @@ void SpawnDoor(int tilex, int tiley, bool vertical, int lock) {
   const int ax = vertical ? tilex - 1 : tilex, ay = vertical ? tiley : tiley - 1;
   if (OnMap(ax, ay)) MapSpot(tilex, tiley, 0) = MapSpot(ax, ay, 0);
   const int sx = vertical ? 0 : 1, sy = vertical ? 1 : 0;
+  // Only walls are marked, and only once: a wall between two doors, or a door at the end of another
+  // door, must not have the bit added twice, which would turn it into a door number.
   for (int side : {-1, 1}) {
     const int fx = tilex + side * sx, fy = tiley + side * sy;
-    if (OnMap(fx, fy)) tilemap[fx][fy] = static_cast<std::uint16_t>(tilemap[fx][fy] + DOORSIDEBIT);
+    if (OnMap(fx, fy) && tilemap[fx][fy] > 0 && tilemap[fx][fy] < DOORSIDEBIT) tilemap[fx][fy] |= DOORSIDEBIT;
   }
 
   doornum++;

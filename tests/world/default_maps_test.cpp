@@ -39,6 +39,7 @@ class DefaultMaps : public WorldScenario {
     loadedgame = false;
     gamestate.mapnum = static_cast<std::int16_t>(level % MAPSPEREPISODE);
     SetupGameLevel();
+    playstate = ps_playing;
   }
 
   // A closed door next to open floor that the player can walk to from the start, and that floor
@@ -87,6 +88,8 @@ class MapWalker : public DefaultMaps {
   using Tile = std::pair<int, int>;
   static bool Passable(int x, int y) {
     if (x < 0 || y < 0 || x >= MAPSIZE || y >= MAPSIZE) return false;
+    const int code = MapSpot(x, y, 1);
+    if (code == EASTTELEPORTER || code == WESTTELEPORTER) return false;  // they move the player away
     return tilemap[x][y] == 0 || (tilemap[x][y] & DOORTILEBIT);
   }
   // The shortest path over open floor and doors from the player's tile to any tile for which
@@ -154,9 +157,11 @@ class MapWalker : public DefaultMaps {
       };
       while (!nearCentre() && frames++ < 40 && playstate == ps_playing) Play(1);
       Release(SDLK_UP);
+      if (playstate != ps_playing) return true;  // the level ended on the way
       Play(1);
-      if (playstate != ps_playing) return true;
-      if (player->tilex != x || player->tiley != y) return false;
+      if (player->tilex != x || player->tiley != y) {
+        return false;
+      }
     }
     return true;
   }
@@ -274,4 +279,43 @@ TEST_F(DefaultMaps, AReachableDoorOpensAndJoinsItsAreas) {
   EXPECT_GE(doorsTried, 30) << "most levels have a door near the start";
 }
 
+}  // namespace
+
+namespace {
+TEST_F(MapWalker, EveryLevelWithAnOpenWayToItsExitIsWalkedToTheEnd) {
+  int walked = 0;
+  for (int level = 0; level <= 40; level++) {
+    SCOPED_TRACE(level);
+    Load(level);
+    gamestate.keys = 0b1111;
+    const std::uint16_t* infoPlane = mapsegs[1];
+    const int step[4][3] = {{1, 0, 0}, {0, -1, 90}, {-1, 0, 180}, {0, 1, 270}};
+    auto exitSwitch = [&](int wx, int wy) {
+      const int code = infoPlane[wy * MAPSIZE + wx];
+      const int patch = mapsegs[2][wy * MAPSIZE + wx];
+      return tilemap[wx][wy] && !(tilemap[wx][wy] & DOORTILEBIT) &&
+             (code == EXITTILE || code == SECRETEXITTILE) && patch >= 2 && patch <= 19;
+    };
+    auto atExit = [&](int x, int y) {
+      const int code = infoPlane[y * MAPSIZE + x];
+      if (code == EXITTILE || code == SECRETEXITTILE || code == VICTORYTILE) return true;
+      for (const auto& s : step)
+        if (exitSwitch(x + s[0], y + s[1])) return true;
+      return false;
+    };
+    const std::vector<Tile> path = PathTo(atExit);
+    if (path.empty()) continue;  // behind a push wall or a teleporter
+    ASSERT_TRUE(Walk(path)) << "stuck on the way";
+    if (playstate == ps_playing) {
+      for (const auto& s : step)
+        if (exitSwitch(player->tilex + s[0], player->tiley + s[1])) Face(s[2]);
+      Hold(SDLK_SPACE);
+      Play(2);
+      Release(SDLK_SPACE);
+    }
+    EXPECT_TRUE(playstate == ps_completed || playstate == ps_secretlevel || playstate == ps_victorious);
+    walked++;
+  }
+  EXPECT_GE(walked, 30) << "most levels have an open way from the start to an exit";
+}
 }  // namespace

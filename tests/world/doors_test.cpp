@@ -72,11 +72,31 @@ TEST_F(DoorTest, SpawnMarksTheDoorAndItsFrame) {
 
   MapSpot(20, 20, 0) = 91;  // horizontal: frame east and west, area from the north
   MapSpot(20, 19, 0) = AREATILE + 4;
+  tilemap[19][20] = tilemap[21][20] = 2;
   SpawnDoor(20, 20, false, 2);
-  EXPECT_EQ(tilemap[19][20], DOORSIDEBIT);
-  EXPECT_EQ(tilemap[21][20], DOORSIDEBIT);
+  EXPECT_EQ(tilemap[19][20], 2 | DOORSIDEBIT);
+  EXPECT_EQ(tilemap[21][20], 2 | DOORSIDEBIT);
   EXPECT_EQ(MapSpot(20, 20, 0), AREATILE + 4);
   EXPECT_EQ(doorobjlist[2].lock, 2);
+}
+
+TEST_F(DoorTest, DoorFramesMarkOnlyWallsAndOnlyOnce) {
+  // Two vertical doors with one wall between them, and a third door right below the second.
+  tilemap[30][10] = tilemap[30][12] = 0;
+  tilemap[30][11] = 9;
+  tilemap[30][9] = tilemap[30][14] = 4;
+  SpawnDoor(30, 10, true, 0);
+  SpawnDoor(30, 12, true, 0);
+  SpawnDoor(30, 13, true, 0);
+  EXPECT_EQ(tilemap[30][11], 9 | DOORSIDEBIT) << "a wall shared by two doors is still a wall";
+  EXPECT_EQ(tilemap[30][9], 4 | DOORSIDEBIT);
+  EXPECT_EQ(tilemap[30][12], DOORTILEBIT + 3) << "a door at the end of another keeps its number";
+  EXPECT_EQ(tilemap[30][13], DOORTILEBIT + 4);
+  EXPECT_EQ(tilemap[30][14], 4 | DOORSIDEBIT);
+  tilemap[40][10] = 0;
+  tilemap[40][9] = 0;
+  SpawnDoor(40, 10, true, 0);
+  EXPECT_EQ(tilemap[40][9], 0) << "open floor at a door's end stays open floor";
 }
 
 TEST_F(DoorTest, TheTableHoldsTwoHundredFiftySixDoors) {
