@@ -45,14 +45,14 @@ TEST_F(MovementTest, SpawnPlacesThePlayerAtTheTileCentreFacingItsDirection) {
   const int angles[4] = {90, 0, 270, 180};
   for (int dir = 0; dir < 4; dir++) {
     SpawnPlayer(4, 2, dir);
-    EXPECT_EQ(player->angle, angles[dir]);
-    EXPECT_EQ(player->x, (4 << 16) + 0x8000);
-    EXPECT_EQ(player->y, (2 << 16) + 0x8000);
+    EXPECT_EQ(+player->angle, angles[dir]);
+    EXPECT_EQ(+player->x, (4 << 16) + 0x8000);
+    EXPECT_EQ(+player->y, (2 << 16) + 0x8000);
     EXPECT_EQ(player->state, &s_player);
-    EXPECT_EQ(player->flags, AF_NOMARK);
-    EXPECT_EQ(player->active, 1);
-    EXPECT_EQ(player->objclass, oc_player);
-    EXPECT_EQ(player->area, 0);
+    EXPECT_EQ(+player->flags, AF_NOMARK);
+    EXPECT_EQ(+player->active, 1);
+    EXPECT_EQ(+player->objclass, oc_player);
+    EXPECT_EQ(+player->area, 0);
     EXPECT_TRUE(areabyplayer[0]);
   }
 }
@@ -87,26 +87,26 @@ TEST_F(MovementTest, ThrustIsLimitedPerCallButCountedWhole) {
   const std::int32_t x0 = player->x;
   ControlMovement(player);
   EXPECT_EQ(thrustspeed, 1000 * FORWARDFACTOR);
-  EXPECT_EQ(player->x - x0, MAXTHRUST);
+  EXPECT_EQ(+player->x - x0, MAXTHRUST);
 
   tics = 1;
   buttonstate[BUTTON_RUN] = true;
   controly = 70;  // running backward
   const std::int32_t x1 = player->x;
   ControlMovement(player);
-  EXPECT_EQ(x1 - player->x, 7000);
+  EXPECT_EQ(x1 - +player->x, 7000);
 }
 
 TEST_F(MovementTest, SidestepsMoveAtRightAnglesAndCancelEachOther) {
   const std::int32_t y0 = player->y;
   buttonstate[BUTTON_STRAFELEFT] = true;
   ControlMovement(player);
-  EXPECT_EQ(y0 - player->y, SIDESTEPWALK) << "facing east, left is north";
+  EXPECT_EQ(y0 - +player->y, SIDESTEPWALK) << "facing east, left is north";
   buttonstate[BUTTON_STRAFERIGHT] = true;
   buttonstate[BUTTON_RUN] = true;
   const std::int32_t y1 = player->y;
   ControlMovement(player);
-  EXPECT_EQ(player->y, y1);
+  EXPECT_EQ(+player->y, y1);
   EXPECT_EQ(thrustspeed, 2 * SIDESTEPRUN);
 
   buttonstate[BUTTON_STRAFELEFT] = buttonstate[BUTTON_STRAFERIGHT] = buttonstate[BUTTON_RUN] = false;
@@ -115,23 +115,23 @@ TEST_F(MovementTest, SidestepsMoveAtRightAnglesAndCancelEachOther) {
   const std::int32_t y2 = player->y;
   const int angle = player->angle;
   ControlMovement(player);
-  EXPECT_EQ(player->y - y2, 35 * STRAFEFACTOR) << "strafing right moves south";
-  EXPECT_EQ(player->angle, angle) << "without turning";
+  EXPECT_EQ(+player->y - y2, 35 * STRAFEFACTOR) << "strafing right moves south";
+  EXPECT_EQ(+player->angle, angle) << "without turning";
 }
 
 TEST_F(MovementTest, TurningKeepsTheRemainder) {
   player->angle = 0;
   controlx = 30;
   ControlMovement(player);
-  EXPECT_EQ(player->angle, 359);
+  EXPECT_EQ(+player->angle, 359);
   EXPECT_EQ(anglefrac, 10);
   controlx = 10;
   ControlMovement(player);
-  EXPECT_EQ(player->angle, 358);
+  EXPECT_EQ(+player->angle, 358);
   EXPECT_EQ(anglefrac, 0);
   controlx = -45;
   ControlMovement(player);
-  EXPECT_EQ(player->angle, 0);
+  EXPECT_EQ(+player->angle, 0);
   EXPECT_EQ(anglefrac, -5);
 }
 
@@ -140,15 +140,15 @@ TEST_F(MovementTest, EveryThrustAdvancesTheWeaponBob) {
   gamestate.bobydir = gamestate.bobxdir = 0;
   const int s = static_cast<int>(screenHeight / 200);
   for (int i = 0; i < 15 * s; i++) Thrust(0, 0);
-  EXPECT_EQ(gamestate.boby, 15 * s);
-  EXPECT_EQ(gamestate.bobydir, 2);
-  EXPECT_EQ(gamestate.bobx, 15 * s);
+  EXPECT_EQ(+gamestate.boby, 15 * s);
+  EXPECT_EQ(+gamestate.bobydir, 2);
+  EXPECT_EQ(+gamestate.bobx, 15 * s);
   Thrust(0, 0);
-  EXPECT_EQ(gamestate.boby, 15 * s - 1);
-  EXPECT_EQ(gamestate.bobx, 15 * s + 1);
+  EXPECT_EQ(+gamestate.boby, 15 * s - 1);
+  EXPECT_EQ(+gamestate.bobx, 15 * s + 1);
   for (int i = 0; i < 15 * s - 1; i++) Thrust(0, 0);
-  EXPECT_EQ(gamestate.boby, 0);
-  EXPECT_EQ(gamestate.bobydir, 1);
+  EXPECT_EQ(+gamestate.boby, 0);
+  EXPECT_EQ(+gamestate.bobydir, 1);
 }
 
 TEST_F(MovementTest, TheMovingPushWallBlocksOnlyTheRoomItStillTakes) {

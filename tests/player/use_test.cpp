@@ -118,10 +118,10 @@ TEST_F(UseTest, APushableWallIsTriedBeforeAnythingElseAndDoorsConsumeTheButton) 
 
   SpawnDoor(3, 2, false, 0);
   Use(90);
-  EXPECT_EQ(doorobjlist[doornum - 1].status, door_opening);
+  EXPECT_EQ(+doorobjlist[doornum - 1].status, door_opening);
   EXPECT_TRUE(buttonheld[BUTTON_USE]);
   Cmd_Use();  // a second use in the same frame does nothing
-  EXPECT_EQ(doorobjlist[doornum - 1].status, door_opening);
+  EXPECT_EQ(+doorobjlist[doornum - 1].status, door_opening);
 }
 
 }  // namespace

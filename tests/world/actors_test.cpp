@@ -111,7 +111,7 @@ TEST(ActorRecord, StateReferencesSurviveACopyAndCountDistances) {
   EXPECT_EQ(static_cast<const statestruct*>(copy.state), &s_chain3);
   EXPECT_EQ(copy.state->sprite, 3);
   a.state = nullptr;
-  EXPECT_EQ(a.state.offset, 0);
+  EXPECT_EQ(+a.state.offset, 0);
   EXPECT_FALSE(a.state);
 
   const std::int32_t d = StateDistance(&s_rest, &s_chain1);
@@ -149,7 +149,7 @@ TEST_F(ActorTest, RemovalUnlinksAndRecyclesWithoutBreakingAListWalk) {
 
   GetNewActor();
   EXPECT_EQ(newobj, made[3]) << "the last record freed is taken first";
-  EXPECT_EQ(newobj->hitpoints, 0) << "and cleared";
+  EXPECT_EQ(+newobj->hitpoints, 0) << "and cleared";
   GetNewActor();
   EXPECT_EQ(newobj, made[1]);
   EXPECT_EQ(List().back(), made[1]);
@@ -166,17 +166,17 @@ TEST_F(ActorTest, ThePoolRefusesBeyondItsSizeAndNeverRemovesThePlayer) {
 TEST_F(ActorTest, SpawnPlacesAtTheTileCentreAndMarksIt) {
   MapSpot(5, 9, 0) = AREATILE + 7;
   SpawnNewObj(5, 9, &s_timed);
-  EXPECT_EQ(newobj->x, 5 * 0x10000 + 0x8000);
-  EXPECT_EQ(newobj->y, 9 * 0x10000 + 0x8000);
-  EXPECT_EQ(newobj->tilex, 5);
-  EXPECT_EQ(newobj->tiley, 9);
-  EXPECT_EQ(newobj->dir, nodir);
-  EXPECT_EQ(newobj->area, 7);
+  EXPECT_EQ(+newobj->x, 5 * 0x10000 + 0x8000);
+  EXPECT_EQ(+newobj->y, 9 * 0x10000 + 0x8000);
+  EXPECT_EQ(+newobj->tilex, 5);
+  EXPECT_EQ(+newobj->tiley, 9);
+  EXPECT_EQ(+newobj->dir, nodir);
+  EXPECT_EQ(+newobj->area, 7);
   EXPECT_EQ(ActorRef(actorat[5][9]), newobj);
-  EXPECT_GE(newobj->ticcount, 1);
-  EXPECT_LE(newobj->ticcount, s_timed.duration);
+  EXPECT_GE(+newobj->ticcount, 1);
+  EXPECT_LE(+newobj->ticcount, s_timed.duration);
   SpawnNewObj(6, 9, &s_rest);
-  EXPECT_EQ(newobj->ticcount, 0);
+  EXPECT_EQ(+newobj->ticcount, 0);
 }
 
 TEST_F(ActorTest, ALongFramePassesThroughSeveralStates) {
@@ -189,7 +189,7 @@ TEST_F(ActorTest, ALongFramePassesThroughSeveralStates) {
             (std::vector<const statestruct*>{&s_chain1, &s_chain2, &s_chain3, &s_chain4, &s_chain5, &s_rest}))
       << "five actions once each, then the think of the state it ends in";
   EXPECT_EQ(newobj->state, &s_rest);
-  EXPECT_EQ(newobj->ticcount, 0);
+  EXPECT_EQ(+newobj->ticcount, 0);
   calls.clear();
   DoActor(newobj);
   EXPECT_EQ(calls, (std::vector<const statestruct*>{&s_rest}));
@@ -203,7 +203,7 @@ TEST_F(ActorTest, SurplusTicsCarryIntoTheNextState) {
   tics = 2;
   DoActor(ob);
   EXPECT_EQ(ob->state, &s_aftertarget) << "an action's own state is left for its successor";
-  EXPECT_EQ(ob->ticcount, 1 - 2 + 6);
+  EXPECT_EQ(+ob->ticcount, 1 - 2 + 6);
 }
 
 TEST_F(ActorTest, ChainsAndRoutinesRemoveTheirActor) {
@@ -226,16 +226,16 @@ TEST_F(ActorTest, DormantActorsWaitForTheirAreaToConnect) {
   objstruct* ob = newobj;
   ob->ticcount = 3;
   for (int frame = 0; frame < 10; frame++) DoActor(ob);
-  EXPECT_EQ(ob->ticcount, 3);
+  EXPECT_EQ(+ob->ticcount, 3);
   EXPECT_TRUE(calls.empty());
   areaconnect[2][5] = areaconnect[5][2] = 1;
   ConnectAreas();
   DoActor(ob);
-  EXPECT_EQ(ob->ticcount, 2);
+  EXPECT_EQ(+ob->ticcount, 2);
   EXPECT_EQ(calls.size(), 1u);
   ob->area = 200;  // an area outside the table never connects
   DoActor(ob);
-  EXPECT_EQ(ob->ticcount, 2);
+  EXPECT_EQ(+ob->ticcount, 2);
 }
 
 TEST_F(ActorTest, ActorMapFollowsTheFlags) {
@@ -292,7 +292,7 @@ TEST_F(ActorTest, NewStateSwitchesWithoutCallingRoutines) {
   SpawnNewObj(3, 3, &s_rest);
   NewState(newobj, &s_timed);
   EXPECT_EQ(newobj->state, &s_timed);
-  EXPECT_EQ(newobj->ticcount, 4);
+  EXPECT_EQ(+newobj->ticcount, 4);
   EXPECT_TRUE(calls.empty());
 }
 

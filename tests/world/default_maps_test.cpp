@@ -245,7 +245,7 @@ TEST_F(DefaultMaps, EveryLevelStartsThePlayerOnOpenFloorInAnArea) {
     Load(level);
     EXPECT_EQ(player->state, &s_player);
     EXPECT_EQ(tilemap[player->tilex][player->tiley], 0);
-    EXPECT_LT(player->area, NUMAREAS);
+    EXPECT_LT(+player->area, NUMAREAS);
     EXPECT_TRUE(areabyplayer[player->area]);
     EXPECT_TRUE(TryMove(player)) << "the start is clear of walls and monsters";
   }
@@ -266,7 +266,7 @@ TEST_F(DefaultMaps, AReachableDoorOpensAndJoinsItsAreas) {
     const int beyond = AreaOfCode(MapSpot(beyondx, beyondy, 0));
     Tap(SDLK_SPACE);
     Play(70);
-    EXPECT_EQ(d.status, door_open);
+    EXPECT_EQ(+d.status, door_open);
     if (beyond >= 0) {
       EXPECT_TRUE(areabyplayer[beyond]);
     }

@@ -68,7 +68,7 @@ TEST_F(DoorTest, SpawnMarksTheDoorAndItsFrame) {
   EXPECT_EQ(tilemap[10][4], 1 + DOORSIDEBIT);
   EXPECT_EQ(tilemap[10][6], 1 + DOORSIDEBIT);
   EXPECT_EQ(MapSpot(10, 5, 0), AREATILE) << "the door tile takes its west neighbour's area";
-  EXPECT_EQ(doorobjlist[0].status, door_closed);
+  EXPECT_EQ(+doorobjlist[0].status, door_closed);
 
   MapSpot(20, 20, 0) = 91;  // horizontal: frame east and west, area from the north
   MapSpot(20, 19, 0) = AREATILE + 4;
@@ -77,7 +77,7 @@ TEST_F(DoorTest, SpawnMarksTheDoorAndItsFrame) {
   EXPECT_EQ(tilemap[19][20], 2 | DOORSIDEBIT);
   EXPECT_EQ(tilemap[21][20], 2 | DOORSIDEBIT);
   EXPECT_EQ(MapSpot(20, 20, 0), AREATILE + 4);
-  EXPECT_EQ(doorobjlist[2].lock, 2);
+  EXPECT_EQ(+doorobjlist[2].lock, 2);
 }
 
 TEST_F(DoorTest, DoorFramesMarkOnlyWallsAndOnlyOnce) {
@@ -107,26 +107,26 @@ TEST_F(DoorTest, TheTableHoldsTwoHundredFiftySixDoors) {
 
 TEST_F(DoorTest, OpensInSixtyFourTicsStaysThreeHundredAndCloses) {
   OperateDoor(0);
-  EXPECT_EQ(doorobjlist[0].status, door_opening);
+  EXPECT_EQ(+doorobjlist[0].status, door_opening);
   Frames(1);
   EXPECT_TRUE(areabyplayer[1]) << "the areas connect as soon as the door starts to open";
   EXPECT_EQ(areaconnect[0][1], 1);
   EXPECT_EQ(doorposition[0], 1024);
   Frames(62);
-  EXPECT_EQ(doorobjlist[0].status, door_opening);
+  EXPECT_EQ(+doorobjlist[0].status, door_opening);
   Frames(1);
-  EXPECT_EQ(doorobjlist[0].status, door_open);
+  EXPECT_EQ(+doorobjlist[0].status, door_open);
   EXPECT_EQ(doorposition[0], 0xFFFF);
   EXPECT_EQ(actorat[10][5], 0u) << "an open doorway is passable";
   Frames(299);
-  EXPECT_EQ(doorobjlist[0].status, door_open);
+  EXPECT_EQ(+doorobjlist[0].status, door_open);
   Frames(1);
-  EXPECT_EQ(doorobjlist[0].status, door_closing);
+  EXPECT_EQ(+doorobjlist[0].status, door_closing);
   EXPECT_EQ(actorat[10][5], DOORTILEBIT + 0u);
   Frames(63);
   EXPECT_TRUE(areabyplayer[1]);
   Frames(1);
-  EXPECT_EQ(doorobjlist[0].status, door_closed);
+  EXPECT_EQ(+doorobjlist[0].status, door_closed);
   EXPECT_EQ(doorposition[0], 0);
   EXPECT_FALSE(areabyplayer[1]) << "and disconnect once it has closed";
   EXPECT_EQ(areaconnect[0][1], 0);
@@ -136,10 +136,10 @@ TEST_F(DoorTest, UsingAnOpenDoorClosesItAndAClosingDoorReverses) {
   OperateDoor(0);
   Frames(64);
   OperateDoor(0);
-  EXPECT_EQ(doorobjlist[0].status, door_closing);
+  EXPECT_EQ(+doorobjlist[0].status, door_closing);
   Frames(10);
   OperateDoor(0);
-  EXPECT_EQ(doorobjlist[0].status, door_opening);
+  EXPECT_EQ(+doorobjlist[0].status, door_opening);
   Frames(1);
   EXPECT_EQ(areaconnect[0][1], 1) << "a reversing door does not count its connection twice";
 }
@@ -166,7 +166,7 @@ TEST_F(DoorTest, TheDoorwayKeepsADoorOpen) {
     doorobjlist[0].status = door_open;
     actorat[10][5] = 0;
     CloseDoor(0);
-    EXPECT_EQ(doorobjlist[0].status, c.blocks ? door_open : door_closing) << std::hex << c.x;
+    EXPECT_EQ(+doorobjlist[0].status, c.blocks ? door_open : door_closing) << std::hex << c.x;
   }
 
   PlacePlayer(3, 5);
@@ -177,15 +177,15 @@ TEST_F(DoorTest, TheDoorwayKeepsADoorOpen) {
   guard->x = (9 << 16) + 0xB000;  // reaches into the doorway
   doorobjlist[0].opentics = 299;
   Frames(5);
-  EXPECT_EQ(doorobjlist[0].status, door_open) << "a blocked door keeps trying";
+  EXPECT_EQ(+doorobjlist[0].status, door_open) << "a blocked door keeps trying";
   guard->x = (9 << 16) + 0x8000;
   Frames(1);
-  EXPECT_EQ(doorobjlist[0].status, door_closing) << "and closes in the first clear frame";
+  EXPECT_EQ(+doorobjlist[0].status, door_closing) << "and closes in the first clear frame";
 
   // Something stepping into a closing doorway opens it again.
   actorat[10][5] = ActorAtValue(guard);
   Frames(1);
-  EXPECT_EQ(doorobjlist[0].status, door_opening);
+  EXPECT_EQ(+doorobjlist[0].status, door_opening);
 }
 
 TEST_F(DoorTest, LockedDoorsNeedTheirKey) {
@@ -194,17 +194,17 @@ TEST_F(DoorTest, LockedDoorsNeedTheirKey) {
     doorobjlist[0].status = door_closed;
     gamestate.keys = static_cast<std::int16_t>(0xF & ~(1 << (lock - 1)));
     OperateDoor(0);
-    EXPECT_EQ(doorobjlist[0].status, door_closed) << lock;
+    EXPECT_EQ(+doorobjlist[0].status, door_closed) << lock;
     gamestate.keys = static_cast<std::int16_t>(1 << (lock - 1));
     OperateDoor(0);
-    EXPECT_EQ(doorobjlist[0].status, door_opening) << lock;
+    EXPECT_EQ(+doorobjlist[0].status, door_opening) << lock;
   }
   for (int lock : {0, 5, 6, 7}) {
     gamestate.keys = 0;
     doorobjlist[0].lock = static_cast<std::uint8_t>(lock);
     doorobjlist[0].status = door_closed;
     OperateDoor(0);
-    EXPECT_EQ(doorobjlist[0].status, door_opening) << lock;
+    EXPECT_EQ(+doorobjlist[0].status, door_opening) << lock;
   }
 }
 
@@ -216,7 +216,7 @@ TEST_F(DoorTest, TwoOpenDoorsKeepTheAreasJoinedUntilBothClose) {
   EXPECT_EQ(areaconnect[1][0], 2);
   OperateDoor(0);
   Frames(64);
-  EXPECT_EQ(doorobjlist[0].status, door_closed);
+  EXPECT_EQ(+doorobjlist[0].status, door_closed);
   EXPECT_EQ(areaconnect[0][1], 1);
   EXPECT_TRUE(areabyplayer[1]);
   OperateDoor(1);
@@ -228,12 +228,12 @@ TEST_F(DoorTest, ADoorWithoutAreasOnBothSidesNeverConnects) {
   MapSpot(11, 5, 0) = 200;  // east neighbour is no area tile
   OperateDoor(0);
   Frames(64);
-  EXPECT_EQ(doorobjlist[0].status, door_open);
+  EXPECT_EQ(+doorobjlist[0].status, door_open);
   EXPECT_EQ(areaconnect[0][1], 0);
   EXPECT_FALSE(areabyplayer[1]);
   OperateDoor(0);
   Frames(64);
-  EXPECT_EQ(doorobjlist[0].status, door_closed);
+  EXPECT_EQ(+doorobjlist[0].status, door_closed);
 }
 
 TEST_F(DoorTest, AreasConnectTransitively) {

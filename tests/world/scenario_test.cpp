@@ -22,13 +22,13 @@ TEST_F(Scenario, WalkingIntoAWallStopsAtTheCollisionDistance) {
       "#>.......#",
       "##########",
   });
-  EXPECT_EQ(player->angle, 0);
+  EXPECT_EQ(+player->angle, 0);
   Hold(SDLK_UP);
   Play(200);
-  EXPECT_LE(player->x, StopLimitEast(9));
-  EXPECT_GT(player->x, StopLimitEast(9) - 35 * FORWARDFACTOR) << "within one step of the wall";
-  EXPECT_EQ(player->y, (1 << 16) + 0x8000);
-  EXPECT_EQ(player->tilex, 8);
+  EXPECT_LE(+player->x, StopLimitEast(9));
+  EXPECT_GT(+player->x, StopLimitEast(9) - 35 * FORWARDFACTOR) << "within one step of the wall";
+  EXPECT_EQ(+player->y, (1 << 16) + 0x8000);
+  EXPECT_EQ(+player->tilex, 8);
   EXPECT_EQ(playstate, ps_playing);
 }
 
@@ -45,13 +45,13 @@ TEST_F(Scenario, WalkingIntoAWallAtAnAngleSlidesAlongIt) {
   Hold(SDLK_UP);
   Play(60);
   const std::int32_t yAtWall = player->y;
-  EXPECT_LE(player->x, StopLimitEast(9));
+  EXPECT_LE(+player->x, StopLimitEast(9));
   Play(20);
-  EXPECT_LT(player->y, yAtWall) << "still moving north along the wall";
-  EXPECT_LE(player->x, StopLimitEast(9));
+  EXPECT_LT(+player->y, yAtWall) << "still moving north along the wall";
+  EXPECT_LE(+player->x, StopLimitEast(9));
   Play(200);
-  EXPECT_LE(player->y - PLAYERSIZE, 2 << 16) << "and stops in the corner";
-  EXPECT_GE(player->y - PLAYERSIZE, 1 << 16);
+  EXPECT_LE(+player->y - PLAYERSIZE, 2 << 16) << "and stops in the corner";
+  EXPECT_GE(+player->y - PLAYERSIZE, 1 << 16);
 }
 
 TEST_F(Scenario, RunningAndTurning) {
@@ -64,16 +64,16 @@ TEST_F(Scenario, RunningAndTurning) {
   Hold(SDLK_UP);
   Hold(SDLK_LSHIFT);
   Play(10);
-  EXPECT_EQ(player->x - x0, 10 * 70 * FORWARDFACTOR) << "10500 units per tic";
+  EXPECT_EQ(+player->x - x0, 10 * 70 * FORWARDFACTOR) << "10500 units per tic";
   Release(SDLK_UP);
   Release(SDLK_LSHIFT);
   Hold(SDLK_LEFT);
   Play(4);  // 35 control units a frame: 1.75 degrees a frame
-  EXPECT_EQ(player->angle, 7);
+  EXPECT_EQ(+player->angle, 7);
   Release(SDLK_LEFT);
   Hold(SDLK_RIGHT);
   Play(8);
-  EXPECT_EQ(player->angle, 353);
+  EXPECT_EQ(+player->angle, 353);
 }
 
 TEST_F(Scenario, ADoorOpensOnUseStaysOpenThreeHundredTicsAndCloses) {
@@ -85,20 +85,20 @@ TEST_F(Scenario, ADoorOpensOnUseStaysOpenThreeHundredTicsAndCloses) {
   ASSERT_EQ(doornum, 1);
   EXPECT_FALSE(areabyplayer[1]);
   Tap(SDLK_SPACE);
-  EXPECT_EQ(doorobjlist[0].status, door_opening);
+  EXPECT_EQ(+doorobjlist[0].status, door_opening);
   EXPECT_TRUE(areabyplayer[1]) << "the areas connect while the door is open";
   Play(62);
-  EXPECT_EQ(doorobjlist[0].status, door_opening) << "64 tics to open fully";
+  EXPECT_EQ(+doorobjlist[0].status, door_opening) << "64 tics to open fully";
   Play(1);
-  EXPECT_EQ(doorobjlist[0].status, door_open);
+  EXPECT_EQ(+doorobjlist[0].status, door_open);
   Play(299);
-  EXPECT_EQ(doorobjlist[0].status, door_open);
+  EXPECT_EQ(+doorobjlist[0].status, door_open);
   Play(1);
-  EXPECT_EQ(doorobjlist[0].status, door_closing);
+  EXPECT_EQ(+doorobjlist[0].status, door_closing);
   Play(63);
   EXPECT_TRUE(areabyplayer[1]);
   Play(1);
-  EXPECT_EQ(doorobjlist[0].status, door_closed);
+  EXPECT_EQ(+doorobjlist[0].status, door_closed);
   EXPECT_FALSE(areabyplayer[1]) << "and not after it closes";
 }
 
@@ -114,24 +114,24 @@ TEST_F(Scenario, ADoorDoesNotCloseOnThePlayer) {
   Play(1);
   Tap(SDLK_SPACE);
   Play(70);
-  ASSERT_EQ(doorobjlist[0].status, door_open);
+  ASSERT_EQ(+doorobjlist[0].status, door_open);
   Hold(SDLK_UP);
   Play(8);  // into the doorway
   Release(SDLK_UP);
   Play(1);
-  ASSERT_EQ(player->tilex, 4);
+  ASSERT_EQ(+player->tilex, 4);
   Play(400);
-  EXPECT_EQ(doorobjlist[0].status, door_open);
+  EXPECT_EQ(+doorobjlist[0].status, door_open);
   Tap(SDLK_SPACE);  // using it from inside does not close it either
-  EXPECT_EQ(doorobjlist[0].status, door_open);
+  EXPECT_EQ(+doorobjlist[0].status, door_open);
   Hold(SDLK_UP);
   Play(15);
   Release(SDLK_UP);
   Play(1);
-  EXPECT_EQ(player->tilex, 5) << "walked through";
-  EXPECT_EQ(player->area, 1);
+  EXPECT_EQ(+player->tilex, 5) << "walked through";
+  EXPECT_EQ(+player->area, 1);
   Play(310);
-  EXPECT_EQ(doorobjlist[0].status, door_closed);
+  EXPECT_EQ(+doorobjlist[0].status, door_closed);
 }
 
 TEST_F(Scenario, ALockedDoorRefusesWithoutItsKeyAndOpensWithIt) {
@@ -140,10 +140,10 @@ TEST_F(Scenario, ALockedDoorRefusesWithoutItsKeyAndOpensWithIt) {
       "#0>y1.#",
       "#######",
   });
-  ASSERT_EQ(doorobjlist[0].lock, 1);
+  ASSERT_EQ(+doorobjlist[0].lock, 1);
   gamestate.keys = 0b110;
   Tap(SDLK_SPACE);
-  EXPECT_EQ(doorobjlist[0].status, door_closed);
+  EXPECT_EQ(+doorobjlist[0].status, door_closed);
   EXPECT_FALSE(areabyplayer[1]);
   EXPECT_STREQ(gamestate.message, "You need the yellow key.");
   const struct {
@@ -156,13 +156,13 @@ TEST_F(Scenario, ALockedDoorRefusesWithoutItsKeyAndOpensWithIt) {
     gamestate.keys = 0;
     Tap(SDLK_SPACE);
     EXPECT_STREQ(gamestate.message, m.message) << m.lock;
-    EXPECT_EQ(doorobjlist[0].status, door_closed);
+    EXPECT_EQ(+doorobjlist[0].status, door_closed);
   }
   doorobjlist[0].lock = 1;
   gamestate.keys = 0b001;
   Tap(SDLK_SPACE);
   EXPECT_EQ(areabyplayer[1], true);
-  EXPECT_EQ(doorobjlist[0].status, door_opening);
+  EXPECT_EQ(+doorobjlist[0].status, door_opening);
 }
 
 TEST_F(Scenario, APushWallUsedFromTheFrontSlidesThreeTiles) {
@@ -180,7 +180,7 @@ TEST_F(Scenario, APushWallUsedFromTheFrontSlidesThreeTiles) {
   EXPECT_EQ(MapSpot(2, 1, 1), 0);
   Hold(SDLK_UP);
   Play(100);
-  EXPECT_EQ(player->tilex, 4) << "the passage behind it is open";
+  EXPECT_EQ(+player->tilex, 4) << "the passage behind it is open";
   Release(SDLK_UP);
   Play(1);
   Tap(SDLK_SPACE);  // it is no push wall any more
@@ -240,19 +240,19 @@ TEST_F(Scenario, ATeleporterPutsThePlayerOnItsWarpPointFacingTheRightWay) {
   Play(10);
   Release(SDLK_UP);
   Play(1);
-  EXPECT_EQ(player->tilex, 9);
-  EXPECT_EQ(player->tiley, 1);
-  EXPECT_EQ(player->angle, 0) << "east";
-  EXPECT_GE(player->x, (9 << 16) + 0x8000) << "from the warp point's centre on";
+  EXPECT_EQ(+player->tilex, 9);
+  EXPECT_EQ(+player->tiley, 1);
+  EXPECT_EQ(+player->angle, 0) << "east";
+  EXPECT_GE(+player->x, (9 << 16) + 0x8000) << "from the warp point's centre on";
 
   player->angle = 270;
   Hold(SDLK_UP);
   Play(8);
   Release(SDLK_UP);
   Play(1);
-  EXPECT_EQ(player->tilex, 1);
-  EXPECT_EQ(player->tiley, 2);
-  EXPECT_EQ(player->angle, 180) << "west";
+  EXPECT_EQ(+player->tilex, 1);
+  EXPECT_EQ(+player->tiley, 2);
+  EXPECT_EQ(+player->angle, 180) << "west";
 }
 
 }  // namespace
