@@ -406,8 +406,10 @@ void CastColumn() {
 
   for (;;) {
     // Vertical crossings while they come before the next horizontal one.
+    bool steppedVertically = false;
     while (!((ytilestep == -1 && (yintercept >> 16) <= ytile) ||
              (ytilestep == 1 && (yintercept >> 16) >= ytile))) {
+      steppedVertically = true;
       if (static_cast<std::uint32_t>(yintercept) > 0x3FFFFF || static_cast<std::uint16_t>(xtile) > 63) {
         HitMapBorder(true);
         return;
@@ -439,9 +441,13 @@ void CastColumn() {
       yintercept += ystep;
       xspot = Spot(xtile, yintercept >> 16);
     }
-    // Horizontal crossings while they come before the next vertical one.
-    while (!((xtilestep == -1 && (xintercept >> 16) <= xtile) ||
-             (xtilestep == 1 && (xintercept >> 16) >= xtile))) {
+    // Horizontal crossings while they come before the next vertical one. Near a tile corner the
+    // rounded intercepts can each claim that the other crossing comes first; then the horizontal
+    // one is taken, so that the ray always moves on.
+    bool forceHorizontal = !steppedVertically;
+    while (forceHorizontal || !((xtilestep == -1 && (xintercept >> 16) <= xtile) ||
+                                (xtilestep == 1 && (xintercept >> 16) >= xtile))) {
+      forceHorizontal = false;
       if (static_cast<std::uint32_t>(xintercept) > 0x3FFFFF || static_cast<std::uint16_t>(ytile) > 63) {
         HitMapBorder(false);
         return;

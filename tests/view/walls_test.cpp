@@ -381,4 +381,14 @@ TEST_F(WallTest, RandomViewsEndAndMarkOnlyTilesRaysPassThrough) {
   }
 }
 
+TEST_F(WallTest, ARayThroughATileCornerMovesOn) {
+  // From this pose one column's intercepts round so that each crossing claims the other comes
+  // first (at the corner of tile 15,46); the column must still be cast to the far wall.
+  for (int i = 0; i < MAPSIZE; ++i) Wall(i, 0, 1), Wall(i, 63, 1), Wall(0, i, 1), Wall(63, i, 1);
+  SetViewPose(499545, 3004397, 358);
+  Render();
+  for (int x = 0; x < viewwidth; ++x) ASSERT_GT(wallheight[x], 0) << x;
+  EXPECT_TRUE(spotvis[15][46] || spotvis[16][46]);
+}
+
 }  // namespace
