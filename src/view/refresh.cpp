@@ -54,10 +54,8 @@ void CalcTics() {
 
 void CalcViewVariables() { SetViewPose(player->x, player->y, player->angle); }
 
-void DrawView() {
-  VGAClearScreen();
-  WallRefresh();
-}
+// The wall pass writes every view pixel, the ceiling and floor included.
+void DrawView() { WallRefresh(); }
 
 void GetMessage(const char* text) {
   std::strncpy(gamestate.message, text, sizeof gamestate.message - 1);

@@ -2,6 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include "shell/level.h"
 #include "shell/quit.h"
@@ -125,6 +133,29 @@ int WallPage(std::uint16_t neighbour, bool vertical) {
   return pages[tilehit & ~DOORSIDEBIT];
 }
 
+// The frame's columns as the caster leaves them: each view column's 128 texels (null where no wall
+// was met) and its height. They are drawn once the whole view is cast, sixteen columns at a time.
+std::vector<const std::uint8_t*> columnsource;
+std::vector<std::int32_t> columnheight;
+// Copies of the texel columns of patched posts, since patchedwall holds only the latest patch.
+std::vector<std::uint8_t> patchcopies;
+int patchcount;
+
+// Ends the pending post: its columns take its texels and height.
+void EndPost() {
+  const std::uint8_t* source = postsource;
+  if (source >= patchedwall && source < patchedwall + TEXTUREAREA) {
+    std::uint8_t* copy = patchcopies.data() + static_cast<std::ptrdiff_t>(patchcount++) * TEXTURESIZE;
+    std::memcpy(copy, source, TEXTURESIZE);
+    source = copy;
+  }
+  const int height = wallheight[postx];
+  for (int x = postx; x < postx + postwidth; ++x) {
+    columnsource[x] = source;
+    columnheight[x] = height;
+  }
+}
+
 // Continues the pending post into this column: a column not on a multiple of 4 that shows the same
 // texture column reuses the previous height. A column that shows the same texture column at the
 // same height as the pending post, right beside it, would be drawn identically: the post widens.
@@ -136,7 +167,7 @@ void ContinuePost(int texture) {
       ++postwidth;
       return;
     }
-    ScalePost();
+    EndPost();
     postx = pixx;
     postwidth = 1;
     return;
@@ -147,7 +178,7 @@ void ContinuePost(int texture) {
     ++postwidth;
     return;
   }
-  ScalePost();
+  EndPost();
   postsource += texture - lasttexture;
   postwidth = 1;
   postx = pixx;
@@ -155,7 +186,7 @@ void ContinuePost(int texture) {
 }
 
 void StartPost(int side, int intercept, int texture) {
-  if (lastside != -1) ScalePost();
+  if (lastside != -1) EndPost();
   lastside = side;
   lastintercept = intercept;
   lasttilehit = tilehit;
@@ -580,16 +611,200 @@ void ScalePost() {
   }
 }
 
-void VGAClearScreen() {
+namespace {
+
+// The frame is drawn in blocks of BLOCKWIDTH view columns: each column is written top to bottom into
+// a small column-major block, where texel runs are filled sixteen rows at a time, and the block is
+// then turned into rows of the frame buffer sixteen pixels at a time.
+constexpr int BLOCKWIDTH = 16;
+constexpr int RUNSLACK = 16;  // a run's fill may reach this far past its last row
+
+std::vector<std::uint8_t> block;
+int blockstride;
+std::vector<std::uint8_t> clearcolumn;  // the ceiling or floor colour of each view row
+
+std::uint8_t ClearColour(int row, int centre) {
+  const int distance = row < centre ? centre - row : row - centre;
+  return shadetable[GetShade(distance * 8)][0];
+}
+
+// Sixteen copies of every byte value, for filling runs with one load and whole-vector stores.
+struct SplatTable {
+  alignas(16) std::uint8_t bytes[256][16];
+  SplatTable() {
+    for (int value = 0; value < 256; ++value) std::memset(bytes[value], value, sizeof bytes[value]);
+  }
+};
+const SplatTable splat;
+
+// Fills at least length bytes from out with colour, in whole sixteen-byte stores.
+inline void FillRun(std::uint8_t* out, int length, std::uint8_t colour) {
+#if defined(__SSE2__)
+  const __m128i pattern = _mm_load_si128(reinterpret_cast<const __m128i*>(splat.bytes[colour]));
+  int i = 0;
+  do {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), pattern);
+    i += 16;
+  } while (i < length);
+#else
+  std::memset(out, colour, static_cast<size_t>(length));
+#endif
+}
+
+// Writes one view column, top to bottom: the ceiling, the wall post of the given height showing the
+// texel column source (none when null) with the rows ScalePost gives it, and the floor.
+void DrawColumn(std::uint8_t* column, const std::uint8_t* source, int height) {
+  const int rows = viewheight;
+  const int half = height >> 3;
+  int first = rows, last = rows - 1;  // the post's rows
+  if (source && half > 0) {
+    const int centre = rows / 2;
+    const int bottom = centre + half - 1;
+    const int top = std::max(0, centre - half);
+    const int kfirst = std::max(0, bottom - (rows - 1));
+    const int klast = bottom - top;
+    if (kfirst <= klast) {
+      first = top;
+      last = bottom - kfirst;
+      const std::uint8_t* shade = shadetable[GetShade(height)];
+      std::uint8_t* out = column + top;
+      if (half >= 64) {
+        // From the top row down: texel t covers the rows k in [ceil(t * half / 64), next start).
+        int k = klast;
+        int texel = (k * 64) / half;
+        while (k >= kfirst) {
+          const int runstart = std::max(kfirst, (texel * half + 63) >> 6);
+          const int length = k - runstart + 1;
+          FillRun(out, length, shade[source[127 - texel]]);
+          out += length;
+          k = runstart - 1;
+          --texel;
+        }
+      } else {
+        const std::uint64_t step = ((std::uint64_t{64} << 32) + half - 1) / half;
+        for (int k = klast; k >= kfirst; --k)
+          *out++ = shade[source[127 - ((step * static_cast<std::uint64_t>(k)) >> 32)]];
+      }
+    }
+  }
+  if (first > 0) std::memcpy(column, clearcolumn.data(), static_cast<size_t>(first));
+  if (last < rows - 1)
+    std::memcpy(column + last + 1, clearcolumn.data() + last + 1, static_cast<size_t>(rows - 1 - last));
+}
+
+#if defined(__SSE2__)
+// Turns the 16 x 16 square of the block at row over into the view's rows from dest: four rounds of
+// interleaving vector i with vector i + 8 move byte (r, c) to (c, r).
+inline void TurnSquare(const std::uint8_t* columns, int row, std::uint8_t* dest, std::ptrdiff_t pitch) {
+  __m128i a[16], b[16];
+#pragma GCC unroll 16
+  for (int c = 0; c < 16; ++c)
+    a[c] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + c * blockstride + row));
+#pragma GCC unroll 4
+  for (int round = 0; round < 4; ++round) {
+#pragma GCC unroll 8
+    for (int i = 0; i < 8; ++i) {
+      b[2 * i] = _mm_unpacklo_epi8(a[i], a[i + 8]);
+      b[2 * i + 1] = _mm_unpackhi_epi8(a[i], a[i + 8]);
+    }
+#pragma GCC unroll 16
+    for (int i = 0; i < 16; ++i) a[i] = b[i];
+  }
+#pragma GCC unroll 16
+  for (int i = 0; i < 16; ++i) _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i * pitch), a[i]);
+}
+#endif
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KARNOK_AVX2_BLOCKS 1
+// The same for two squares at once, rows row to row + 31, one in each half of the wide vectors.
+// Returns the first row left over.
+__attribute__((target("avx2"))) int TurnSquarePairs(const std::uint8_t* columns, int rows, std::uint8_t* dest,
+                                                    std::ptrdiff_t pitch) {
+  int row = 0;
+  for (; row + 32 <= rows; row += 32) {
+    __m256i a[16], b[16];
+#pragma GCC unroll 16
+    for (int c = 0; c < 16; ++c)
+      a[c] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns + c * blockstride + row));
+#pragma GCC unroll 4
+    for (int round = 0; round < 4; ++round) {
+#pragma GCC unroll 8
+      for (int i = 0; i < 8; ++i) {
+        b[2 * i] = _mm256_unpacklo_epi8(a[i], a[i + 8]);
+        b[2 * i + 1] = _mm256_unpackhi_epi8(a[i], a[i + 8]);
+      }
+#pragma GCC unroll 16
+      for (int i = 0; i < 16; ++i) a[i] = b[i];
+    }
+    std::uint8_t* out = dest + row * pitch;
+#pragma GCC unroll 16
+    for (int i = 0; i < 16; ++i) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i * pitch), _mm256_castsi256_si128(a[i]));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + (i + 16) * pitch), _mm256_extracti128_si256(a[i], 1));
+    }
+  }
+  return row;
+}
+const bool haveAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
+// Copies the block's first count columns into the view at column x0.
+void WriteBlock(int x0, int count) {
+  const int rows = viewheight;
+  const std::ptrdiff_t pitch = vbufPitch;
+  std::uint8_t* dest = vbuf + x0;
+  const std::uint8_t* columns = block.data();
+  int row = 0;
+#if defined(__SSE2__)
+  if (count == BLOCKWIDTH) {
+#if defined(KARNOK_AVX2_BLOCKS)
+    if (haveAvx2) row = TurnSquarePairs(columns, rows, dest, pitch);
+#endif
+    for (; row + 16 <= rows; row += 16) TurnSquare(columns, row, dest + row * pitch, pitch);
+  }
+#endif
+  for (; row < rows; ++row)
+    for (int c = 0; c < count; ++c) dest[row * pitch + c] = columns[c * blockstride + row];
+}
+
+// Draws every view pixel from the columns the caster recorded.
+void DrawColumns() {
   const int centre = viewheight / 2;
-  for (int row = 0; row < viewheight; ++row) {
-    int distance = row < centre ? centre - row : row - centre;
-    std::memset(vbuf + static_cast<size_t>(row) * vbufPitch, shadetable[GetShade(distance * 8)][0],
-                static_cast<size_t>(viewwidth));
+  for (int row = 0; row < viewheight; ++row) clearcolumn[row] = ClearColour(row, centre);
+  for (int x0 = 0; x0 < viewwidth; x0 += BLOCKWIDTH) {
+    const int count = std::min(BLOCKWIDTH, viewwidth - x0);
+    for (int c = 0; c < count; ++c) {
+      const int x = x0 + c;
+      std::uint8_t* column = block.data() + c * blockstride;
+      // A column showing the same texels at the same height as the one before it is a copy of it
+      // (which, at a block's first column, is still the previous block's last).
+      if (x > 0 && columnsource[x] == columnsource[x - 1] && columnheight[x] == columnheight[x - 1]) {
+        const int previous = (c + BLOCKWIDTH - 1) % BLOCKWIDTH;
+        std::memcpy(column, block.data() + previous * blockstride, static_cast<size_t>(viewheight));
+      } else {
+        DrawColumn(column, columnsource[x], columnheight[x]);
+      }
+    }
+    WriteBlock(x0, count);
   }
 }
 
+}  // namespace
+
+void VGAClearScreen() {
+  const int centre = viewheight / 2;
+  for (int row = 0; row < viewheight; ++row)
+    std::memset(vbuf + static_cast<size_t>(row) * vbufPitch, ClearColour(row, centre),
+                static_cast<size_t>(viewwidth));
+}
+
 void AsmRefresh() {
+  const size_t width = static_cast<size_t>(std::max(viewwidth, 0));
+  columnsource.assign(width, nullptr);
+  columnheight.assign(width, 0);
+  if (patchcopies.size() < width * TEXTURESIZE) patchcopies.resize(width * TEXTURESIZE);
+  patchcount = 0;
   for (pixx = 0; pixx < viewwidth; ++pixx) CastColumn();
 }
 
@@ -601,5 +816,9 @@ void WallRefresh() {
   min_wallheight = viewheight;
   lastside = -1;
   AsmRefresh();
-  if (lastside != -1) ScalePost();
+  if (lastside != -1) EndPost();
+  blockstride = (std::max(viewheight, 0) + RUNSLACK + 15) / 16 * 16;
+  block.resize(static_cast<size_t>(blockstride) * BLOCKWIDTH);
+  clearcolumn.resize(static_cast<size_t>(std::max(viewheight, 0)));
+  DrawColumns();
 }

@@ -36,6 +36,8 @@ extern int lastintercept, lasttilehit, lasttexture, lastpatchnum;
 extern std::uint8_t patchedwall[TEXTUREAREA];
 extern int min_wallheight;
 
+// Casts every view column and draws the whole view: walls, and the ceiling and floor colours of
+// VGAClearScreen around them.
 void WallRefresh();
 void AsmRefresh();
 void HitVertWall();

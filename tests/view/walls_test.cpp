@@ -343,6 +343,45 @@ TEST_F(WallTest, ScalePostGivesEveryTexelItsRows) {
   }
 }
 
+// The wall pass alone, on a buffer holding none of the clear colours, paints every pixel of the view:
+// each column shows the post of its height, texel rows by texel rows, and the ceiling and floor around
+// it, for views of any width and height, near walls and far, square on and oblique.
+TEST_F(WallTest, TheWallPassPaintsEveryPixelOfTheView) {
+  struct Size {
+    unsigned width, height, viewHeight;
+  };
+  const Size sizes[] = {
+      {640, 400, 400}, {640, 400, 336}, {1001, 613, 613}, {320, 200, 200}, {3840, 2400, 2400}};
+  for (const Size& size : sizes) {
+    UseScreen(size.width, size.height);
+    if (size.viewHeight != size.height) SetViewSize(size.width, size.viewHeight);
+    for (int p = 0; p <= S; ++p)
+      for (int i = 0; i < TEXTUREAREA; ++i) Page(p)[i] = static_cast<std::uint8_t>(i % TEXTURESIZE);
+    for (int y = 0; y < MAPSIZE; ++y) Wall(20, y, 1 + y % 3);
+    const int columnStep = viewwidth > 1000 ? 13 : 1;
+    for (double distance : {0.05, 0.2, 0.34, 0.5, 0.8, 1.2, 2.0, 3.5, 6.0, 11.0, 19.0}) {
+      for (int angle : {0, 20, 340}) {
+        SCOPED_TRACE(testing::Message()
+                     << size.width << "x" << size.viewHeight << " at " << distance << " facing " << angle);
+        std::fill(frame_.begin(), frame_.end(), 0xEE);
+        std::memset(spotvis, 0, sizeof spotvis);
+        PlaceEye(20.0 - distance, 32.5, angle);
+        WallRefresh();
+        std::vector<int> columns;
+        for (int x = 0; x < viewwidth; x += columnStep) columns.push_back(x);
+        columns.push_back(viewwidth - 1);
+        for (int x : columns) {
+          const std::vector<int> expected = ReferencePost(wallheight[x], viewheight);
+          for (int y = 0; y < viewheight; ++y)
+            ASSERT_EQ(Pixel(x, y), expected[y] < 0 ? 0 : expected[y]) << "row " << y << " column " << x;
+          for (int y = viewheight; y < static_cast<int>(size.height); ++y)
+            ASSERT_EQ(Pixel(x, y), 0xEE) << "row " << y << " column " << x;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(WallTest, RandomViewsEndAndMarkOnlyTilesRaysPassThrough) {
   std::mt19937 random(7);
   for (int i = 0; i < MAPSIZE; ++i) Wall(i, 0, 1), Wall(i, 63, 1), Wall(0, i, 1), Wall(63, i, 1);
