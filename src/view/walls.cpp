@@ -623,6 +623,12 @@ std::vector<std::uint8_t> block;
 int blockstride;
 std::vector<std::uint8_t> clearcolumn;  // the ceiling or floor colour of each view row
 
+// The rows of a column that its post covers, first to last; none when first > last.
+struct PostRows {
+  int first, last;
+};
+std::vector<PostRows> columnrows;
+
 std::uint8_t ClearColour(int row, int centre) {
   const int distance = row < centre ? centre - row : row - centre;
   return shadetable[GetShade(distance * 8)][0];
@@ -651,45 +657,47 @@ inline void FillRun(std::uint8_t* out, int length, std::uint8_t colour) {
 #endif
 }
 
-// Writes one view column, top to bottom: the ceiling, the wall post of the given height showing the
-// texel column source (none when null) with the rows ScalePost gives it, and the floor.
-void DrawColumn(std::uint8_t* column, const std::uint8_t* source, int height) {
+// The rows the post of the given height covers in its column; none without texels (source null).
+PostRows RowsOfPost(const std::uint8_t* source, int height) {
   const int rows = viewheight;
   const int half = height >> 3;
-  int first = rows, last = rows - 1;  // the post's rows
-  if (source && half > 0) {
-    const int centre = rows / 2;
-    const int bottom = centre + half - 1;
-    const int top = std::max(0, centre - half);
-    const int kfirst = std::max(0, bottom - (rows - 1));
-    const int klast = bottom - top;
-    if (kfirst <= klast) {
-      first = top;
-      last = bottom - kfirst;
-      const std::uint8_t* shade = shadetable[GetShade(height)];
-      std::uint8_t* out = column + top;
-      if (half >= 64) {
-        // From the top row down: texel t covers the rows k in [ceil(t * half / 64), next start).
-        int k = klast;
-        int texel = (k * 64) / half;
-        while (k >= kfirst) {
-          const int runstart = std::max(kfirst, (texel * half + 63) >> 6);
-          const int length = k - runstart + 1;
-          FillRun(out, length, shade[source[127 - texel]]);
-          out += length;
-          k = runstart - 1;
-          --texel;
-        }
-      } else {
-        const std::uint64_t step = ((std::uint64_t{64} << 32) + half - 1) / half;
-        for (int k = klast; k >= kfirst; --k)
-          *out++ = shade[source[127 - ((step * static_cast<std::uint64_t>(k)) >> 32)]];
-      }
+  if (!source || half <= 0) return {rows, -1};
+  const int centre = rows / 2;
+  const int bottom = centre + half - 1;
+  const int top = std::max(0, centre - half);
+  const int kfirst = std::max(0, bottom - (rows - 1));
+  if (kfirst > bottom - top) return {rows, -1};
+  return {top, bottom - kfirst};
+}
+
+// Writes the post of the given height showing the texel column source into the rows post of
+// a block column, as ScalePost draws them. Its fills may run up to RUNSLACK rows past its last row.
+void DrawPost(std::uint8_t* column, const std::uint8_t* source, int height, PostRows post) {
+  if (post.first > post.last) return;
+  const int half = height >> 3;
+  const int bottom = viewheight / 2 + half - 1;
+  const int top = post.first;
+  const int kfirst = bottom - post.last;
+  const int klast = bottom - top;
+  const std::uint8_t* shade = shadetable[GetShade(height)];
+  std::uint8_t* out = column + top;
+  if (half >= 64) {
+    // From the top row down: texel t covers the rows k in [ceil(t * half / 64), next start).
+    int k = klast;
+    int texel = (k * 64) / half;
+    while (k >= kfirst) {
+      const int runstart = std::max(kfirst, (texel * half + 63) >> 6);
+      const int length = k - runstart + 1;
+      FillRun(out, length, shade[source[127 - texel]]);
+      out += length;
+      k = runstart - 1;
+      --texel;
     }
+  } else {
+    const std::uint64_t step = ((std::uint64_t{64} << 32) + half - 1) / half;
+    for (int k = klast; k >= kfirst; --k)
+      *out++ = shade[source[127 - ((step * static_cast<std::uint64_t>(k)) >> 32)]];
   }
-  if (first > 0) std::memcpy(column, clearcolumn.data(), static_cast<size_t>(first));
-  if (last < rows - 1)
-    std::memcpy(column + last + 1, clearcolumn.data() + last + 1, static_cast<size_t>(rows - 1 - last));
 }
 
 #if defined(__SSE2__)
@@ -717,12 +725,11 @@ inline void TurnSquare(const std::uint8_t* columns, int row, std::uint8_t* dest,
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define KARNOK_AVX2_BLOCKS 1
-// The same for two squares at once, rows row to row + 31, one in each half of the wide vectors.
-// Returns the first row left over.
-__attribute__((target("avx2"))) int TurnSquarePairs(const std::uint8_t* columns, int rows, std::uint8_t* dest,
-                                                    std::ptrdiff_t pitch) {
-  int row = 0;
-  for (; row + 32 <= rows; row += 32) {
+// The same for two squares at once, one in each half of the wide vectors, from row while the pair
+// ends by end. Returns the first row left over.
+__attribute__((target("avx2"))) int TurnSquarePairs(const std::uint8_t* columns, int row, int end,
+                                                    std::uint8_t* dest, std::ptrdiff_t pitch) {
+  for (; row + 32 <= end; row += 32) {
     __m256i a[16], b[16];
 #pragma GCC unroll 16
     for (int c = 0; c < 16; ++c)
@@ -749,44 +756,107 @@ __attribute__((target("avx2"))) int TurnSquarePairs(const std::uint8_t* columns,
 const bool haveAvx2 = __builtin_cpu_supports("avx2");
 #endif
 
-// Copies the block's first count columns into the view at column x0.
-void WriteBlock(int x0, int count) {
-  const int rows = viewheight;
+// Fills the rows from first to last of the view's columns x0 to x0 + count - 1 with the ceiling or
+// floor colour.
+inline void ClearRows(std::uint8_t* dest, std::ptrdiff_t pitch, int count, int first, int last) {
+#if defined(__SSE2__)
+  if (count == BLOCKWIDTH) {
+    for (int row = first; row <= last; ++row)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + row * pitch),
+                       _mm_load_si128(reinterpret_cast<const __m128i*>(splat.bytes[clearcolumn[row]])));
+    return;
+  }
+#endif
+  for (int row = first; row <= last; ++row)
+    std::memset(dest + row * pitch, clearcolumn[row], static_cast<size_t>(count));
+}
+
+// Writes the view's columns x0 to x0 + count - 1 on the rows viewtop to viewbottom: the block's rows
+// top to bottom, and the ceiling and floor colours above and below them.
+void WriteBlock(int x0, int count, int top, int bottom, int viewtop, int viewbottom) {
   const std::ptrdiff_t pitch = vbufPitch;
   std::uint8_t* dest = vbuf + x0;
   const std::uint8_t* columns = block.data();
-  int row = 0;
+  if (top > bottom) {
+    ClearRows(dest, pitch, count, viewtop, viewbottom);
+    return;
+  }
+  ClearRows(dest, pitch, count, viewtop, top - 1);
+  ClearRows(dest, pitch, count, bottom + 1, viewbottom);
+  if (top > bottom) return;
+  const int end = bottom + 1;
+  int row = top;
 #if defined(__SSE2__)
-  if (count == BLOCKWIDTH) {
+  if (count == BLOCKWIDTH && end - top >= 16) {
 #if defined(KARNOK_AVX2_BLOCKS)
-    if (haveAvx2) row = TurnSquarePairs(columns, rows, dest, pitch);
+    if (haveAvx2) row = TurnSquarePairs(columns, row, end, dest, pitch);
 #endif
-    for (; row + 16 <= rows; row += 16) TurnSquare(columns, row, dest + row * pitch, pitch);
+    for (; row + 16 <= end; row += 16) TurnSquare(columns, row, dest + row * pitch, pitch);
+    // The rest as one more square overlapping the last, which writes the same pixels again.
+    if (row < end) TurnSquare(columns, end - 16, dest + (end - 16) * pitch, pitch);
+    return;
   }
 #endif
-  for (; row < rows; ++row)
+  for (; row < end; ++row)
     for (int c = 0; c < count; ++c) dest[row * pitch + c] = columns[c * blockstride + row];
 }
 
 // Draws every view pixel from the columns the caster recorded.
 void DrawColumns() {
-  const int centre = viewheight / 2;
-  for (int row = 0; row < viewheight; ++row) clearcolumn[row] = ClearColour(row, centre);
+  const int rows = viewheight;
+  const int centre = rows / 2;
+  for (int row = 0; row < rows; ++row) clearcolumn[row] = ClearColour(row, centre);
+  int viewtop = rows, viewbottom = -1;  // the rows some column has a wall on
+  for (int x = 0; x < viewwidth; ++x) {
+    const PostRows post = columnrows[x] = RowsOfPost(columnsource[x], columnheight[x]);
+    if (post.first <= post.last) {
+      viewtop = std::min(viewtop, post.first);
+      viewbottom = std::max(viewbottom, post.last);
+    }
+  }
+  // The rows above and below every wall are the ceiling or floor colour from edge to edge.
+  for (int row = 0; row < rows; ++row) {
+    if (row == viewtop) row = viewbottom + 1;
+    if (row < rows) std::memset(vbuf + row * vbufPitch, clearcolumn[row], static_cast<size_t>(viewwidth));
+  }
+  if (viewtop > viewbottom) return;
   for (int x0 = 0; x0 < viewwidth; x0 += BLOCKWIDTH) {
     const int count = std::min(BLOCKWIDTH, viewwidth - x0);
+    int top = rows, bottom = -1;  // the rows some column of the block has a wall on
     for (int c = 0; c < count; ++c) {
       const int x = x0 + c;
+      const PostRows post = columnrows[x];
       std::uint8_t* column = block.data() + c * blockstride;
-      // A column showing the same texels at the same height as the one before it is a copy of it
+      // A column showing the same texels at the same height as the one before it copies its post
       // (which, at a block's first column, is still the previous block's last).
       if (x > 0 && columnsource[x] == columnsource[x - 1] && columnheight[x] == columnheight[x - 1]) {
-        const int previous = (c + BLOCKWIDTH - 1) % BLOCKWIDTH;
-        std::memcpy(column, block.data() + previous * blockstride, static_cast<size_t>(viewheight));
+        const int left = (c + BLOCKWIDTH - 1) % BLOCKWIDTH;
+        if (post.first <= post.last)
+          std::memcpy(column + post.first, block.data() + left * blockstride + post.first,
+                      static_cast<size_t>(post.last - post.first + 1));
       } else {
-        DrawColumn(column, columnsource[x], columnheight[x]);
+        DrawPost(column, columnsource[x], columnheight[x], post);
+      }
+      if (post.first <= post.last) {
+        top = std::min(top, post.first);
+        bottom = std::max(bottom, post.last);
       }
     }
-    WriteBlock(x0, count);
+    // The ceiling and floor between the block's top and bottom rows, around each column's post.
+    for (int c = 0; c < count && top <= bottom; ++c) {
+      std::uint8_t* column = block.data() + c * blockstride;
+      const PostRows post = columnrows[x0 + c];
+      if (post.first > post.last) {
+        std::memcpy(column + top, clearcolumn.data() + top, static_cast<size_t>(bottom - top + 1));
+        continue;
+      }
+      if (post.first > top)
+        std::memcpy(column + top, clearcolumn.data() + top, static_cast<size_t>(post.first - top));
+      if (post.last < bottom)
+        std::memcpy(column + post.last + 1, clearcolumn.data() + post.last + 1,
+                    static_cast<size_t>(bottom - post.last));
+    }
+    WriteBlock(x0, count, top, bottom, viewtop, viewbottom);
   }
 }
 
@@ -820,5 +890,6 @@ void WallRefresh() {
   blockstride = (std::max(viewheight, 0) + RUNSLACK + 15) / 16 * 16;
   block.resize(static_cast<size_t>(blockstride) * BLOCKWIDTH);
   clearcolumn.resize(static_cast<size_t>(std::max(viewheight, 0)));
+  columnrows.resize(static_cast<size_t>(std::max(viewwidth, 0)));
   DrawColumns();
 }
