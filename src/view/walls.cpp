@@ -672,7 +672,7 @@ PostRows RowsOfPost(const std::uint8_t* source, int height) {
 
 // Writes the post of the given height showing the texel column source into the rows post of
 // a block column, as ScalePost draws them. Its fills may run up to RUNSLACK rows past its last row.
-void DrawPost(std::uint8_t* column, const std::uint8_t* source, int height, PostRows post) {
+[[gnu::noinline]] void DrawPost(std::uint8_t* column, const std::uint8_t* source, int height, PostRows post) {
   if (post.first > post.last) return;
   const int half = height >> 3;
   const int bottom = viewheight / 2 + half - 1;
@@ -682,17 +682,20 @@ void DrawPost(std::uint8_t* column, const std::uint8_t* source, int height, Post
   const std::uint8_t* shade = shadetable[GetShade(height)];
   std::uint8_t* out = column + top;
   if (half >= 64) {
-    // From the top row down: texel t covers the rows k in [ceil(t * half / 64), next start).
+    // From the top row down: texel t covers the rows k from ceil(t * half / 64) to the next
+    // texel's first row, the bottom row's texel only down to that row.
+    const int lasttexel = (kfirst * 64) / half;
+    int texel = (klast * 64) / half;
     int k = klast;
-    int texel = (k * 64) / half;
-    while (k >= kfirst) {
-      const int runstart = std::max(kfirst, (texel * half + 63) >> 6);
+    int start = texel * half + 63;  // 64 x the texel's first row, rounded up
+    for (; texel > lasttexel; --texel, start -= half) {
+      const int runstart = start >> 6;
       const int length = k - runstart + 1;
       FillRun(out, length, shade[source[127 - texel]]);
       out += length;
       k = runstart - 1;
-      --texel;
     }
+    FillRun(out, k - kfirst + 1, shade[source[127 - texel]]);
   } else {
     const std::uint64_t step = ((std::uint64_t{64} << 32) + half - 1) / half;
     for (int k = klast; k >= kfirst; --k)
