@@ -568,49 +568,6 @@ bool ApplyPatch(int page, bool vertical) {
   return true;
 }
 
-void ScalePost() {
-  const int height = wallheight[postx];
-  const int half = height >> 3;
-  if (half <= 0) return;
-  const int centre = viewheight / 2;
-  const int bottom = centre + half - 1;
-  const int top = std::max(0, centre - half);
-  // Row k above the post's bottom row shows texel 127 - floor(64k / half); rows below the view are
-  // skipped. Texel runs are filled whole where the post is magnified; every row of a post covers
-  // postwidth columns.
-  int k = std::max(0, bottom - (viewheight - 1));
-  const int klast = bottom - top;
-  if (k > klast) return;
-  const std::uint8_t* shade = shadetable[GetShade(height)];
-  const std::uint8_t* source = postsource;
-  const std::ptrdiff_t pitch = vbufPitch;
-  const int width = postwidth;
-  std::uint8_t* dest = vbuf + static_cast<std::ptrdiff_t>(bottom - k) * pitch + postx;
-  if (half >= 64) {
-    int texel = (k * 64) / half;
-    while (k <= klast) {
-      const int runend = std::min(klast, (((texel + 1) * half + 63) >> 6) - 1);
-      const std::uint8_t colour = shade[source[127 - texel]];
-      if (width == 1) {
-        for (; k <= runend; ++k, dest -= pitch) *dest = colour;
-      } else {
-        for (; k <= runend; ++k, dest -= pitch) FillPostRow(dest, colour, width);
-      }
-      ++texel;
-    }
-  } else {
-    // floor(k * step / 2^32) equals floor(64k / half) for every row of a post this small.
-    const std::uint64_t step = ((std::uint64_t{64} << 32) + half - 1) / half;
-    std::uint64_t acc = step * static_cast<std::uint64_t>(k);
-    if (width == 1) {
-      for (; k <= klast; ++k, dest -= pitch, acc += step) *dest = shade[source[127 - (acc >> 32)]];
-    } else {
-      for (; k <= klast; ++k, dest -= pitch, acc += step)
-        FillPostRow(dest, shade[source[127 - (acc >> 32)]], width);
-    }
-  }
-}
-
 namespace {
 
 // The frame is drawn in blocks of BLOCKWIDTH view columns: each column is written top to bottom into
@@ -628,6 +585,7 @@ struct PostRows {
   int first, last;
 };
 std::vector<PostRows> columnrows;
+std::vector<std::uint8_t> postcolumn;  // ScalePost's post before it goes into the view
 
 std::uint8_t ClearColour(int row, int centre) {
   const int distance = row < centre ? centre - row : row - centre;
@@ -864,6 +822,17 @@ void DrawColumns() {
 }
 
 }  // namespace
+
+// Draws the pending post straight into the view, each of its rows postwidth columns wide.
+void ScalePost() {
+  const int height = wallheight[postx];
+  const PostRows post = RowsOfPost(postsource, height);
+  if (post.first > post.last) return;
+  postcolumn.resize(static_cast<size_t>(viewheight) + RUNSLACK);
+  DrawPost(postcolumn.data(), postsource, height, post);
+  for (int row = post.first; row <= post.last; ++row)
+    FillPostRow(vbuf + static_cast<std::ptrdiff_t>(row) * vbufPitch + postx, postcolumn[row], postwidth);
+}
 
 void VGAClearScreen() {
   const int centre = viewheight / 2;
