@@ -2,7 +2,7 @@
 # Installs the Debian packages the game, the tools and the tests need.
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build pkg-config clang
+  build-essential cmake ninja-build pkg-config clang libclang-rt-dev
   libsdl1.2-dev libsdl-mixer1.2-dev libpng-dev fluid-soundfont-gm
   libgtest-dev libgmock-dev libbenchmark-dev
 )
