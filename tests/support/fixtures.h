@@ -45,13 +45,13 @@ class ScratchDir {
 inline std::filesystem::path DefaultDataDir() { return KARNOK_TEST_DATA_DIR; }
 
 // Expects the statement to end through Quit with this exit code and message.
-#define EXPECT_QUITS_WITH(statement, code, text)            \
-  do {                                                     \
-    try {                                                  \
-      statement;                                           \
+#define EXPECT_QUITS_WITH(statement, code, text)              \
+  do {                                                        \
+    try {                                                     \
+      statement;                                              \
       ADD_FAILURE() << "expected Quit(\"" << (text) << "\")"; \
-    } catch (const QuitCalled& quit) {                     \
-      EXPECT_EQ(quit.exitCode, (code));                    \
-      EXPECT_EQ(quit.message, (text));                     \
-    }                                                      \
+    } catch (const QuitCalled& quit) {                        \
+      EXPECT_EQ(quit.exitCode, (code));                       \
+      EXPECT_EQ(quit.message, (text));                        \
+    }                                                         \
   } while (0)
