@@ -399,6 +399,105 @@ void HitMapBorder(bool vertical) {
   }
 }
 
+// Steps the ray through the grid from the first crossings until it meets a wall, a door or the
+// push wall. The ray's state stays in locals while it steps (the spot marks would otherwise force
+// every global to be read again) and goes back to the globals before any hit is handled.
+template <int XS, int YS>
+void TraceRay() {
+  std::int16_t xt = xtile, yt = ytile;
+  fixed xi = xintercept, yi = yintercept;
+  std::uint16_t xs = xspot, ys = yspot;
+  const fixed xst = xstep, yst = ystep;
+  auto store = [&] { xtile = xt, ytile = yt, xintercept = xi, yintercept = yi, xspot = xs, yspot = ys; };
+  auto load = [&] { xt = xtile, yt = ytile, xi = xintercept, yi = yintercept, xs = xspot, ys = yspot; };
+  for (;;) {
+    // Vertical crossings while they come before the next horizontal one.
+    bool steppedVertically = false;
+    while (YS == -1 ? (yi >> 16) > yt : (yi >> 16) < yt) {
+      steppedVertically = true;
+      if (static_cast<std::uint32_t>(yi) > 0x3FFFFF || static_cast<std::uint16_t>(xt) > 63) {
+        store();
+        HitMapBorder(true);
+        return;
+      }
+      if (xs >= MAPAREA) {
+        store();
+        return;
+      }
+      const std::uint16_t hit = tilehit = TileAtSpot(xs);
+      if (hit) {
+        store();
+        if (hit & DOORTILEBIT) {
+          fixed y2 = yintercept + (ystep >> 1);
+          if ((y2 >> 16) == (yintercept >> 16) &&
+              static_cast<std::uint16_t>(y2) >= doorposition[hit & 0xFF]) {
+            yintercept = y2;
+            xintercept = (xtile << 16) | 0x8000;
+            ytile = static_cast<std::int16_t>(y2 >> 16);
+            HitVertDoor();
+            return;
+          }
+        } else if (hit == PUSHWALLTILE) {
+          if (PushWallVertical()) return;
+          load();
+        } else {
+          xintercept = xtile << 16;
+          ytile = static_cast<std::int16_t>(yintercept >> 16);
+          HitVertWall();
+          return;
+        }
+      }
+      MarkSpot(xs);
+      xt = static_cast<std::int16_t>(xt + XS);
+      yi += yst;
+      xs = Spot(xt, yi >> 16);
+    }
+    // Horizontal crossings while they come before the next vertical one. Near a tile corner the
+    // rounded intercepts can each claim that the other crossing comes first; then the horizontal
+    // one is taken, so that the ray always moves on.
+    bool forceHorizontal = !steppedVertically;
+    while (forceHorizontal || (XS == -1 ? (xi >> 16) > xt : (xi >> 16) < xt)) {
+      forceHorizontal = false;
+      if (static_cast<std::uint32_t>(xi) > 0x3FFFFF || static_cast<std::uint16_t>(yt) > 63) {
+        store();
+        HitMapBorder(false);
+        return;
+      }
+      if (ys >= MAPAREA) {
+        store();
+        return;
+      }
+      const std::uint16_t hit = tilehit = TileAtSpot(ys);
+      if (hit) {
+        store();
+        if (hit & DOORTILEBIT) {
+          fixed x2 = xintercept + (xstep >> 1);
+          if ((x2 >> 16) == (xintercept >> 16) &&
+              static_cast<std::uint16_t>(x2) >= doorposition[hit & 0xFF]) {
+            xintercept = x2;
+            yintercept = (ytile << 16) + 0x8000;
+            xtile = static_cast<std::int16_t>(x2 >> 16);
+            HitHorizDoor();
+            return;
+          }
+        } else if (hit == PUSHWALLTILE) {
+          if (PushWallHorizontal()) return;
+          load();
+        } else {
+          yintercept = ytile << 16;
+          xtile = static_cast<std::int16_t>(xintercept >> 16);
+          HitHorizWall();
+          return;
+        }
+      }
+      MarkSpot(ys);
+      yt = static_cast<std::int16_t>(yt + YS);
+      xi += xst;
+      ys = Spot(xi >> 16, yt);
+    }
+  }
+}
+
 void CastColumn() {
   int angle = midangle + pixelangle[pixx];
   if (angle < 0) angle += FINEANGLES;
@@ -435,81 +534,19 @@ void CastColumn() {
       tilemap[focaltx][focalty] == PUSHWALLTILE && EyeInVacatedTile())
     return;
 
-  for (;;) {
-    // Vertical crossings while they come before the next horizontal one.
-    bool steppedVertically = false;
-    while (!((ytilestep == -1 && (yintercept >> 16) <= ytile) ||
-             (ytilestep == 1 && (yintercept >> 16) >= ytile))) {
-      steppedVertically = true;
-      if (static_cast<std::uint32_t>(yintercept) > 0x3FFFFF || static_cast<std::uint16_t>(xtile) > 63) {
-        HitMapBorder(true);
-        return;
-      }
-      if (xspot >= MAPAREA) return;
-      tilehit = TileAtSpot(xspot);
-      if (tilehit) {
-        if (tilehit & DOORTILEBIT) {
-          fixed y2 = yintercept + (ystep >> 1);
-          if ((y2 >> 16) == (yintercept >> 16) &&
-              static_cast<std::uint16_t>(y2) >= doorposition[tilehit & 0xFF]) {
-            yintercept = y2;
-            xintercept = (xtile << 16) | 0x8000;
-            ytile = static_cast<std::int16_t>(y2 >> 16);
-            HitVertDoor();
-            return;
-          }
-        } else if (tilehit == PUSHWALLTILE) {
-          if (PushWallVertical()) return;
-        } else {
-          xintercept = xtile << 16;
-          ytile = static_cast<std::int16_t>(yintercept >> 16);
-          HitVertWall();
-          return;
-        }
-      }
-      MarkSpot(xspot);
-      xtile = static_cast<std::int16_t>(xtile + xtilestep);
-      yintercept += ystep;
-      xspot = Spot(xtile, yintercept >> 16);
-    }
-    // Horizontal crossings while they come before the next vertical one. Near a tile corner the
-    // rounded intercepts can each claim that the other crossing comes first; then the horizontal
-    // one is taken, so that the ray always moves on.
-    bool forceHorizontal = !steppedVertically;
-    while (forceHorizontal || !((xtilestep == -1 && (xintercept >> 16) <= xtile) ||
-                                (xtilestep == 1 && (xintercept >> 16) >= xtile))) {
-      forceHorizontal = false;
-      if (static_cast<std::uint32_t>(xintercept) > 0x3FFFFF || static_cast<std::uint16_t>(ytile) > 63) {
-        HitMapBorder(false);
-        return;
-      }
-      if (yspot >= MAPAREA) return;
-      tilehit = TileAtSpot(yspot);
-      if (tilehit) {
-        if (tilehit & DOORTILEBIT) {
-          fixed x2 = xintercept + (xstep >> 1);
-          if ((x2 >> 16) == (xintercept >> 16) &&
-              static_cast<std::uint16_t>(x2) >= doorposition[tilehit & 0xFF]) {
-            xintercept = x2;
-            yintercept = (ytile << 16) + 0x8000;
-            xtile = static_cast<std::int16_t>(x2 >> 16);
-            HitHorizDoor();
-            return;
-          }
-        } else if (tilehit == PUSHWALLTILE) {
-          if (PushWallHorizontal()) return;
-        } else {
-          yintercept = ytile << 16;
-          xtile = static_cast<std::int16_t>(xintercept >> 16);
-          HitHorizWall();
-          return;
-        }
-      }
-      MarkSpot(yspot);
-      ytile = static_cast<std::int16_t>(ytile + ytilestep);
-      xintercept += xstep;
-      yspot = Spot(xintercept >> 16, ytile);
-    }
+  switch ((xtilestep > 0 ? 2 : 0) + (ytilestep > 0 ? 1 : 0)) {
+    case 3:
+      TraceRay<1, 1>();
+      break;
+    case 2:
+      TraceRay<1, -1>();
+      break;
+    case 1:
+      TraceRay<-1, 1>();
+      break;
+    default:
+      TraceRay<-1, -1>();
+      break;
   }
 }
 
@@ -615,6 +652,17 @@ inline void FillRun(std::uint8_t* out, int length, std::uint8_t colour) {
 #endif
 }
 
+// Fills from out up to end (at least one byte) with colour, in whole sixteen-byte stores.
+inline void FillTo(std::uint8_t* out, std::uint8_t* end, std::uint8_t colour) {
+#if defined(__SSE2__)
+  const __m128i pattern = _mm_load_si128(reinterpret_cast<const __m128i*>(splat.bytes[colour]));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), pattern);
+  for (out += 16; out < end; out += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(out), pattern);
+#else
+  std::memset(out, colour, static_cast<size_t>(end - out));
+#endif
+}
+
 // The rows the post of the given height covers in its column; none without texels (source null).
 PostRows RowsOfPost(const std::uint8_t* source, int height) {
   const int rows = viewheight;
@@ -641,19 +689,20 @@ PostRows RowsOfPost(const std::uint8_t* source, int height) {
   std::uint8_t* out = column + top;
   if (half >= 64) {
     // From the top row down: texel t covers the rows k from ceil(t * half / 64) to the next
-    // texel's first row, the bottom row's texel only down to that row.
+    // texel's first row, the bottom row's texel only down to that row. Row k lies at
+    // base - 1 - k, so a texel's run ends just before base - ceil(t * half / 64).
     const int lasttexel = (kfirst * 64) / half;
-    int texel = (klast * 64) / half;
-    int k = klast;
-    int start = texel * half + 63;  // 64 x the texel's first row, rounded up
-    for (; texel > lasttexel; --texel, start -= half) {
-      const int runstart = start >> 6;
-      const int length = k - runstart + 1;
-      FillRun(out, length, shade[source[127 - texel]]);
-      out += length;
-      k = runstart - 1;
+    const int firsttexel = (klast * 64) / half;
+    std::uint8_t* const base = column + bottom + 1;
+    const std::uint8_t* texels = source + 127 - firsttexel;
+    const std::uint8_t* const lastrun = source + 127 - lasttexel;
+    int start = firsttexel * half + 63;  // 64 x the texel's first row, rounded up
+    for (; texels != lastrun; ++texels, start -= half) {
+      std::uint8_t* const next = base - (start >> 6);
+      FillTo(out, next, shade[*texels]);
+      out = next;
     }
-    FillRun(out, k - kfirst + 1, shade[source[127 - texel]]);
+    FillTo(out, column + post.last + 1, shade[*texels]);
   } else {
     const std::uint64_t step = ((std::uint64_t{64} << 32) + half - 1) / half;
     for (int k = klast; k >= kfirst; --k)
