@@ -638,20 +638,6 @@ struct SplatTable {
 };
 const SplatTable splat;
 
-// Fills at least length bytes from out with colour, in whole sixteen-byte stores.
-inline void FillRun(std::uint8_t* out, int length, std::uint8_t colour) {
-#if defined(__SSE2__)
-  const __m128i pattern = _mm_load_si128(reinterpret_cast<const __m128i*>(splat.bytes[colour]));
-  int i = 0;
-  do {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), pattern);
-    i += 16;
-  } while (i < length);
-#else
-  std::memset(out, colour, static_cast<size_t>(length));
-#endif
-}
-
 // Fills from out up to end (at least one byte) with colour, in whole sixteen-byte stores.
 inline void FillTo(std::uint8_t* out, std::uint8_t* end, std::uint8_t colour) {
 #if defined(__SSE2__)
