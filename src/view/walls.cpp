@@ -682,7 +682,20 @@ PostRows RowsOfPost(const std::uint8_t* source, int height) {
     std::uint8_t* const base = column + bottom + 1;
     const std::uint8_t* texels = source + 127 - firsttexel;
     const std::uint8_t* const lastrun = source + 127 - lasttexel;
-    int start = firsttexel * half + 63;  // 64 x the texel's first row, rounded up
+    std::ptrdiff_t start = firsttexel * half + 63;  // 64 x the texel's first row, rounded up
+    // Four texels a round, then the rest one by one.
+    const std::ptrdiff_t half2 = 2 * half, half3 = 3 * half, half4 = 4 * half;
+    for (std::ptrdiff_t rounds = (lastrun - texels) >> 2; rounds > 0; --rounds, texels += 4, start -= half4) {
+      std::uint8_t* const next1 = base - (start >> 6);
+      std::uint8_t* const next2 = base - ((start - half) >> 6);
+      std::uint8_t* const next3 = base - ((start - half2) >> 6);
+      std::uint8_t* const next4 = base - ((start - half3) >> 6);
+      FillTo(out, next1, shade[texels[0]]);
+      FillTo(next1, next2, shade[texels[1]]);
+      FillTo(next2, next3, shade[texels[2]]);
+      FillTo(next3, next4, shade[texels[3]]);
+      out = next4;
+    }
     for (; texels != lastrun; ++texels, start -= half) {
       std::uint8_t* const next = base - (start >> 6);
       FillTo(out, next, shade[*texels]);
