@@ -638,15 +638,46 @@ struct SplatTable {
 };
 const SplatTable splat;
 
-// Fills from out up to end (at least one byte) with colour, in whole sixteen-byte stores.
+// Fills from out up to end (at least one byte) with colour, in whole sixteen-byte stores; a run
+// known to be at most sixteen bytes long (LongRuns false) takes exactly one.
+template <bool LongRuns>
 inline void FillTo(std::uint8_t* out, std::uint8_t* end, std::uint8_t colour) {
 #if defined(__SSE2__)
   const __m128i pattern = _mm_load_si128(reinterpret_cast<const __m128i*>(splat.bytes[colour]));
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out), pattern);
-  for (out += 16; out < end; out += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(out), pattern);
+  if (LongRuns)
+    for (out += 16; out < end; out += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(out), pattern);
 #else
   std::memset(out, colour, static_cast<size_t>(end - out));
 #endif
+}
+
+// Fills the texel runs of a tall post from out down to end, from the texel at texels to the one
+// at lastrun: the run of each texel but the last ends just before base - (start >> 6), start
+// dropping by half from one texel to the next.
+template <bool LongRuns>
+void FillTexelRuns(std::uint8_t* out, std::uint8_t* base, std::uint8_t* end, const std::uint8_t* texels,
+                   const std::uint8_t* lastrun, std::ptrdiff_t start, std::ptrdiff_t half,
+                   const std::uint8_t* shade) {
+  // Four texels a round, then the rest one by one.
+  const std::ptrdiff_t half2 = 2 * half, half3 = 3 * half, half4 = 4 * half;
+  for (std::ptrdiff_t rounds = (lastrun - texels) >> 2; rounds > 0; --rounds, texels += 4, start -= half4) {
+    std::uint8_t* const next1 = base - (start >> 6);
+    std::uint8_t* const next2 = base - ((start - half) >> 6);
+    std::uint8_t* const next3 = base - ((start - half2) >> 6);
+    std::uint8_t* const next4 = base - ((start - half3) >> 6);
+    FillTo<LongRuns>(out, next1, shade[texels[0]]);
+    FillTo<LongRuns>(next1, next2, shade[texels[1]]);
+    FillTo<LongRuns>(next2, next3, shade[texels[2]]);
+    FillTo<LongRuns>(next3, next4, shade[texels[3]]);
+    out = next4;
+  }
+  for (; texels != lastrun; ++texels, start -= half) {
+    std::uint8_t* const next = base - (start >> 6);
+    FillTo<LongRuns>(out, next, shade[*texels]);
+    out = next;
+  }
+  FillTo<LongRuns>(out, end, shade[*texels]);
 }
 
 // The rows the post of the given height covers in its column; none without texels (source null).
@@ -682,26 +713,12 @@ PostRows RowsOfPost(const std::uint8_t* source, int height) {
     std::uint8_t* const base = column + bottom + 1;
     const std::uint8_t* texels = source + 127 - firsttexel;
     const std::uint8_t* const lastrun = source + 127 - lasttexel;
-    std::ptrdiff_t start = firsttexel * half + 63;  // 64 x the texel's first row, rounded up
-    // Four texels a round, then the rest one by one.
-    const std::ptrdiff_t half2 = 2 * half, half3 = 3 * half, half4 = 4 * half;
-    for (std::ptrdiff_t rounds = (lastrun - texels) >> 2; rounds > 0; --rounds, texels += 4, start -= half4) {
-      std::uint8_t* const next1 = base - (start >> 6);
-      std::uint8_t* const next2 = base - ((start - half) >> 6);
-      std::uint8_t* const next3 = base - ((start - half2) >> 6);
-      std::uint8_t* const next4 = base - ((start - half3) >> 6);
-      FillTo(out, next1, shade[texels[0]]);
-      FillTo(next1, next2, shade[texels[1]]);
-      FillTo(next2, next3, shade[texels[2]]);
-      FillTo(next3, next4, shade[texels[3]]);
-      out = next4;
-    }
-    for (; texels != lastrun; ++texels, start -= half) {
-      std::uint8_t* const next = base - (start >> 6);
-      FillTo(out, next, shade[*texels]);
-      out = next;
-    }
-    FillTo(out, column + post.last + 1, shade[*texels]);
+    const std::ptrdiff_t start = firsttexel * half + 63;  // 64 x the texel's first row, rounded up
+    // A texel covers at most ceil(half / 64) rows: below 1024, one store fills its run.
+    if (half < 1024)
+      FillTexelRuns<false>(out, base, column + post.last + 1, texels, lastrun, start, half, shade);
+    else
+      FillTexelRuns<true>(out, base, column + post.last + 1, texels, lastrun, start, half, shade);
   } else {
     const std::uint64_t step = ((std::uint64_t{64} << 32) + half - 1) / half;
     for (int k = klast; k >= kfirst; --k)
