@@ -680,6 +680,31 @@ void FillTexelRuns(std::uint8_t* out, std::uint8_t* base, std::uint8_t* end, con
   FillTo<LongRuns>(out, end, shade[*texels]);
 }
 
+#if defined(__SSE2__)
+// The same for runs of at most sixteen rows, one store each, placed by row offsets from base:
+// with edge -(t * half) for the texel t at texels, the next texel's run starts at base + (edge >> 6)
+// (the shift rounds down, which is base - ceil(t * half / 64)).
+void FillShortTexelRuns(std::uint8_t* out, std::uint8_t* base, const std::uint8_t* texels,
+                        const std::uint8_t* lastrun, std::ptrdiff_t edge, std::ptrdiff_t half,
+                        const std::uint8_t* shade) {
+  auto pattern = [shade](const std::uint8_t* texel) {
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(splat.bytes[shade[*texel]]));
+  };
+  auto put = [base](std::ptrdiff_t at, __m128i value) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(base + (at >> 6)), value);
+  };
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), pattern(texels));
+  const std::ptrdiff_t half2 = 2 * half, half3 = 3 * half, half4 = 4 * half;
+  for (std::ptrdiff_t rounds = (lastrun - texels) >> 2; rounds > 0; --rounds, texels += 4, edge += half4) {
+    put(edge, pattern(texels + 1));
+    put(edge + half, pattern(texels + 2));
+    put(edge + half2, pattern(texels + 3));
+    put(edge + half3, pattern(texels + 4));
+  }
+  for (; texels != lastrun; ++texels, edge += half) put(edge, pattern(texels + 1));
+}
+#endif
+
 // The rows the post of the given height covers in its column; none without texels (source null).
 PostRows RowsOfPost(const std::uint8_t* source, int height) {
   const int rows = viewheight;
@@ -716,7 +741,12 @@ PostRows RowsOfPost(const std::uint8_t* source, int height) {
     const std::ptrdiff_t start = firsttexel * half + 63;  // 64 x the texel's first row, rounded up
     // A texel covers at most ceil(half / 64) rows: below 1024, one store fills its run.
     if (half < 1024)
+#if defined(__SSE2__)
+      FillShortTexelRuns(out, base, texels, lastrun, -static_cast<std::ptrdiff_t>(firsttexel) * half, half,
+                         shade);
+#else
       FillTexelRuns<false>(out, base, column + post.last + 1, texels, lastrun, start, half, shade);
+#endif
     else
       FillTexelRuns<true>(out, base, column + post.last + 1, texels, lastrun, start, half, shade);
   } else {
