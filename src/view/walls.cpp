@@ -750,9 +750,18 @@ PostRows RowsOfPost(const std::uint8_t* source, int height) {
     else
       FillTexelRuns<true>(out, base, column + post.last + 1, texels, lastrun, start, half, shade);
   } else {
+    // Row k shows texel (step * k) >> 32 from the bottom, which is texel at >> 32 from the top
+    // for at = (128 << 32) - 1 - step * k: at grows by step from each row to the next.
     const std::uint64_t step = ((std::uint64_t{64} << 32) + half - 1) / half;
-    for (int k = klast; k >= kfirst; --k)
-      *out++ = shade[source[127 - ((step * static_cast<std::uint64_t>(k)) >> 32)]];
+    std::uint64_t at = (std::uint64_t{128} << 32) - 1 - step * static_cast<std::uint64_t>(klast);
+    int count = klast - kfirst + 1;
+    for (; count >= 4; count -= 4, out += 4, at += 4 * step) {
+      out[0] = shade[source[at >> 32]];
+      out[1] = shade[source[(at + step) >> 32]];
+      out[2] = shade[source[(at + 2 * step) >> 32]];
+      out[3] = shade[source[(at + 3 * step) >> 32]];
+    }
+    for (; count > 0; --count, at += step) *out++ = shade[source[at >> 32]];
   }
 }
 
