@@ -401,7 +401,8 @@ void HitMapBorder(bool vertical) {
 
 // Steps the ray through the grid from the first crossings until it meets a wall, a door or the
 // push wall. The ray's state stays in locals while it steps (the spot marks would otherwise force
-// every global to be read again) and goes back to the globals before any hit is handled.
+// every global to be read again) and goes back to the globals before any hit is handled. A spot is
+// only read once the border checks have put both its tile coordinates inside the map.
 template <int XS, int YS>
 void TraceRay() {
   std::int16_t xt = xtile, yt = ytile;
@@ -418,10 +419,6 @@ void TraceRay() {
       if (static_cast<std::uint32_t>(yi) > 0x3FFFFF || static_cast<std::uint16_t>(xt) > 63) {
         store();
         HitMapBorder(true);
-        return;
-      }
-      if (xs >= MAPAREA) {
-        store();
         return;
       }
       const std::uint16_t hit = tilehit = TileAtSpot(xs);
@@ -461,10 +458,6 @@ void TraceRay() {
       if (static_cast<std::uint32_t>(xi) > 0x3FFFFF || static_cast<std::uint16_t>(yt) > 63) {
         store();
         HitMapBorder(false);
-        return;
-      }
-      if (ys >= MAPAREA) {
-        store();
         return;
       }
       const std::uint16_t hit = tilehit = TileAtSpot(ys);
