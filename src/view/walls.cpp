@@ -609,6 +609,11 @@ constexpr int RUNSLACK = 16;  // a run's fill may reach this far past its last r
 std::vector<std::uint8_t> block;
 int blockstride;
 std::vector<std::uint8_t> clearcolumn;  // the ceiling or floor colour of each view row
+// Sixteen copies of each row's colour, for filling a block's rows with one load and one store each.
+struct ClearRow {
+  alignas(16) std::uint8_t bytes[16];
+};
+std::vector<ClearRow> clearrows;
 
 // The rows of a column that its post covers, first to last; none when first > last.
 struct PostRows {
@@ -819,9 +824,11 @@ const bool haveAvx2 = __builtin_cpu_supports("avx2");
 inline void ClearRows(std::uint8_t* dest, std::ptrdiff_t pitch, int count, int first, int last) {
 #if defined(__SSE2__)
   if (count == BLOCKWIDTH) {
-    for (int row = first; row <= last; ++row)
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + row * pitch),
-                       _mm_load_si128(reinterpret_cast<const __m128i*>(splat.bytes[clearcolumn[row]])));
+    const ClearRow* from = clearrows.data() + first;
+    const ClearRow* const end = clearrows.data() + last + 1;
+    for (dest += first * pitch; from < end; ++from, dest += pitch)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dest),
+                       _mm_load_si128(reinterpret_cast<const __m128i*>(from)));
     return;
   }
 #endif
@@ -863,7 +870,10 @@ void WriteBlock(int x0, int count, int top, int bottom, int viewtop, int viewbot
 void DrawColumns() {
   const int rows = viewheight;
   const int centre = rows / 2;
-  for (int row = 0; row < rows; ++row) clearcolumn[row] = ClearColour(row, centre);
+  for (int row = 0; row < rows; ++row) {
+    clearcolumn[row] = ClearColour(row, centre);
+    std::memcpy(clearrows[row].bytes, splat.bytes[clearcolumn[row]], sizeof clearrows[row].bytes);
+  }
   int viewtop = rows, viewbottom = -1;  // the rows some column has a wall on
   for (int x = 0; x < viewwidth; ++x) {
     const PostRows post = columnrows[x] = RowsOfPost(columnsource[x], columnheight[x]);
@@ -959,6 +969,7 @@ void WallRefresh() {
   blockstride = (std::max(viewheight, 0) + RUNSLACK + 15) / 16 * 16;
   block.resize(static_cast<size_t>(blockstride) * BLOCKWIDTH);
   clearcolumn.resize(static_cast<size_t>(std::max(viewheight, 0)));
+  clearrows.resize(clearcolumn.size());
   columnrows.resize(static_cast<size_t>(std::max(viewwidth, 0)));
   DrawColumns();
 }
