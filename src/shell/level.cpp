@@ -8,6 +8,7 @@
 #include "player/movement.h"
 #include "shell/gameloop.h"
 #include "shell/gamestate.h"
+#include "video/random.h"
 #include "world/actors.h"
 #include "world/doors.h"
 
@@ -211,6 +212,7 @@ void SetupGameLevel() {
     LevelStartReset(gamestate.mapnum == SPECIALMAP);
     killerobj = nullptr;
   }
+  US_InitRndT(true);
   CA_CacheMap(gamestate.episode * MAPSPEREPISODE + gamestate.mapnum);
   mapon -= gamestate.episode * MAPSPEREPISODE;
   SetupLevelFromPlanes();

@@ -7,9 +7,8 @@
 #include "input/frametics.h"
 #include "shell/level.h"
 #include "shell/quit.h"
+#include "video/random.h"
 #include "world/doors.h"
-
-int US_RndT() __attribute__((weak));
 
 objstruct objlist[MAXACTORS];
 objstruct* objfreelist;
@@ -103,7 +102,7 @@ void SpawnNewObj(unsigned tilex, unsigned tiley, const statestruct* state) {
   GetNewActor();
   newobj->state = state;
   if (state->duration)
-    newobj->ticcount = static_cast<std::int16_t>((US_RndT ? US_RndT() : 0) % state->duration + 1);
+    newobj->ticcount = static_cast<std::int16_t>(US_RndT() % state->duration + 1);
   else
     newobj->ticcount = 0;
   newobj->tilex = static_cast<std::uint16_t>(tilex);
