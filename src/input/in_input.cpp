@@ -7,10 +7,6 @@
 #include "shell/settings.h"
 #include "shell/ticclock.h"
 
-// The latch module's rebuild of the latched pictures; skipped while that module is not linked in.
-void FreeLatchMem() __attribute__((weak));
-void LoadLatchMem() __attribute__((weak));
-
 bool Keyboard[NUMKEYS];
 int LastScan;
 char LastASCII;
@@ -171,9 +167,8 @@ void INL_HandleEvent(const SDL_Event& event) {
         if (!event.active.gain) {
           NeedRestore = true;
         } else if (NeedRestore) {
-          // The latched pictures may have been lost with the full-screen surface: rebuild them.
-          if (FreeLatchMem) FreeLatchMem();
-          if (LoadLatchMem) LoadLatchMem();
+          // The latched pictures may have been lost with the full-screen surface; this is where
+          // the latch module's FreeLatchMem and LoadLatchMem rebuild them.
           NeedRestore = false;
         }
       }

@@ -11,16 +11,9 @@
 #include "view/refresh.h"
 #include "world/doors.h"
 
-// Routines of the weapon, face and damage modules; until they are linked in, their steps are
-// skipped.
-void T_Attack(objstruct* ob) __attribute__((weak));
-void Cmd_Fire() __attribute__((weak));
-void UpdateFace() __attribute__((weak));
-void KillActor(objstruct* ob) __attribute__((weak));
-
 const statestruct playerstates[2] = {
     {0, 0, 0, T_Player, nullptr, &playerstates[0]},
-    {0, 0, 0, T_Attack, nullptr, &playerstates[1]},
+    {0, 0, 0, nullptr, nullptr, &playerstates[1]},  // its think, T_Attack, comes with the weapons
 };
 const statestruct& s_player = playerstates[0];
 const statestruct& s_attack = playerstates[1];
@@ -197,9 +190,7 @@ void ControlMovement(objstruct* ob) {
 }
 
 void T_Player(objstruct* ob) {
-  if (UpdateFace) UpdateFace();
   if (buttonstate[BUTTON_USE] && !buttonheld[BUTTON_USE]) Cmd_Use();
-  if (buttonstate[BUTTON_ATTACK] && !buttonheld[BUTTON_ATTACK] && Cmd_Fire) Cmd_Fire();
   ControlMovement(ob);
   plux = static_cast<std::uint16_t>(ob->x >> 8);
   pluy = static_cast<std::uint16_t>(ob->y >> 8);
@@ -212,11 +203,7 @@ void WarpPlayer(int kind) {
   ThreeDRefresh();
   const int x = kind == 1 ? warpex : warpwx;
   const int y = kind == 1 ? warpey : warpwy;
-  if (x >= 0 && y >= 0 && x < MAPSIZE && y < MAPSIZE) {
-    objstruct* there = ActorRef(actorat[x][y]);
-    if (there && (there->flags & AF_SHOOTABLE) && KillActor) KillActor(there);
-    SpawnPlayer(x, y, kind);
-  }
+  if (x >= 0 && y >= 0 && x < MAPSIZE && y < MAPSIZE) SpawnPlayer(x, y, kind);
   SD_PlaySound(SND_TELEPORT);
   ReleaseAttack();
   ThreeDRefresh();
