@@ -286,21 +286,13 @@ void ContinueMusic(int) { StartMusic(); }
 
 void StopMusic() { SD_MusicOff(); }
 
-void SaveGamePath(const char* name, char* path, int pathSize) {
-  if (configdir[0])
-    std::snprintf(path, pathSize, "%s/%s", configdir, name);
-  else
-    std::snprintf(path, pathSize, "%s", name);
-}
-
 void LoadFromLastSave() {
   if (!lastsavedgame[0]) {
     LoadOriginalSave();
     return;
   }
   char path[300];
-  SaveGamePath(lastsavedgame, path, sizeof path);
-  FILE* file = std::fopen(path, "rb");
+  FILE* file = ConfigDirPath(lastsavedgame, path, sizeof path) ? std::fopen(path, "rb") : nullptr;
   if (!file) {
     // A save that has gone missing restarts the level as it was entered.
     LoadOriginalSave();

@@ -44,9 +44,6 @@ void StartMusic();
 void ContinueMusic(int ignored);
 void StopMusic();
 
-// The file of a saved game: configdir and name joined by "/" when configdir is set.
-void SaveGamePath(const char* name, char* path, int pathSize);
-
 // The direction, in whole degrees 0 to 359, from the player at (px, py) to a killer at
 // (kx, ky), in fixed point with y growing southwards.
 int AngleTowards(std::int32_t px, std::int32_t py, std::int32_t kx, std::int32_t ky);

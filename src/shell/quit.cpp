@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "shell/config.h"
 #include "shell/shutdown.h"
 #include "shell/ticclock.h"
 
@@ -48,7 +49,7 @@ void Quit(const char* format, ...) {
     ShutdownId();
     delayMs = 800;
   } else if (message.empty()) {
-    WriteConfigOnQuit();
+    WriteConfig();
     ShutdownId();
     exitCode = 0;
   } else {

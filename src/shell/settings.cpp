@@ -1,5 +1,6 @@
 #include "shell/settings.h"
 
+#include <cstdio>
 #include <cstring>
 
 int param_difficulty;
@@ -24,6 +25,14 @@ char extension[5];
 char graphext[5];
 char configname[16];
 char SaveName[13];
+
+bool ConfigDirPath(const char* name, char* path, std::size_t size) {
+  const int length = configdir[0] ? std::snprintf(path, size, "%s/%s", configdir, name)
+                                  : std::snprintf(path, size, "%s", name);
+  if (length >= 0 && static_cast<std::size_t>(length) < size) return true;
+  if (size > 0) path[0] = '\0';
+  return false;
+}
 
 void ResetSettings() {
   param_difficulty = 1;

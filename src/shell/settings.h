@@ -2,6 +2,8 @@
 // read by the subsystems afterwards.
 #pragma once
 
+#include <cstddef>
+
 extern int param_difficulty;
 extern int param_qorlevel;
 extern bool param_nowait;
@@ -24,6 +26,11 @@ extern char extension[5];
 extern char graphext[5];
 extern char configname[16];
 extern char SaveName[13];
+
+// The file NAME in the configuration directory: configdir, "/" and the name when configdir is set,
+// else the name alone. False, with an empty path, when the whole path does not fit in size bytes:
+// a cut path would name another file.
+bool ConfigDirPath(const char* name, char* path, std::size_t size);
 
 // Puts every setting back to its built-in default (the program does this once; tests often).
 void ResetSettings();

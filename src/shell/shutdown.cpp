@@ -18,5 +18,3 @@ void ShutdownId() {
 }
 
 bool GraphicsTablesLoaded() { return pictable != nullptr; }
-
-void WriteConfigOnQuit() {}

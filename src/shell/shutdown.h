@@ -6,6 +6,3 @@ void ShutdownId();
 
 // True once the graphics file's picture table is loaded; before that Quit ends with code 1.
 bool GraphicsTablesLoaded();
-
-// Writes the configuration file on a normal end, once that module exists.
-void WriteConfigOnQuit();

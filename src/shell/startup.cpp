@@ -13,6 +13,7 @@
 #include "data/pagefile.h"
 #include "input/in_input.h"
 #include "shell/cmdline.h"
+#include "shell/config.h"
 #include "shell/gameloop.h"
 #include "shell/quit.h"
 #include "shell/settings.h"
@@ -77,7 +78,9 @@ void InitGame() {
   PM_Startup();
   SD_Startup();
   CA_Startup();  // no map is current afterwards
-  // The text module, the configuration file and the save slots join here, in this order.
+  // The text module joins here.
+  ReadConfig();
+  // The save slots join here.
   CA_CacheGrChunk(STARTFONT);
   CA_CacheGrChunk(STATUSBARPIC);
   // The latched pictures join here.

@@ -1,6 +1,8 @@
 #include "shell/gameloop.h"
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -223,10 +225,10 @@ class SaveGamePathTest : public EngineTest {};
 
 TEST_F(SaveGamePathTest, JoinsTheConfigDirectoryWithASlash) {
   char path[300];
-  SaveGamePath("savegam0.kzt", path, sizeof path);
+  EXPECT_TRUE(ConfigDirPath("savegam0.kzt", path, sizeof path));
   EXPECT_STREQ(path, "savegam0.kzt");
   std::strcpy(configdir, "saves/");
-  SaveGamePath("savegam0.kzt", path, sizeof path);
+  EXPECT_TRUE(ConfigDirPath("savegam0.kzt", path, sizeof path));
   EXPECT_STREQ(path, "saves//savegam0.kzt");
 }
 
@@ -304,8 +306,12 @@ TEST_F(DirectStartTest, QorlevelPlaysThatLevelAndEndsTheProgram) {
     LevelStart start;
   };
   const Case cases[] = {{23, -1, {2, 3, 1}}, {0, 3, {0, 0, 3}}, {39, 0, {3, 9, 0}}, {40, 2, {3, 10, 2}}};
+  ScratchDir configFolder;  // the normal end writes the configuration file there
+  const std::filesystem::path configFile = configFolder.path() / "config.";
   for (const Case& c : cases) {
     ResetSettings();
+    std::snprintf(configdir, sizeof configdir, "%s/", configFolder.path().c_str());
+    std::filesystem::remove(configFile);
     param_qorlevel = c.qorlevel;
     if (c.difficulty >= 0) param_difficulty = c.difficulty;
     levelStarts.clear();
@@ -317,6 +323,7 @@ TEST_F(DirectStartTest, QorlevelPlaysThatLevelAndEndsTheProgram) {
     data_.reset();  // the end of the program closes the data files: each start opens them anew
     data_ = std::make_unique<DefaultDataSet>();
     EXPECT_QUITS_WITH(DemoLoop(), 0, "");
+    EXPECT_TRUE(std::filesystem::exists(configFile));
     EXPECT_EQ(levelStarts, (std::vector<LevelStart>{c.start})) << c.qorlevel;
     EXPECT_TRUE(param_nowait);
   }
