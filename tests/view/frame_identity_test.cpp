@@ -1,0 +1,173 @@
+// Whole frames of the wall pass against the plain reference pass, byte for byte: the pixels of the
+// view (and nothing outside it), every column's height, the tiles marked seen and the smallest
+// height, on the default first map and on a fixture map with doors, patches and the moving push wall.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+
+#include "shell/gamestate.h"
+#include "support/default_data.h"
+#include "view/reference_view.h"
+#include "view/viewfixture.h"
+#include "world/actors.h"
+
+namespace {
+
+struct Screen {
+  unsigned width, height;
+  int viewsize;
+};
+// A status-bar layout, an odd screen width, and the sizes the bench measures.
+constexpr Screen screens[] = {{640, 400, 20}, {1001, 613, 22}, {1920, 1200, 22}};
+
+void UseFrame(std::vector<std::uint8_t>& frame, const Screen& screen) {
+  screenWidth = screen.width;
+  screenHeight = screen.height;
+  scaleFactor = ScaleFactorFor(screen.width, screen.height);
+  NewViewSize(screen.viewsize);
+  frame.assign(static_cast<size_t>(screen.width) * screen.height, 0xEE);
+  vbuf = frame.data();
+  vbufPitch = screen.width;
+}
+
+// Draws the view with the engine and with the reference and compares all of it.
+void ExpectFrameAsReference(std::vector<std::uint8_t>& frame, const Screen& screen) {
+  const ReferenceView expected = DrawReferenceView();
+  std::fill(frame.begin(), frame.end(), 0xEE);
+  std::memset(spotvis, 0, sizeof spotvis);
+  WallRefresh();
+  for (int y = 0; y < static_cast<int>(screen.height); ++y)
+    for (int x = 0; x < static_cast<int>(screen.width); ++x) {
+      const std::uint8_t drawn = frame[static_cast<size_t>(y) * screen.width + x];
+      if (x < viewwidth && y < viewheight)
+        ASSERT_EQ(+drawn, +expected.pixels[static_cast<size_t>(y) * viewwidth + x]) << "at " << x << "," << y;
+      else
+        ASSERT_EQ(+drawn, 0xEE) << "outside the view at " << x << "," << y;
+    }
+  for (int x = 0; x < viewwidth; ++x) ASSERT_EQ(wallheight[x], expected.heights[x]) << "column " << x;
+  ASSERT_EQ(std::memcmp(&spotvis[0][0], expected.seen.data(), expected.seen.size()), 0);
+  ASSERT_EQ(min_wallheight, expected.minHeight);
+}
+
+// A shading row that is no identity, so a texel drawn unshaded (or shaded twice) shows.
+void ScrambleShadeRow() {
+  for (int i = 0; i < 256; ++i) shadetable[0][i] = static_cast<std::uint8_t>(i * 37 + 11);
+}
+
+class FrameIdentityTest : public ViewTest {
+ protected:
+  void TearDown() override {
+    NoShading();
+    ViewTest::TearDown();
+  }
+};
+
+TEST_F(FrameIdentityTest, FixtureMapWithDoorsPatchesAndThePushWall) {
+  ScrambleShadeRow();
+  std::mt19937 random(11);
+  // Textured pages, the patch pages with transparent holes.
+  for (int p = 0; p < S; ++p)
+    for (int i = 0; i < TEXTUREAREA; ++i) {
+      const bool patch = p >= S - 56 && p < S - 20;
+      const auto texel = static_cast<std::uint8_t>(random() % (patch ? 300 : 255));
+      Page(p)[i] = patch && texel >= 200 ? 255 : texel;
+    }
+  ShortenPage(5);  // wall 3's vertical faces: drawn blank
+  for (int i = 0; i < MAPSIZE; ++i) Wall(i, 0, 1), Wall(i, 63, 1), Wall(0, i, 1), Wall(63, i, 1);
+  for (int n = 0; n < 500; ++n) {
+    const int x = 1 + static_cast<int>(random() % 62), y = 1 + static_cast<int>(random() % 62);
+    if (std::abs(x - 30) <= 2 && std::abs(y - 30) <= 2) continue;  // the push wall's room
+    switch (random() % 5) {
+      case 0:
+        Wall(x, y, 1 + static_cast<int>(random() % 6));
+        break;
+      case 1:
+        Door(x, y, n % 64, random() % 2, static_cast<int>(random() % 8),
+             static_cast<std::uint16_t>(random() % 3 == 0 ? 0 : random()));
+        break;
+      case 2:
+        Plane2(x, y, static_cast<int>(random() % 22)), Wall(x, y, 1 + static_cast<int>(random() % 3));
+        break;
+      case 3:
+        Wall(x, y, DOORSIDEBIT | (1 + static_cast<int>(random() % 4)));
+        break;
+      default:
+        break;  // open
+    }
+  }
+  std::vector<std::uint8_t> frame;
+  const int ahead[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+  for (const Screen& screen : {screens[0], screens[1]}) {
+    UseFrame(frame, screen);
+    for (int dir = 0; dir < 4; ++dir) {
+      Wall(30, 30, PUSHWALLTILE);
+      Wall(30 + ahead[dir][0], 30 + ahead[dir][1], PUSHWALLTILE);
+      pwallx = 30, pwally = 30, pwalldir = static_cast<std::uint16_t>(dir), pwalltile = 2 + dir % 2;
+      for (int n = 0; n < 60; ++n) {
+        pwallpos = static_cast<std::uint16_t>(random() % 64);
+        // Near the block (the eye now and then inside the tile it leaves) or anywhere.
+        const double spread = n % 2 ? 2.5 : 29.0;
+        const double ex = 30.5 + spread * ((random() % 2001) / 1000.0 - 1.0);
+        const double ey = 30.5 + spread * ((random() % 2001) / 1000.0 - 1.0);
+        if (n % 10 == 0)
+          SetViewPose((30 << 16) + static_cast<fixed>(random() % 0x10000),
+                      (30 << 16) + static_cast<fixed>(random() % 0x10000), static_cast<int>(random() % 360));
+        else
+          PlaceEye(ex, ey, static_cast<int>(random() % 360));
+        SCOPED_TRACE(testing::Message()
+                     << screen.width << "x" << viewheight << " push wall " << dir << " at " << pwallpos
+                     << ", eye " << viewx << "," << viewy << " angle " << viewangle);
+        ExpectFrameAsReference(frame, screen);
+        if (HasFatalFailure()) return;
+      }
+      Wall(30, 30, 0);
+      Wall(30 + ahead[dir][0], 30 + ahead[dir][1], 0);
+    }
+  }
+}
+
+class DefaultMapFrameTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    data_ = std::make_unique<DefaultDataSet>();
+    NewGame(2, 0);
+    SetupGameLevel();
+  }
+  void TearDown() override {
+    NoShading();
+    data_.reset();
+    EngineTest::TearDown();
+  }
+  std::unique_ptr<DefaultDataSet> data_;
+};
+
+TEST_F(DefaultMapFrameTest, FirstMapFromTheStartAndFromFreeTiles) {
+  ScrambleShadeRow();
+  std::vector<std::pair<int, int>> free;
+  for (int y = 1; y < MAPSIZE - 1; ++y)
+    for (int x = 1; x < MAPSIZE - 1; ++x)
+      if (tilemap[x][y] == 0) free.push_back({x, y});
+  ASSERT_FALSE(free.empty());
+  std::mt19937 random(5);
+  std::vector<std::uint8_t> frame;
+  for (const Screen& screen : screens) {
+    UseFrame(frame, screen);
+    for (int n = 0; n < 24; ++n) {
+      if (n < 8) {
+        SetViewPose(player->x, player->y, (player->angle + n * 45 + 10) % 360);
+      } else {
+        const auto [x, y] = free[random() % free.size()];
+        SetViewPose((x << 16) + static_cast<fixed>(random() % 0x10000),
+                    (y << 16) + static_cast<fixed>(random() % 0x10000), static_cast<int>(random() % 360));
+      }
+      SCOPED_TRACE(testing::Message() << screen.width << "x" << viewheight << " eye " << viewx << "," << viewy
+                                      << " angle " << viewangle);
+      ExpectFrameAsReference(frame, screen);
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
+}  // namespace
