@@ -9,6 +9,7 @@
 #include "shell/quit.h"
 #include "shell/settings.h"
 #include "video/display.h"
+#include "video/fonts.h"
 
 huffnode grhuffman[kHuffNodes];
 std::int32_t grstarts[NUMCHUNKS + 1];
@@ -28,6 +29,9 @@ constexpr std::uint32_t kAbsent = 0xFFFFFF;
 constexpr std::size_t kMaxPaddedPicture = std::size_t{1} << 24;
 
 std::string graphName;
+// The size of each loaded chunk's block, which the padding of pictures can make larger than its
+// expanded length.
+std::size_t grsegblocks[NUMCHUNKS];
 const char* GraphName() { return graphName.c_str(); }
 
 // The code bytes of a chunk: from its offset to the next chunk that is in the file.
@@ -170,7 +174,7 @@ void CAL_SetupGrFile() {
 
 void CA_CacheGrChunk(int chunk) {
   if (chunk < 0 || chunk >= NUMCHUNKS) Quit("%s: there is no chunk %i", GraphName(), chunk);
-  if (grsegs[chunk] || grstarts[chunk] == -1) return;
+  if (grsegs[chunk] || grstarts[chunk] == -1 || grhandle < 0) return;
   ByteSpan code = ChunkBytes(chunk);
   const std::int32_t length = ChunkLength(chunk, code);
   CheckCodeHolds(chunk, code, static_cast<std::size_t>(length));
@@ -190,8 +194,11 @@ void CA_CacheGrChunk(int chunk) {
     ~FreeUnlessKept() { std::free(data); }
   } guard{data};
   Expand(chunk, code, length > 0 ? data : nullptr, static_cast<std::size_t>(length));
+  if (chunk >= STARTFONT && chunk < STARTPICS)
+    VW_CheckFontChunk(chunk, data, static_cast<std::size_t>(length));
   grsegs[chunk] = data;
   grsegsizes[chunk] = length;
+  grsegblocks[chunk] = size;
   data = nullptr;
 }
 
@@ -225,6 +232,11 @@ void CA_UnCacheGrChunk(int chunk) {
   std::free(grsegs[chunk]);
   grsegs[chunk] = nullptr;
   grsegsizes[chunk] = 0;
+  grsegblocks[chunk] = 0;
+}
+
+bool CA_ChunkHolds(int chunk, std::size_t bytes) {
+  return chunk >= 0 && chunk < NUMCHUNKS && grsegs[chunk] && grsegblocks[chunk] >= bytes;
 }
 
 void CAL_ShutdownGrFile() {

@@ -62,11 +62,15 @@ HuffResult CAL_HuffExpand(ByteSpan source, std::uint8_t* destination, std::size_
                           const huffnode* dictionary);
 
 void CAL_SetupGrFile();
+// Does nothing while the graphics file is not open. A font chunk whose glyphs do not fit it is
+// refused through Quit.
 void CA_CacheGrChunk(int chunk);
 // Draws a 320 x 200 picture chunk (four planes of 16000 bytes) at the top left of the screen,
 // magnified by scaleFactor, without caching it.
 void CA_CacheScreen(int chunk);
 void CA_UnCacheGrChunk(int chunk);
+// True when chunk is loaded and its block holds at least this many bytes.
+bool CA_ChunkHolds(int chunk, std::size_t bytes);
 void CAL_ShutdownGrFile();
 // Closes the map and graphics files and frees what both caches hold (declared with the map cache).
 void CA_Shutdown();

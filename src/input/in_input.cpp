@@ -6,6 +6,7 @@
 #include "shell/quit.h"
 #include "shell/settings.h"
 #include "shell/ticclock.h"
+#include "video/latches.h"
 
 bool Keyboard[NUMKEYS];
 int LastScan;
@@ -167,8 +168,9 @@ void INL_HandleEvent(const SDL_Event& event) {
         if (!event.active.gain) {
           NeedRestore = true;
         } else if (NeedRestore) {
-          // The latched pictures may have been lost with the full-screen surface; this is where
-          // the latch module's FreeLatchMem and LoadLatchMem rebuild them.
+          // Hardware surfaces may have lost their contents while minimised.
+          FreeLatchMem();
+          LoadLatchMem();
           NeedRestore = false;
         }
       }

@@ -19,6 +19,8 @@
 #include "shell/settings.h"
 #include "video/display.h"
 #include "video/fizzle.h"
+#include "video/latches.h"
+#include "video/textwin.h"
 #include "view/geometry.h"
 
 namespace {
@@ -73,17 +75,17 @@ void InitGame() {
 
   VL_SetVGAPlaneMode();
   VH_UpdateScreen();
-  VH_Startup();  // the rest of the picture layer joins here
+  VH_Startup();
   IN_Startup();
   PM_Startup();
   SD_Startup();
   CA_Startup();  // no map is current afterwards
-  // The text module joins here.
+  US_Startup();
   ReadConfig();
   // The save slots join here.
   CA_CacheGrChunk(STARTFONT);
   CA_CacheGrChunk(STATUSBARPIC);
-  // The latched pictures join here.
+  LoadLatchMem();
   BuildTables();
   SetupWalls();
   NewViewSize(viewsize);

@@ -3,13 +3,16 @@
 #include <cstring>
 
 #include "input/in_input.h"
+#include "menus/menu.h"
 #include "shell/gamestate.h"
 #include "shell/level.h"
 #include "shell/settings.h"
 #include "shell/ticclock.h"
 #include "video/display.h"
 #include "video/fizzle.h"
+#include "video/fonts.h"
 #include "video/primitives.h"
+#include "video/textwin.h"
 #include "view/geometry.h"
 #include "view/walls.h"
 #include "world/actors.h"
@@ -36,6 +39,22 @@ const std::array<const char*, NUMLEVELNAMES> levelNameList = {
 namespace {
 constexpr int FPSFRAMETICS = 35;  // half a second
 constexpr int KEY_O = SDLK_o;
+constexpr int KEY_TAB = SDLK_TAB;
+constexpr std::uint8_t FPSCOLOR = 181;
+
+// The frames-per-second box at the top right of the design screen.
+void DrawFpsBox() {
+  fontnumber = 0;
+  fontcolor = FPSCOLOR;
+  backcolor = 0;
+  VWB_Bar(270, 0, 50, 10, 0);
+  PrintX = 274;
+  PrintY = 1;
+  US_PrintUnsigned(static_cast<unsigned long>(fps));
+  CacheLump(MENUFONT_FIRST, MENUFONT_LAST);
+  LSWrite(292, 2, "fps");
+  UnCacheLump(MENUFONT_FIRST, MENUFONT_LAST);
+}
 }  // namespace
 
 void CalcTics() {
@@ -64,9 +83,18 @@ void GetMessage(const char* text) {
 }
 
 void DrawMessage() {
-  // The text is written with the menu font's writer once that is part of the build; the countdown
-  // runs here so the message ends on time.
   messagetime -= tics;
+  CacheLump(MENUFONT_FIRST, MENUFONT_LAST);
+  LSWrite(2, 2, gamestate.message);
+  UnCacheLump(MENUFONT_FIRST, MENUFONT_LAST);
+}
+
+void DrawLevelName() {
+  const int level = gamestate.episode * 10 + gamestate.mapnum;
+  if (level < 0 || level >= NUMLEVELNAMES) return;
+  CacheLump(MENUFONT_FIRST, MENUFONT_LAST);
+  LSWrite(2, 160, levelNameList[level]);
+  UnCacheLump(MENUFONT_FIRST, MENUFONT_LAST);
 }
 
 void BonusFlashes() {
@@ -98,6 +126,7 @@ void ThreeDRefresh() {
   DrawView();
 
   if (messagetime > 0) DrawMessage();
+  if (Keyboard[KEY_TAB]) DrawLevelName();
   fpscounter = Keyboard[KEY_O];
   BonusFlashes();
 
@@ -110,7 +139,7 @@ void ThreeDRefresh() {
     fizzlein = false;
     lasttimecount = static_cast<std::int32_t>(GetTimeCount());
   } else {
-    if (fpscounter) VWB_Bar(270, 0, 50, 10, 0);
+    if (fpscounter) DrawFpsBox();
     SDL_BlitSurface(screenBuffer, nullptr, screen, nullptr);
     SDL_Flip(screen);
   }

@@ -30,7 +30,10 @@ void CalcViewVariables();
 void DrawView();
 void ThreeDRefresh();
 void GetMessage(const char* text);
+// Writes the message at the top left with the menu font, counting its time down.
 void DrawMessage();
+// Writes the current level's title near the bottom left with the menu font.
+void DrawLevelName();
 void BonusFlashes();
 // Advances the frames-per-second count by one frame of this many tics.
 void CountFrameForFps(int frametics);

@@ -5,9 +5,14 @@
 #include <cstring>
 #include <set>
 
+#include "data/datafile.h"
+#include "data/grfile.h"
 #include "data/mapfile.h"
+#include "input/in_input.h"
+#include "menus/menu.h"
 #include "shell/gamestate.h"
 #include "support/default_data.h"
+#include "support/graphics_set.h"
 #include "support/video_fixture.h"
 #include "video/fizzle.h"
 #include "video/primitives.h"
@@ -249,6 +254,81 @@ TEST_F(FrameTest, DrawsTheViewPresentsItAndCountsTheFrame) {
   EXPECT_EQ(shown[(200 - half - 2) * screen->pitch + 320], 0);
   ThreeDRefresh();
   EXPECT_EQ(frameon, 2);
+}
+
+// The frame's text: the message, the level name and the frames-per-second box, drawn from a menu
+// font whose pictures are 4 x 1 bars in the colour of their number less 200, and a font 0 whose
+// digits are 3 x 5 blocks.
+class FrameTextTest : public FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    std::strcpy(graphext, "kzt");
+    for (int chunk = MENUFONT_FIRST; chunk <= MENUFONT_LAST; ++chunk)
+      set_.SolidPicture(chunk, 4, 1, static_cast<std::uint8_t>(chunk - 200));
+    const char* block[] = {"###", "###", "###", "###", "###"};
+    set_.Font(0, 5,
+              {{'1', {block[0], block[1], block[2], block[3], block[4]}},
+               {'7', {block[0], block[1], block[2], block[3], block[4]}}});
+    set_.Open();
+    CA_CacheGrChunk(STARTFONT);
+    std::memset(Keyboard, 0, sizeof Keyboard);
+    messagetime = 0;
+    fps = 0;
+  }
+  void TearDown() override {
+    std::memset(Keyboard, 0, sizeof Keyboard);
+    messagetime = 0;
+    CA_Shutdown();
+    CAL_ClearMemoryFiles();
+    FrameTest::TearDown();
+  }
+  static Uint8 Colour(char c) { return static_cast<Uint8>(alpha[static_cast<unsigned char>(c)] - 200); }
+  static Uint8 Shown(int x, int y) {
+    return static_cast<const Uint8*>(screen->pixels)[y * screen->pitch + x];
+  }
+  GraphicsSet set_;
+};
+
+TEST_F(FrameTextTest, MessageLevelNameAndFpsBoxAreDrawnWhereTheyBelong) {
+  ThreeDRefresh();
+  const Uint8 view = Shown(4, 4);
+  EXPECT_EQ(Shown(4, 320), view);
+
+  GetMessage("B.");
+  tics = 3;
+  ThreeDRefresh();
+  EXPECT_EQ(messagetime, 207);
+  EXPECT_EQ(Shown(4, 4), Colour('B'));    // at design (2, 2)
+  EXPECT_EQ(Shown(11, 5), Colour('B'));   // a 4 x 1 bar, magnified twice
+  EXPECT_EQ(Shown(20, 12), Colour('.'));  // four lower, after B's 8
+  for (int chunk = MENUFONT_FIRST; chunk <= MENUFONT_LAST; ++chunk) EXPECT_EQ(grsegs[chunk], nullptr);
+
+  messagetime = 0;
+  Keyboard[SDLK_TAB] = true;
+  gamestate.episode = 1;
+  gamestate.mapnum = 2;  // level 12
+  ThreeDRefresh();
+  EXPECT_EQ(Shown(4, 4), view);
+  EXPECT_EQ(Shown(4, 320), Colour(levelNameList[12][0]));
+  EXPECT_EQ(Shown(4, 322), view);
+
+  Keyboard[SDLK_TAB] = false;
+  Keyboard[SDLK_o] = true;
+  fps = 17;
+  ThreeDRefresh();
+  EXPECT_TRUE(fpscounter);
+  // The box: 50 x 10 design pixels at (270, 0) in colour 0, the count in colour 181 from (274, 1),
+  // "fps" from (292, 2).
+  EXPECT_EQ(Shown(540, 0), 0);
+  EXPECT_EQ(Shown(639, 19), 0);
+  EXPECT_EQ(Shown(548, 2), 181);  // 1
+  EXPECT_EQ(Shown(553, 11), 181);
+  EXPECT_EQ(Shown(554, 2), 181);  // 7
+  EXPECT_EQ(Shown(560, 2), 0);
+  EXPECT_EQ(Shown(584, 4), Colour('f'));
+  EXPECT_EQ(Shown(584 + 2 * 8, 4), Colour('p'));  // after f's 8
+  EXPECT_EQ(Shown(540, 20), view);
 }
 
 }  // namespace
