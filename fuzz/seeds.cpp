@@ -132,6 +132,37 @@ void GraphicsSeeds() {
   CA_Shutdown();
 }
 
+// The drawing target's records: chunk number (u16), length (u32), the expanded chunk.
+void PicturesSeeds() {
+  CAL_SetupGrFile();
+  auto records = [](std::initializer_list<std::pair<int, int>> ranges) {
+    Bytes out;
+    for (const auto& [first, last] : ranges)
+      for (int chunk = first; chunk <= last; ++chunk) {
+        CA_CacheGrChunk(chunk);
+        if (!grsegs[chunk]) continue;
+        const auto length = static_cast<std::uint32_t>(grsegsizes[chunk]);
+        out.push_back(static_cast<std::uint8_t>(chunk));
+        out.push_back(static_cast<std::uint8_t>(chunk >> 8));
+        for (int b = 0; b < 4; ++b) out.push_back(static_cast<std::uint8_t>(length >> (8 * b)));
+        out.insert(out.end(), grsegs[chunk], grsegs[chunk] + length);
+        CA_UnCacheGrChunk(chunk);
+      }
+    return out;
+  };
+  const Bytes full = records({{0, 3}, {69, 69}, {76, 141}, {206, 270}});
+  for (std::uint8_t scale : {0, 1}) {
+    Bytes seed{scale};
+    seed.insert(seed.end(), full.begin(), full.end());
+    WriteSeed("pictures", scale ? "default-scale3" : "default-scale1", seed);
+  }
+  Bytes small{1};
+  const Bytes few = records({{0, 2}, {238, 240}, {270, 270}});
+  small.insert(small.end(), few.begin(), few.end());
+  WriteSeed("pictures", "fonts-and-tiles", small);
+  CA_Shutdown();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -149,7 +180,7 @@ int main(int argc, char** argv) {
   const std::string formatted = FormatManifest(manifest);
   text.insert(text.end(), formatted.begin(), formatted.end());
   WriteSeed("packsources", "manifest", text);
-  for (auto step : {MapSeeds, PageSeeds, GraphicsSeeds}) {
+  for (auto step : {MapSeeds, PageSeeds, GraphicsSeeds, PicturesSeeds}) {
     try {
       step();
     } catch (const QuitCalled& quit) {
