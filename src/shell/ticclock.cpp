@@ -6,6 +6,11 @@ namespace {
 bool virtualClock = false;
 std::uint64_t virtualMs = 0;
 std::uint32_t autoAdvance = 0;
+VirtualClockListener listener = nullptr;
+
+void Notify() {
+  if (listener) listener(virtualMs);
+}
 }  // namespace
 
 std::uint32_t GetMilliseconds() {
@@ -20,9 +25,10 @@ std::uint32_t GetTimeCount() {
 }
 
 void DelayMilliseconds(std::uint32_t ms) {
-  if (virtualClock)
+  if (virtualClock) {
     virtualMs += ms;
-  else
+    Notify();
+  } else
     SDL_Delay(ms);
 }
 
@@ -32,8 +38,13 @@ void InstallVirtualClock(std::uint32_t startMs, std::uint32_t autoAdvanceMs) {
   autoAdvance = autoAdvanceMs;
 }
 
-void AdvanceVirtualClock(std::uint32_t ms) { virtualMs += ms; }
+void AdvanceVirtualClock(std::uint32_t ms) {
+  virtualMs += ms;
+  Notify();
+}
 
 void UninstallVirtualClock() { virtualClock = false; }
 
 bool VirtualClockInstalled() { return virtualClock; }
+
+void SetVirtualClockListener(VirtualClockListener l) { listener = l; }

@@ -17,3 +17,7 @@ void InstallVirtualClock(std::uint32_t startMs = 0, std::uint32_t autoAdvanceMs 
 void AdvanceVirtualClock(std::uint32_t ms);
 void UninstallVirtualClock();
 bool VirtualClockInstalled();
+// Called with the virtual time whenever the program sleeps on the virtual clock or a test advances
+// it, so that scripted input can arrive at its moment. nullptr removes it.
+using VirtualClockListener = void (*)(std::uint64_t nowMs);
+void SetVirtualClockListener(VirtualClockListener listener);

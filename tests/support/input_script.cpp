@@ -1,5 +1,8 @@
 #include "support/input_script.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "input/controls.h"
 #include "input/in_input.h"
 
@@ -26,6 +29,40 @@ void PushEvent(Uint8 type) {
   event.type = type;
   SDL_PushEvent(&event);
 }
+namespace {
+struct TimedKey {
+  std::uint32_t ms;
+  SDLKey sym;
+  bool down;
+};
+std::vector<TimedKey> timeline;  // in order of time
+
+void ReleaseDue(std::uint64_t nowMs) {
+  auto due = timeline.begin();
+  while (due != timeline.end() && due->ms <= nowMs) {
+    PushKey(due->sym, due->down);
+    ++due;
+  }
+  timeline.erase(timeline.begin(), due);
+}
+}  // namespace
+
+void KeyAt(std::uint32_t ms, SDLKey sym, bool down) {
+  const auto at = std::upper_bound(timeline.begin(), timeline.end(), ms,
+                                   [](std::uint32_t t, const TimedKey& key) { return t < key.ms; });
+  timeline.insert(at, {ms, sym, down});
+  SetVirtualClockListener(ReleaseDue);
+}
+
+void TapAt(std::uint32_t ms, SDLKey sym) {
+  KeyAt(ms, sym, true);
+  KeyAt(ms, sym, false);
+}
+
+void ClearTimeline() {
+  timeline.clear();
+  SetVirtualClockListener(nullptr);
+}
 }  // namespace script
 
 void InputTest::SetUp() {
@@ -46,9 +83,11 @@ void InputTest::SetUp() {
   IN_SetMouseStateReader(script::ReadMouse);
   ResetControlBindings();
   Paused = false;
+  script::ClearTimeline();
 }
 
 void InputTest::TearDown() {
+  script::ClearTimeline();
   IN_SetMouseStateReader(nullptr);
   IN_Shutdown();
   SDL_SetModState(KMOD_NONE);

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+
 #include "support/fixtures.h"
 
 namespace script {
@@ -12,6 +14,13 @@ extern Uint8 mouseButtons;  // SDL's bits: 1 left, 2 middle, 4 right
 Uint8 ReadMouse(int* x, int* y);
 void PushKey(SDLKey sym, bool down);
 void PushEvent(Uint8 type);
+
+// Key events that reach SDL's queue once the virtual clock has passed their time, for loops that
+// read the controls while they sleep. Cleared with every InputTest.
+void KeyAt(std::uint32_t ms, SDLKey sym, bool down);
+// A press and release at one moment: the loop sees it as the last key, not as a held key.
+void TapAt(std::uint32_t ms, SDLKey sym);
+void ClearTimeline();
 }  // namespace script
 
 // Input started afresh for each test, in a window (no grab unless a test asks for it).
