@@ -20,6 +20,7 @@
 #include "data/planecsv.h"
 #include "data/png.h"
 #include "fuzz_support.h"
+#include "shell/config.h"
 #include "shell/settings.h"
 
 namespace fs = std::filesystem;
@@ -163,6 +164,15 @@ void PicturesSeeds() {
   CA_Shutdown();
 }
 
+// A configuration file of the defaults as the game writes it, and one cut short inside the key
+// bindings.
+void ConfigSeeds() {
+  ApplyConfig({});
+  const Bytes full = ConfigBytes();
+  WriteSeed("config", "defaults", full);
+  WriteSeed("config", "short", Bytes(full.begin(), full.begin() + 500));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -180,6 +190,7 @@ int main(int argc, char** argv) {
   const std::string formatted = FormatManifest(manifest);
   text.insert(text.end(), formatted.begin(), formatted.end());
   WriteSeed("packsources", "manifest", text);
+  ConfigSeeds();
   for (auto step : {MapSeeds, PageSeeds, GraphicsSeeds, PicturesSeeds}) {
     try {
       step();

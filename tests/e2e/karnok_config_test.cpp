@@ -34,8 +34,8 @@ void LinkDefaultData() {
   }
 }
 
-// Whether the process has a handler for SIGTERM, which SDL installs when its video starts and turns
-// into a quit request: from then on the signal is the window's close button.
+// Whether the process has a handler for SIGTERM. SDL installs one when its video starts and turns
+// the signal into a quit request, the same as the window's close button.
 bool CatchesTerm(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   for (std::string line; std::getline(status, line);) {
@@ -46,8 +46,10 @@ bool CatchesTerm(pid_t pid) {
   return false;
 }
 
-// Starts the game headless in the current folder, asks it to close once it listens for that, and
-// returns its exit code (-1 when it did not exit normally within the time).
+// Starts the game headless in the current folder, asks it to close, and returns its exit code (-1
+// when it did not exit normally within the time). A request that arrives while start-up is still
+// going may be discarded with the other pending events, so it is repeated while the game runs,
+// each time only while the game still turns the signal into a request.
 int RunAndClose(const std::vector<std::string>& args) {
   const pid_t pid = fork();
   if (pid == 0) {
@@ -63,12 +65,15 @@ int RunAndClose(const std::vector<std::string>& args) {
   }
   if (pid < 0) return -1;
   using Clock = std::chrono::steady_clock;
-  const auto deadline = Clock::now() + std::chrono::seconds(60);
+  const auto deadline = Clock::now() + std::chrono::seconds(50);
+  auto nextAsk = Clock::now();
   int status = 0;
-  bool asked = false;
   while (Clock::now() < deadline) {
     if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (!asked && CatchesTerm(pid)) asked = kill(pid, SIGTERM) == 0;
+    if (Clock::now() >= nextAsk && CatchesTerm(pid)) {
+      kill(pid, SIGTERM);
+      nextAsk = Clock::now() + std::chrono::seconds(1);
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   kill(pid, SIGKILL);

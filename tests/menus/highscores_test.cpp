@@ -10,9 +10,9 @@ TEST(HighScoresTest, TheBuiltInTableRunsFrom70000DownWithANameForEachRow) {
   std::set<std::string> names;
   for (int i = 0; i < MaxScores; ++i) {
     const HighScore& row = BuiltInScores[i];
-    EXPECT_EQ(row.score, 70000 - 10000 * i);
-    EXPECT_EQ(row.completed, 9 - i);
-    EXPECT_EQ(row.episode, 0);
+    EXPECT_EQ(std::int32_t{row.score}, 70000 - 10000 * i);
+    EXPECT_EQ(int{row.completed}, 9 - i);
+    EXPECT_EQ(int{row.episode}, 0);
     ASSERT_LE(std::strlen(row.name), static_cast<std::size_t>(MaxHighName));
     EXPECT_GT(std::strlen(row.name), 0u);
     names.insert(row.name);

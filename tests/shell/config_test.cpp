@@ -114,7 +114,7 @@ TEST_F(ConfigTest, EveryValueLiesAtItsOffsetAndReadsBack) {
   ApplyConfig(bytes);
   EXPECT_EQ(ConfigBytes(), bytes);
   EXPECT_STREQ(Scores[6].name, "Player 6");
-  EXPECT_EQ(Scores[6].score, 6007);
+  EXPECT_EQ(std::int32_t{Scores[6].score}, 6007);
   EXPECT_EQ(SoundMode, sdm_Off);
   EXPECT_EQ(MusicMode, smm_Off);
   EXPECT_FALSE(mouseenabled);
@@ -125,7 +125,7 @@ TEST_F(ConfigTest, EveryValueLiesAtItsOffsetAndReadsBack) {
   EXPECT_EQ(musicvol, 64);
   EXPECT_TRUE(reversestereo);
   EXPECT_EQ(optionstate.autosave, 0);
-  EXPECT_EQ(optionstate.afterdeath, AFTERDEATH_LOADSAVE);
+  EXPECT_EQ(std::int32_t{optionstate.afterdeath}, AFTERDEATH_LOADSAVE);
 }
 
 TEST_F(ConfigTest, ValuesOutOfRangeAreCorrectedWhenRead) {
@@ -172,7 +172,7 @@ TEST_F(ConfigTest, HighScoreNamesThatFillTheirFieldAreCut) {
   std::memset(&file[2], 'x', 58);
   ApplyConfig(file);
   EXPECT_EQ(std::string(Scores[0].name), std::string(57, 'x'));
-  EXPECT_EQ(Scores[0].score, BuiltInScores[0].score);
+  EXPECT_EQ(std::int32_t{Scores[0].score}, std::int32_t{BuiltInScores[0].score});
 }
 
 TEST_F(ConfigTest, AForeignOrMissingFileGivesTheDefaultsAndKeepsScoresAndBindings) {
@@ -191,7 +191,7 @@ TEST_F(ConfigTest, AForeignOrMissingFileGivesTheDefaultsAndKeepsScoresAndBinding
     EXPECT_EQ(musicvol, 100);
     EXPECT_FALSE(reversestereo);
     EXPECT_EQ(optionstate.autosave, 1);
-    EXPECT_EQ(optionstate.afterdeath, AFTERDEATH_ASK);
+    EXPECT_EQ(std::int32_t{optionstate.afterdeath}, AFTERDEATH_ASK);
     EXPECT_EQ(SoundMode, sdm_On);
     EXPECT_EQ(MusicMode, smm_On);
     // Not in the defaults: what is in memory stays.
@@ -270,7 +270,7 @@ TEST_F(ConfigFileTest, TheAfterDeathModeSurvivesARestart) {
     WriteConfig();
     ResetConfigValues();
     ReadConfig();
-    EXPECT_EQ(optionstate.afterdeath, mode);
+    EXPECT_EQ(std::int32_t{optionstate.afterdeath}, mode);
     EXPECT_EQ(optionstate.autosave, 0);
   }
   EXPECT_EQ(fs::file_size(file_), 728u);
