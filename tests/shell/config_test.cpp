@@ -334,8 +334,9 @@ TEST_F(ConfigFileTest, APathThatDoesNotFitIsNotCut) {
   EXPECT_STREQ(small, "config.kzt");
 }
 
-// The sound settings reach the mixer.
-class ConfigMixerTest : public AudioTest {
+// The sound settings reach the mixer (named for the audio tests, which also run under the thread
+// sanitizer).
+class AudioConfigTest : public AudioTest {
  protected:
   void TearDown() override {
     ResetConfigValues();
@@ -343,7 +344,7 @@ class ConfigMixerTest : public AudioTest {
   }
 };
 
-TEST_F(ConfigMixerTest, VolumesAndStereoOrderReachTheMixer) {
+TEST_F(AudioConfigTest, VolumesAndStereoOrderReachTheMixer) {
   OpenMixer();
   Bytes file = ConfigBytes();
   file[720] = 200;
