@@ -1,9 +1,6 @@
 #include "menus/menu.h"
 
 #include "data/grfile.h"
-#include "input/controls.h"
-#include "input/in_input.h"
-#include "shell/settings.h"
 #include "video/pictures.h"
 
 namespace {
@@ -51,8 +48,6 @@ constexpr std::array<std::uint8_t, 128> BuildAlphaLength() {
   return table;
 }
 
-constexpr int SENSITIVE = 60;  // pointer or stick travel that counts as a direction
-
 // How far below the line the glyph sits.
 int Drop(char c) {
   if (c == '+' || c == '-') return 2;
@@ -83,53 +78,6 @@ int LSWrite_GetLength(const char* text) {
   for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c; ++c)
     if (*c < 128) length += alphaLength[*c];
   return length;
-}
-
-void ReadAnyControl(CursorInfo* ci) {
-  IN_ReadControl(0, ci);
-  bool mouseactive = false;
-  if (mouseenabled && IN_IsInputGrabbed()) {
-    int mousex, mousey;
-    IN_ReadMouseState(&mousex, &mousey);
-    const int dx = mousex - static_cast<int>(screenWidth / 2),
-              dy = mousey - static_cast<int>(screenHeight / 2);
-    if (dy < -SENSITIVE) {
-      ci->dir = dir_North;
-      mouseactive = true;
-    } else if (dy > SENSITIVE) {
-      ci->dir = dir_South;
-      mouseactive = true;
-    }
-    if (dx < -SENSITIVE) {
-      ci->dir = dir_West;
-      mouseactive = true;
-    } else if (dx > SENSITIVE) {
-      ci->dir = dir_East;
-      mouseactive = true;
-    }
-    if (mouseactive) IN_CenterMouse();
-    if (const int buttons = IN_MouseButtons()) {
-      ci->buttons[0] = buttons & 1;
-      ci->buttons[1] = buttons & 2;
-      ci->buttons[2] = buttons & 4;
-      ci->buttons[3] = false;
-      mouseactive = true;
-    }
-  }
-  if (joystickenabled && !mouseactive) {
-    int jx, jy;
-    IN_GetJoyDelta(&jx, &jy);
-    if (jy < -SENSITIVE)
-      ci->dir = dir_North;
-    else if (jy > SENSITIVE)
-      ci->dir = dir_South;
-    if (jx < -SENSITIVE)
-      ci->dir = dir_West;
-    else if (jx > SENSITIVE)
-      ci->dir = dir_East;
-    if (const int buttons = IN_JoyButtons())
-      for (int b = 0; b < 4; ++b) ci->buttons[b] = buttons & (1 << b);
-  }
 }
 
 void CacheLump(int first, int last) {

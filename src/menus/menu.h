@@ -18,13 +18,6 @@ void LSWrite(int x, int y, const char* text);
 // The sum of the advance widths of the text.
 int LSWrite_GetLength(const char* text);
 
-struct CursorInfo;
-
-// Reads the keyboard, then a grabbed mouse when it is enabled (a pointer more than 60 pixels from
-// the window centre gives a direction and is centred again; left, right and middle buttons give
-// buttons 0 to 2), else an enabled joystick (deltas beyond 60, buttons 0 to 3).
-void ReadAnyControl(CursorInfo* ci);
-
 // Loads and releases graphics chunks first to last.
 void CacheLump(int first, int last);
 void UnCacheLump(int first, int last);

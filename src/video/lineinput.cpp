@@ -7,6 +7,7 @@
 
 #include "input/in_input.h"
 #include "menus/menu.h"
+#include "menus/readcontrol.h"
 #include "shell/ticclock.h"
 #include "video/display.h"
 
