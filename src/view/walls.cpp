@@ -140,6 +140,9 @@ std::vector<std::int32_t> columnheight;
 // Copies of the texel columns of patched posts, since patchedwall holds only the latest patch.
 std::vector<std::uint8_t> patchcopies;
 int patchcount;
+// Whether the pending post's last column got its height from its own ray, not from the column
+// before it.
+bool ownheight;
 
 // Ends the pending post: its columns take its texels and height.
 void EndPost() {
@@ -163,6 +166,7 @@ void ContinuePost(int texture) {
   const bool adjacent = postx + postwidth == pixx;
   if ((pixx & 3) && texture == lasttexture) {
     wallheight[pixx] = wallheight[pixx - 1];
+    ownheight = false;
     if (adjacent && wallheight[pixx] == wallheight[postx]) {
       ++postwidth;
       return;
@@ -174,6 +178,7 @@ void ContinuePost(int texture) {
   }
   const int height = CalcHeight();
   wallheight[pixx] = height;
+  ownheight = true;
   if (adjacent && texture == lasttexture && height == wallheight[postx]) {
     ++postwidth;
     return;
@@ -192,6 +197,7 @@ void StartPost(int side, int intercept, int texture) {
   lasttilehit = tilehit;
   lasttexture = texture;
   wallheight[pixx] = CalcHeight();
+  ownheight = true;
   postx = pixx;
   postwidth = 1;
 }
@@ -954,7 +960,19 @@ void AsmRefresh() {
   columnheight.assign(width, 0);
   if (patchcopies.size() < width * TEXTURESIZE) patchcopies.resize(width * TEXTURESIZE);
   patchcount = 0;
-  for (pixx = 0; pixx < viewwidth; ++pixx) CastColumn();
+  for (pixx = 0; pixx < viewwidth; ++pixx) {
+    // Wide views give neighbouring columns the same fine angle, and so the same ray: it meets the
+    // same face at the same texture column and marks the same tiles, and the column continues the
+    // pending post. Only the height rule can tell them apart: on a multiple of 4 a column computes
+    // its own height, which differs from the previous column's when that was copied.
+    if (pixx > 0 && pixelangle[pixx] == pixelangle[pixx - 1] && (ownheight || (pixx & 3)) && lastside != -1 &&
+        postx + postwidth == pixx) {
+      wallheight[pixx] = wallheight[pixx - 1];
+      ++postwidth;
+      continue;
+    }
+    CastColumn();
+  }
 }
 
 void WallRefresh() {
