@@ -9,6 +9,7 @@
 #endif
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
+#define KARNOK_AVX2 1
 #endif
 
 #include "shell/level.h"
@@ -31,6 +32,11 @@ int lastside;
 int lastintercept, lasttilehit, lasttexture, lastpatchnum;
 std::uint8_t patchedwall[TEXTUREAREA];
 int min_wallheight;
+#if defined(KARNOK_AVX2)
+bool wallsUseAvx2 = __builtin_cpu_supports("avx2");
+#else
+bool wallsUseAvx2 = false;
+#endif
 
 namespace {
 
@@ -709,6 +715,31 @@ void FillShortTexelRuns(std::uint8_t* out, std::uint8_t* base, const std::uint8_
 }
 #endif
 
+#if defined(KARNOK_AVX2)
+// The same with AVX2, whose byte broadcast reads the shaded texel straight into all sixteen bytes.
+__attribute__((target("avx2"), always_inline)) inline __m128i ShadedTexel(const std::uint8_t* shade,
+                                                                          const std::uint8_t* texel) {
+  return _mm_set1_epi8(static_cast<char>(shade[*texel]));
+}
+__attribute__((target("avx2"))) void FillShortTexelRunsAvx2(std::uint8_t* out, std::uint8_t* base,
+                                                            const std::uint8_t* texels,
+                                                            const std::uint8_t* lastrun, std::ptrdiff_t edge,
+                                                            std::ptrdiff_t half, const std::uint8_t* shade) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), ShadedTexel(shade, texels));
+  const std::ptrdiff_t half2 = 2 * half, half3 = 3 * half, half4 = 4 * half;
+  for (std::ptrdiff_t rounds = (lastrun - texels) >> 2; rounds > 0; --rounds, texels += 4, edge += half4) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(base + (edge >> 6)), ShadedTexel(shade, texels + 1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(base + ((edge + half) >> 6)), ShadedTexel(shade, texels + 2));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(base + ((edge + half2) >> 6)),
+                     ShadedTexel(shade, texels + 3));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(base + ((edge + half3) >> 6)),
+                     ShadedTexel(shade, texels + 4));
+  }
+  for (; texels != lastrun; ++texels, edge += half)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(base + (edge >> 6)), ShadedTexel(shade, texels + 1));
+}
+#endif
+
 // The rows the post of the given height covers in its column; none without texels (source null).
 PostRows RowsOfPost(const std::uint8_t* source, int height) {
   const int rows = viewheight;
@@ -746,8 +777,15 @@ PostRows RowsOfPost(const std::uint8_t* source, int height) {
     // A texel covers at most ceil(half / 64) rows: below 1024, one store fills its run.
     if (half < 1024)
 #if defined(__SSE2__)
-      FillShortTexelRuns(out, base, texels, lastrun, -static_cast<std::ptrdiff_t>(firsttexel) * half, half,
-                         shade);
+    {
+      const std::ptrdiff_t edge = -static_cast<std::ptrdiff_t>(firsttexel) * half;
+#if defined(KARNOK_AVX2)
+      if (wallsUseAvx2)
+        FillShortTexelRunsAvx2(out, base, texels, lastrun, edge, half, shade);
+      else
+#endif
+        FillShortTexelRuns(out, base, texels, lastrun, edge, half, shade);
+    }
 #else
       FillTexelRuns<false>(out, base, column + post.last + 1, texels, lastrun, start, half, shade);
 #endif
@@ -792,8 +830,7 @@ inline void TurnSquare(const std::uint8_t* columns, int row, std::uint8_t* dest,
 }
 #endif
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#define KARNOK_AVX2_BLOCKS 1
+#if defined(KARNOK_AVX2)
 // The same for two squares at once, one in each half of the wide vectors, from row while the pair
 // ends by end. Returns the first row left over.
 __attribute__((target("avx2"))) int TurnSquarePairs(const std::uint8_t* columns, int row, int end,
@@ -822,7 +859,6 @@ __attribute__((target("avx2"))) int TurnSquarePairs(const std::uint8_t* columns,
   }
   return row;
 }
-const bool haveAvx2 = __builtin_cpu_supports("avx2");
 #endif
 
 // Fills the rows from first to last of the view's columns x0 to x0 + count - 1 with the ceiling or
@@ -859,8 +895,8 @@ void WriteBlock(int x0, int count, int top, int bottom, int viewtop, int viewbot
   int row = top;
 #if defined(__SSE2__)
   if (count == BLOCKWIDTH && end - top >= 16) {
-#if defined(KARNOK_AVX2_BLOCKS)
-    if (haveAvx2) row = TurnSquarePairs(columns, row, end, dest, pitch);
+#if defined(KARNOK_AVX2)
+    if (wallsUseAvx2) row = TurnSquarePairs(columns, row, end, dest, pitch);
 #endif
     for (; row + 16 <= end; row += 16) TurnSquare(columns, row, dest + row * pitch, pitch);
     // The rest as one more square overlapping the last, which writes the same pixels again.

@@ -31,23 +31,33 @@ void UseFrame(std::vector<std::uint8_t>& frame, const Screen& screen) {
   vbufPitch = screen.width;
 }
 
-// Draws the view with the engine and with the reference and compares all of it.
+// Draws the view with the engine, with its AVX2 loops (where the processor has them) and with the
+// plainer ones, and compares all of it with the reference.
 void ExpectFrameAsReference(std::vector<std::uint8_t>& frame, const Screen& screen) {
   const ReferenceView expected = DrawReferenceView();
-  std::fill(frame.begin(), frame.end(), 0xEE);
-  std::memset(spotvis, 0, sizeof spotvis);
-  WallRefresh();
-  for (int y = 0; y < static_cast<int>(screen.height); ++y)
-    for (int x = 0; x < static_cast<int>(screen.width); ++x) {
-      const std::uint8_t drawn = frame[static_cast<size_t>(y) * screen.width + x];
-      if (x < viewwidth && y < viewheight)
-        ASSERT_EQ(+drawn, +expected.pixels[static_cast<size_t>(y) * viewwidth + x]) << "at " << x << "," << y;
-      else
-        ASSERT_EQ(+drawn, 0xEE) << "outside the view at " << x << "," << y;
-    }
-  for (int x = 0; x < viewwidth; ++x) ASSERT_EQ(wallheight[x], expected.heights[x]) << "column " << x;
-  ASSERT_EQ(std::memcmp(&spotvis[0][0], expected.seen.data(), expected.seen.size()), 0);
-  ASSERT_EQ(min_wallheight, expected.minHeight);
+  struct RestoreAvx2 {
+    bool saved = wallsUseAvx2;
+    ~RestoreAvx2() { wallsUseAvx2 = saved; }
+  } restore;
+  for (const bool avx2 : {restore.saved, false}) {
+    SCOPED_TRACE(avx2 ? "AVX2 loops" : "plain loops");
+    wallsUseAvx2 = avx2;
+    std::fill(frame.begin(), frame.end(), 0xEE);
+    std::memset(spotvis, 0, sizeof spotvis);
+    WallRefresh();
+    for (int y = 0; y < static_cast<int>(screen.height); ++y)
+      for (int x = 0; x < static_cast<int>(screen.width); ++x) {
+        const std::uint8_t drawn = frame[static_cast<size_t>(y) * screen.width + x];
+        if (x < viewwidth && y < viewheight)
+          ASSERT_EQ(+drawn, +expected.pixels[static_cast<size_t>(y) * viewwidth + x])
+              << "at " << x << "," << y;
+        else
+          ASSERT_EQ(+drawn, 0xEE) << "outside the view at " << x << "," << y;
+      }
+    for (int x = 0; x < viewwidth; ++x) ASSERT_EQ(wallheight[x], expected.heights[x]) << "column " << x;
+    ASSERT_EQ(std::memcmp(&spotvis[0][0], expected.seen.data(), expected.seen.size()), 0);
+    ASSERT_EQ(min_wallheight, expected.minHeight);
+  }
 }
 
 // A shading row that is no identity, so a texel drawn unshaded (or shaded twice) shows.
