@@ -540,6 +540,15 @@ TEST_F(HelpTest, TheDefaultArticleLaysOutEveryPageWhole) {
     ++pages;
   EXPECT_GE(pages, 3);
 
+  // A caret inside a word would be printed as part of it: every command follows a space, a line
+  // break or another command.
+  for (std::size_t at = generated.find('^', 1); at != std::string::npos; at = generated.find('^', at + 1)) {
+    const bool afterSpace = generated[at - 1] == ' ' || generated[at - 1] == '\n';
+    const bool afterCommand = (at >= 2 && generated.compare(at - 2, 2, "^>") == 0) ||
+                              (at >= 4 && generated.compare(at - 4, 2, "^C") == 0);
+    EXPECT_TRUE(afterSpace || afterCommand) << generated.substr(at - std::min<std::size_t>(at, 12), 16);
+  }
+
   Load(MarkLastWords(generated));
   CacheLayoutGraphics();
   EXPECT_EQ(numpages, pages);

@@ -1,6 +1,6 @@
 // karnok-bench: renders views of a level without presenting them and prints how long a frame
 // takes beside the cost of writing every pixel once and of converting the frame for the display;
-// "shot" writes one rendered view to a PNG in the game palette.
+// "shot" writes one rendered view to a PNG in the game palette; "help" writes the help pages.
 #include <SDL.h>
 #include <unistd.h>
 
@@ -18,6 +18,7 @@
 #include "data/pagefile.h"
 #include "data/png.h"
 #include "data/toolerror.h"
+#include "help_pages.h"
 #include "player/movement.h"
 #include "shell/gamestate.h"
 #include "shell/level.h"
@@ -47,7 +48,8 @@ struct Pose {
   std::fprintf(
       stderr,
       "usage: karnok-bench frames [--res WxH ...] [--map N] [--frames K] [--data DIR]\n"
-      "       karnok-bench shot --map N --x X --y Y --angle A --res WxH --out FILE.png [--data DIR]\n");
+      "       karnok-bench shot --map N --x X --y Y --angle A --res WxH --out FILE.png [--data DIR]\n"
+      "       karnok-bench help --out DIR [--res WxH] [--data DIR]\n");
   std::exit(2);
 }
 
@@ -282,6 +284,24 @@ int Shot(int argc, char** argv) {
   return 0;
 }
 
+int Help(int argc, char** argv) {
+  Resolution res{320, 200};
+  std::string out;
+  std::filesystem::path data = DefaultDataFolder();
+  if ((argc - 2) % 2 != 0) Usage();
+  for (int i = 2; i + 1 < argc; i += 2) {
+    const std::string arg = argv[i];
+    if (arg == "--out")
+      out = argv[i + 1];
+    else if (arg == "--data")
+      data = argv[i + 1];
+    else if (arg != "--res" || !ParseResolution(argv[i + 1], res))
+      Usage();
+  }
+  if (out.empty()) Usage();
+  return WriteHelpPages(data, std::filesystem::absolute(out), res.width, res.height);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -291,5 +311,6 @@ int main(int argc, char** argv) {
   const std::string command = argv[1];
   if (command == "frames") return Frames(argc, argv);
   if (command == "shot") return Shot(argc, argv);
+  if (command == "help") return Help(argc, argv);
   Usage();
 }

@@ -3,9 +3,12 @@
 namespace content {
 
 // Pages of 15 rows in font 0. ^C sets the ink (00 black, B7 blood red, E7 deep blue), ^G places a
-// picture (y, x, chunk) that the words flow around, ^L moves the pen (y, x).
+// picture (y, x, chunk) that the words flow around, ^L moves the pen (y, x); titles start at x 36,
+// clear of the frame's corner ornament. Each line is one row beside the pictures; a caret inside a
+// word belongs to the word, so commands after a word follow a space.
 std::string HelpArticle() {
   return R"(^P
+^L 16,36
 ^CB7KARNOK: VORTHEIM
 ^C00
 ^G 24,264,115
@@ -22,6 +25,7 @@ will not die easily.
 ^CE7Arrows, ^CE7Page ^CE7Up ^C00and ^CE7Page ^CE7Down ^C00turn
 the pages. ^CE7Escape ^C00leaves.
 ^P
+^L 16,36
 ^CB7MOVING AND FIGHTING
 ^C00
 ^CE7Arrows ^C00walk and turn.
@@ -36,12 +40,13 @@ the right one strafes and the middle one
 opens doors. All of it can be changed
 under Options, Controls.
 ^P
+^L 16,36
 ^CB7WEAPONS
 ^C00
-^CE71 ^C00fists^>^CE78 ^C00chainsaw
-^CE72 ^C00pistol^>^CE73 ^C00shotgun, Twinbore
-^CE74 ^C00chaingun^>^CE75 ^C00rocket launcher
-^CE76 ^C00plasma gun^>^CE77 ^C00Novacannon
+^CE71 ^C00fists ^>^CE78 ^C00chainsaw
+^CE72 ^C00pistol ^>^CE73 ^C00shotgun, Twinbore
+^CE74 ^C00chaingun ^>^CE75 ^C00rocket launcher
+^CE76 ^C00plasma gun ^>^CE77 ^C00Novacannon
 
 The Twinbore spends two shells a blast,
 the Novacannon forty cells. When a weapon
@@ -52,30 +57,32 @@ up by itself.
 ^G 134,80,86
 ^G 124,120,87
 ^G 132,152,88
-^L 146,184
+^L 136,184
 Bullets, shells,
+^L 146,184
 rockets and cells.
 ^P
+^L 16,36
 ^CB7HEALTH, ARMOR AND KEYS
 ^C00
-^G 30,16,82
+^G 40,16,82
 Stimpacks and health packs mend
 you up to 100. Health bonuses and
 the Vitaglobe take you past it.
 
-^G 70,16,83
+^G 80,16,83
 Green armor soaks up hits, the
 Aegisplate soaks up more. Every
 armor bonus counts.
 
-^G 110,24,89
-^G 118,24,90
-^G 126,24,91
+^G 120,24,89
+^G 128,24,90
+^G 136,24,91
 A door marked in yellow, blue or
-red opens only for its key. The
-key lies on the same level, and
-it is often guarded.
+red opens only for its key. The key
+lies on the same level, well guarded.
 ^P
+^L 16,36
 ^CB7POWERS
 ^C00
 ^CE7Berserk: ^C00your fists hit like a hammer.
@@ -89,6 +96,7 @@ you.
 Timed powers flicker when they are about
 to run out.
 ^P
+^L 16,36
 ^CB7SURVIVING VORTHEIM
 ^C00
 Monsters wake to gunfire. Closed doors

@@ -1,0 +1,70 @@
+// "karnok-bench help": lays out every page of the data set's help article as the reader shows it
+// and writes each screen to a PNG, so that an article can be looked at without the control panel.
+#include "help_pages.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "data/grfile.h"
+#include "data/mapfile.h"
+#include "data/png.h"
+#include "data/toolerror.h"
+#include "menus/help.h"
+#include "menus/menu.h"
+#include "shell/settings.h"
+#include "video/display.h"
+#include "video/fonts.h"
+
+int WriteHelpPages(const std::filesystem::path& data, const std::filesystem::path& out, unsigned width,
+                   unsigned height) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  std::error_code error;
+  std::filesystem::create_directories(out, error);
+  std::filesystem::current_path(data, error);
+  if (error) {
+    std::fprintf(stderr, "karnok-bench: cannot enter the data folder %s\n", data.c_str());
+    return 1;
+  }
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "karnok-bench: %s\n", SDL_GetError());
+    return 1;
+  }
+  std::strcpy(extension, "kzt");
+  std::strcpy(graphext, "kzt");
+  fullscreen = false;
+  screenWidth = width;
+  screenHeight = height;
+  VL_SetVGAPlaneMode();
+  CA_Startup();
+  CacheLump(MENUFONT_FIRST, MENUFONT_LAST);
+  fontnumber = 0;
+  CA_CacheGrChunk(STARTFONT);
+  CA_CacheGrChunk(HELP_ARTICLE_CHUNK);
+  const auto* article = reinterpret_cast<const char*>(grsegs[HELP_ARTICLE_CHUNK]);
+  StartArticle({article, article ? static_cast<std::size_t>(grsegsizes[HELP_ARTICLE_CHUNK]) : 0});
+  CacheLayoutGraphics();
+  for (int page = 1; page <= numpages; ++page) {
+    PageLayout(true);
+    IndexedImage image(screenBuffer->w, screenBuffer->h);
+    for (int row = 0; row < screenBuffer->h; ++row)
+      std::memcpy(&image.at(0, row),
+                  static_cast<std::uint8_t*>(screenBuffer->pixels) + row * screenBuffer->pitch,
+                  static_cast<std::size_t>(screenBuffer->w));
+    const std::filesystem::path file = out / ("help-page-" + std::to_string(page) + ".png");
+    try {
+      WritePng(file, image);
+    } catch (const ToolError& e) {
+      std::fprintf(stderr, "karnok-bench: %s\n", e.what());
+      return 1;
+    }
+    std::printf("%s: page %d of %d\n", file.c_str(), page, numpages);
+  }
+  CA_Shutdown();
+  VL_Shutdown();
+  SDL_Quit();
+  return 0;
+}
