@@ -164,6 +164,31 @@ void PicturesSeeds() {
   CA_Shutdown();
 }
 
+// The help target's input is the article itself: the default article whole, each of its pages
+// alone, and a short article that uses every command.
+void HelpSeeds() {
+  CAL_SetupGrFile();
+  CA_CacheGrChunk(README_LUMP_START);
+  if (grsegs[README_LUMP_START]) {
+    const std::string article(reinterpret_cast<const char*>(grsegs[README_LUMP_START]),
+                              static_cast<std::size_t>(grsegsizes[README_LUMP_START]));
+    WriteSeed("help", "default", Bytes(article.begin(), article.end()));
+    int page = 0;
+    for (std::size_t at = article.find("^P"); at != std::string::npos;) {
+      const std::size_t next = article.find("^P", at + 2);
+      const std::string alone = article.substr(at, next == std::string::npos ? std::string::npos : next - at);
+      const std::string seed = alone.find("^E") == std::string::npos ? alone + "^E" : alone;
+      WriteSeed("help", "page-" + std::to_string(++page), Bytes(seed.begin(), seed.end()));
+      at = next;
+    }
+  }
+  const std::string every =
+      "^P\n^; every command\n^L 16,36\n^CB7Title ^c00\n^G 30,16,82\n^T 80,200,83,2\n^B 150,20,100,10\n"
+      "word\tafter a tab ^>centre ^Xno command\n^P\nsecond page\n^E";
+  WriteSeed("help", "every-command", Bytes(every.begin(), every.end()));
+  CA_Shutdown();
+}
+
 // A configuration file of the defaults as the game writes it, and one cut short inside the key
 // bindings.
 void ConfigSeeds() {
@@ -191,7 +216,7 @@ int main(int argc, char** argv) {
   text.insert(text.end(), formatted.begin(), formatted.end());
   WriteSeed("packsources", "manifest", text);
   ConfigSeeds();
-  for (auto step : {MapSeeds, PageSeeds, GraphicsSeeds, PicturesSeeds}) {
+  for (auto step : {MapSeeds, PageSeeds, GraphicsSeeds, PicturesSeeds, HelpSeeds}) {
     try {
       step();
     } catch (const QuitCalled& quit) {

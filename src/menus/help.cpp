@@ -157,8 +157,7 @@ void TimedPicCommand() {
   picx &= ~7;
   CheckPicture("PageLayout", picnum, picx, picy);
   VH_UpdateScreen();
-  const std::uint32_t start = GetTimeCount();
-  while (GetTimeCount() - start < static_cast<std::uint32_t>(picdelay)) DelayMilliseconds(5);
+  Delay(picdelay);
   VWB_DrawPic(picx, picy, picnum);
 }
 
