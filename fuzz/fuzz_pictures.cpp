@@ -1,9 +1,8 @@
 // The pictures and fonts as drawn: a graphics file set packed from the chunks of the input, opened
 // as the game opens it, and every picture, tile, latch and string in both fonts and the menu font
-// drawn into an 8-bit surface at scale factor 1 or 3.
+// drawn into an 8-bit surface at scale factor 1 and then at 3.
 //
-// Input: one byte whose low bit picks scale factor 3, then records of a chunk number (u16), a
-// length (u32) and that many bytes of the expanded chunk.
+// Input: records of a chunk number (u16), a length (u32) and that many bytes of the expanded chunk.
 #include <unistd.h>
 
 #include <cstdio>
@@ -114,10 +113,8 @@ void DrawLatches() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzInit();
-  if (size < 1) return 0;
-  const unsigned scale = (data[0] & 1) ? 3 : 1;
   std::array<std::optional<Bytes>, NUMCHUNKS> chunks;
-  ByteReader records({data + 1, size - 1});
+  ByteReader records({data, size});
   while (records.remaining() >= 6) {
     const unsigned chunk = records.U16() % NUMCHUNKS;
     const std::uint32_t length = records.U32();
@@ -136,14 +133,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(LogFolder());
-  UseSurface(scale);
   RunRefusable([] {
     CAL_SetupGrFile();
     CA_CacheGrChunk(STARTFONT);
     CA_CacheGrChunk(STARTFONT + 1);
-    DrawText();
-    DrawPictures();
-    DrawLatches();
+    for (unsigned scale : {1u, 3u}) {
+      UseSurface(scale);
+      DrawText();
+      DrawPictures();
+      DrawLatches();
+    }
   });
   FreeLatchMem();
   CA_Shutdown();

@@ -151,16 +151,8 @@ void PicturesSeeds() {
       }
     return out;
   };
-  const Bytes full = records({{0, 3}, {69, 69}, {76, 141}, {206, 270}});
-  for (std::uint8_t scale : {0, 1}) {
-    Bytes seed{scale};
-    seed.insert(seed.end(), full.begin(), full.end());
-    WriteSeed("pictures", scale ? "default-scale3" : "default-scale1", seed);
-  }
-  Bytes small{1};
-  const Bytes few = records({{0, 2}, {238, 240}, {270, 270}});
-  small.insert(small.end(), few.begin(), few.end());
-  WriteSeed("pictures", "fonts-and-tiles", small);
+  WriteSeed("pictures", "default", records({{0, 3}, {69, 69}, {76, 141}, {206, 270}}));
+  WriteSeed("pictures", "fonts-and-tiles", records({{0, 2}, {238, 240}, {270, 270}}));
   CA_Shutdown();
 }
 
