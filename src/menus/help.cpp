@@ -19,7 +19,7 @@
 
 const char* text;
 int pagenum, numpages;
-std::array<int, TEXTROWS> leftmargin, rightmargin;
+std::array<int, HELP_ROWS> leftmargin, rightmargin;
 int rowon;
 int picx, picy, picnum, picdelay;
 bool layoutdone;
@@ -55,7 +55,7 @@ int Upper(int c) { return c == kEnd ? kEnd : std::toupper(c); }
 bool OnCommand(int letter) { return Peek() == '^' && Upper(Peek(1)) == letter; }
 
 // Row of a design y, kept to the page's rows.
-int RowOf(int y) { return std::clamp((y - TOPMARGIN) / FONTHEIGHT, 0, TEXTROWS - 1); }
+int RowOf(int y) { return std::clamp((y - HELP_TOPMARGIN) / HELP_ROWHEIGHT, 0, HELP_ROWS - 1); }
 
 // Refuses a picture the article cannot show: outside the picture chunks, not in the graphics file
 // or not fitting the screen at (x, y). `who` names the step for the message.
@@ -82,7 +82,7 @@ void DrawFrame() {
 void DrawBar(int y, int x, int width, int height) {
   width = std::min(width, kDesignWidth - x);
   height = std::min(height, kDesignHeight - y);
-  if (width > 0 && height > 0) VWB_Bar(x, y, width, height, BACKCOLOR);
+  if (width > 0 && height > 0) VWB_Bar(x, y, width, height, HELP_BACKCOLOR);
 }
 
 // ^C: two hexadecimal digits directly after the letter.
@@ -102,7 +102,7 @@ void PicCommand() {
   const int width = pictable[picnum - STARTPICS].width;
   const int height = pictable[picnum - STARTPICS].height;
   VWB_DrawPic(picx, picy, picnum);
-  const bool lefthand = picx + width / 2 <= SCREENMID;
+  const bool lefthand = picx + width / 2 <= HELP_MIDDLE;
   const int first = RowOf(picy);
   const int last = RowOf(picy + height);
   for (int row = first; row <= last; ++row) {
@@ -162,7 +162,7 @@ void TimedPicCommand() {
 }
 
 void NewLine() {
-  if (rowon == TEXTROWS - 1) {
+  if (rowon == HELP_ROWS - 1) {
     // The page is full: what is left of it is not shown, and the next page starts at its ^P.
     layoutdone = true;
     while (Peek() != kEnd && !OnCommand('E') && !OnCommand('P')) Advance();
@@ -170,7 +170,7 @@ void NewLine() {
   }
   ++rowon;
   px = leftmargin[rowon];
-  py += FONTHEIGHT;
+  py += HELP_ROWHEIGHT;
 }
 
 void HandleCommand() {
@@ -202,7 +202,7 @@ void HandleCommand() {
       break;
     case '>':
       Advance();
-      px = SCREENMID;
+      px = HELP_MIDDLE;
       break;
     case 'L': {
       Advance();
@@ -210,7 +210,7 @@ void HandleCommand() {
       const int x = ParseNumber();
       rowon = RowOf(y);
       px = x;
-      py = TOPMARGIN + FONTHEIGHT * rowon;
+      py = HELP_TOPMARGIN + HELP_ROWHEIGHT * rowon;
       RipToEOL();
       break;
     }
@@ -232,10 +232,10 @@ void HandleCommand() {
 }
 
 void HandleWord() {
-  char word[WORDLIMIT];
+  char word[HELP_WORDLIMIT];
   int length = 0;
   while (Peek() > ' ' && Peek() < 0x80) {
-    if (length == WORDLIMIT - 1) Quit("PageLayout: Word limit exceeded");
+    if (length == HELP_WORDLIMIT - 1) Quit("PageLayout: Word limit exceeded");
     word[length++] = static_cast<char>(Peek());
     Advance();
   }
@@ -248,7 +248,7 @@ void HandleWord() {
   }
   VWB_DrawPropString(word);
   while (Peek() == ' ') {
-    px += SPACEWIDTH;
+    px += HELP_SPACEWIDTH;
     Advance();
   }
 }
@@ -263,10 +263,10 @@ void PageLayout(bool shownumber) {
   const std::uint8_t oldcolour = fontcolor;
   fontcolor = 0;
   DrawFrame();
-  leftmargin.fill(LEFTMARGIN);
-  rightmargin.fill(RIGHTMARGIN);
-  px = LEFTMARGIN;
-  py = TOPMARGIN;
+  leftmargin.fill(HELP_LEFTMARGIN);
+  rightmargin.fill(HELP_RIGHTMARGIN);
+  px = HELP_LEFTMARGIN;
+  py = HELP_TOPMARGIN;
   rowon = 0;
   layoutdone = false;
 
@@ -313,7 +313,7 @@ void CacheLayoutGraphics() {
   pagenum = 0;
   numpages = 0;
   for (;;) {
-    if (Peek() == kEnd || text - start >= TEXTSCAN_LIMIT)
+    if (Peek() == kEnd || text - start >= HELP_SCANLIMIT)
       Quit("CacheLayoutGraphics: No ^E to terminate file!");
     if (Peek() != '^') {
       Advance();
@@ -341,7 +341,7 @@ void ShowArticle(std::span<const char> article) {
   const int oldfont = fontnumber;
   fontnumber = 0;
   CA_CacheGrChunk(STARTFONT);
-  VWB_Bar(0, 0, kDesignWidth, kDesignHeight, BACKCOLOR);
+  VWB_Bar(0, 0, kDesignWidth, kDesignHeight, HELP_BACKCOLOR);
   CacheLayoutGraphics();
 
   bool newpage = true;
@@ -398,11 +398,11 @@ void ShowArticle(std::span<const char> article) {
 
 void HelpScreens() {
   CacheLump(MENUFONT_FIRST, MENUFONT_LAST);
-  CA_CacheGrChunk(HELP_ARTICLE_CHUNK);
-  const auto* article = reinterpret_cast<const char*>(grsegs[HELP_ARTICLE_CHUNK]);
-  const std::size_t size = article ? static_cast<std::size_t>(grsegsizes[HELP_ARTICLE_CHUNK]) : 0;
+  CA_CacheGrChunk(README_LUMP_START);
+  const auto* article = reinterpret_cast<const char*>(grsegs[README_LUMP_START]);
+  const std::size_t size = article ? static_cast<std::size_t>(grsegsizes[README_LUMP_START]) : 0;
   ShowArticle({article, size});
-  CA_UnCacheGrChunk(HELP_ARTICLE_CHUNK);
+  CA_UnCacheGrChunk(README_LUMP_START);
   VL_FadeOut(0, 255, 0, 0, 0, 30);
   UnCacheLump(MENUFONT_FIRST, MENUFONT_LAST);
 }

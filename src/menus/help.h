@@ -8,17 +8,16 @@
 #include <cstddef>
 #include <span>
 
-inline constexpr int HELP_ARTICLE_CHUNK = 271;  // helpextern
-inline constexpr int TEXTROWS = 15;
-inline constexpr int BACKCOLOR = 108;  // the help screen's background and the bar command's fill
-inline constexpr int SPACEWIDTH = 7;
-inline constexpr int WORDLIMIT = 80;          // a word of this many characters is refused
-inline constexpr int TEXTSCAN_LIMIT = 30000;  // the ^E must stand within this many characters
-inline constexpr int LEFTMARGIN = 16;
-inline constexpr int RIGHTMARGIN = 304;
-inline constexpr int TOPMARGIN = 16;
-inline constexpr int FONTHEIGHT = 10;  // row spacing
-inline constexpr int SCREENMID = 160;
+inline constexpr int HELP_ROWS = 15;
+inline constexpr int HELP_BACKCOLOR = 108;  // the help screen's background and the bar command's fill
+inline constexpr int HELP_SPACEWIDTH = 7;
+inline constexpr int HELP_WORDLIMIT = 80;     // a word of this many characters is refused
+inline constexpr int HELP_SCANLIMIT = 30000;  // the ^E must stand within this many characters
+inline constexpr int HELP_LEFTMARGIN = 16;
+inline constexpr int HELP_RIGHTMARGIN = 304;
+inline constexpr int HELP_TOPMARGIN = 16;
+inline constexpr int HELP_ROWHEIGHT = 10;  // row spacing
+inline constexpr int HELP_MIDDLE = 160;
 inline constexpr int H_BACKGROUND = 71;  // page frame: background, top, left, right, bottom
 inline constexpr int H_TOP = 50;
 inline constexpr int H_LEFT = 51;
@@ -29,7 +28,7 @@ inline constexpr int H_BOTTOM = 53;
 // StartArticle); it never leaves the article's bytes.
 extern const char* text;
 extern int pagenum, numpages;
-extern std::array<int, TEXTROWS> leftmargin, rightmargin;
+extern std::array<int, HELP_ROWS> leftmargin, rightmargin;
 extern int rowon;
 extern int picx, picy, picnum, picdelay;
 extern bool layoutdone;

@@ -131,10 +131,10 @@ TEST_F(HelpTest, PicturesMakeTheWordsFlowAroundThem) {
     Load(article);
     CacheLayoutGraphics();
     PageLayout(false);
-    for (int row = 0; row < TEXTROWS; ++row) {
+    for (int row = 0; row < HELP_ROWS; ++row) {
       const bool covered = row >= c.firstRow && row <= c.lastRow;
-      EXPECT_EQ(leftmargin[row], covered && c.lefthand ? c.margin : LEFTMARGIN) << row;
-      EXPECT_EQ(rightmargin[row], covered && !c.lefthand ? c.margin : RIGHTMARGIN) << row;
+      EXPECT_EQ(leftmargin[row], covered && c.lefthand ? c.margin : HELP_LEFTMARGIN) << row;
+      EXPECT_EQ(rightmargin[row], covered && !c.lefthand ? c.margin : HELP_RIGHTMARGIN) << row;
     }
   }
 }
@@ -181,7 +181,7 @@ TEST_F(HelpTest, WordsAdvanceByTheirWidthAndSevenPerSpace) {
   Load("^P\nab   cd ^E");  // a ^ inside a word is part of it: the space ends "cd"
   CacheLayoutGraphics();
   PageLayout(false);
-  EXPECT_EQ(px, LEFTMARGIN + WidthOf("ab") + 3 * SPACEWIDTH + WidthOf("cd") + SPACEWIDTH);
+  EXPECT_EQ(px, HELP_LEFTMARGIN + WidthOf("ab") + 3 * HELP_SPACEWIDTH + WidthOf("cd") + HELP_SPACEWIDTH);
 }
 
 TEST_F(HelpTest, AWordThatDoesNotFitTheLastRowEndsThePage) {
@@ -204,7 +204,7 @@ TEST_F(HelpTest, WordsWrapAtTheRightMargin) {
   const int width = WidthOf("wordy");
   // Each line holds as many "wordy " as fit between 16 and 304.
   int perLine = 0;
-  for (int x = LEFTMARGIN; x + width <= RIGHTMARGIN; x += width + SPACEWIDTH) ++perLine;
+  for (int x = HELP_LEFTMARGIN; x + width <= HELP_RIGHTMARGIN; x += width + HELP_SPACEWIDTH) ++perLine;
   std::string article = "^P\n";
   for (int i = 0; i < perLine + 1; ++i) article += "wordy ";
   article += "^E";
@@ -212,7 +212,7 @@ TEST_F(HelpTest, WordsWrapAtTheRightMargin) {
   CacheLayoutGraphics();
   PageLayout(false);
   EXPECT_EQ(rowon, 1);
-  EXPECT_EQ(px, LEFTMARGIN + width + SPACEWIDTH);
+  EXPECT_EQ(px, HELP_LEFTMARGIN + width + HELP_SPACEWIDTH);
 }
 
 TEST_F(HelpTest, ColourCommandReadsTwoHexDigits) {
@@ -250,12 +250,12 @@ TEST_F(HelpTest, NumbersSkipWhatIsNoDigitAndStopAtTheEnd) {
 }
 
 TEST_F(HelpTest, TheThreeRefusals) {
-  const std::string fineWord(WORDLIMIT - 1, 'w');
+  const std::string fineWord(HELP_WORDLIMIT - 1, 'w');
   Load("^P\n" + fineWord + "\n^E");
   CacheLayoutGraphics();
   PageLayout(false);
   EXPECT_TRUE(layoutdone);
-  Load(std::string("^P\n") + std::string(TEXTSCAN_LIMIT - 10, ' ') + "^E");
+  Load(std::string("^P\n") + std::string(HELP_SCANLIMIT - 10, ' ') + "^E");
   CacheLayoutGraphics();
   EXPECT_EQ(numpages, 1);
 
@@ -266,11 +266,11 @@ TEST_F(HelpTest, TheThreeRefusals) {
   };
   const char* noEnd = "CacheLayoutGraphics: No ^E to terminate file!";
   const Case cases[] = {
-      {"^P\n" + std::string(WORDLIMIT, 'w') + "\n^E", true, "PageLayout: Word limit exceeded"},
+      {"^P\n" + std::string(HELP_WORDLIMIT, 'w') + "\n^E", true, "PageLayout: Word limit exceeded"},
       {"  \n\x90 text ^P\n^E", true, "PageLayout: Text not headed with ^P"},
       {"^P\nno end", false, noEnd},
       {"^P\nends in a caret ^", false, noEnd},
-      {"^P\n" + std::string(TEXTSCAN_LIMIT, ' ') + "^E", false, noEnd},
+      {"^P\n" + std::string(HELP_SCANLIMIT, ' ') + "^E", false, noEnd},
       {"^P\n^G 20,20,", false, noEnd},  // arguments that run off the end
       {"", false, noEnd},
   };
@@ -502,7 +502,7 @@ TEST_F(HelpReaderTest, HelpScreensShowsTheDefaultArticleAndFadesOut) {
   HelpScreens();
   EXPECT_EQ(pagenum, 2);
   EXPECT_TRUE(screenfaded);
-  EXPECT_EQ(grsegs[HELP_ARTICLE_CHUNK], nullptr);
+  EXPECT_EQ(grsegs[README_LUMP_START], nullptr);
   EXPECT_EQ(grsegs[MENUFONT_FIRST], nullptr);
 }
 
@@ -529,11 +529,11 @@ std::string MarkLastWords(const std::string& article) {
 }
 
 TEST_F(HelpTest, TheDefaultArticleLaysOutEveryPageWhole) {
-  CA_CacheGrChunk(HELP_ARTICLE_CHUNK);
-  ASSERT_NE(grsegs[HELP_ARTICLE_CHUNK], nullptr);
+  CA_CacheGrChunk(README_LUMP_START);
+  ASSERT_NE(grsegs[README_LUMP_START], nullptr);
   const std::string generated = content::HelpArticle();
-  const std::string_view packed(reinterpret_cast<const char*>(grsegs[HELP_ARTICLE_CHUNK]),
-                                static_cast<std::size_t>(grsegsizes[HELP_ARTICLE_CHUNK]));
+  const std::string_view packed(reinterpret_cast<const char*>(grsegs[README_LUMP_START]),
+                                static_cast<std::size_t>(grsegsizes[README_LUMP_START]));
   EXPECT_EQ(packed, generated);
   int pages = 0;
   for (std::size_t at = generated.find("^P"); at != std::string::npos; at = generated.find("^P", at + 1))
@@ -557,7 +557,7 @@ TEST_F(HelpTest, TheDefaultArticleLaysOutEveryPageWhole) {
     PageLayout(true);
     EXPECT_EQ(pagenum, page);
     EXPECT_GT(CountColour(0xF5), 0);
-    for (int row = 0; row < TEXTROWS; ++row) EXPECT_LT(leftmargin[row], rightmargin[row]);
+    for (int row = 0; row < HELP_ROWS; ++row) EXPECT_LT(leftmargin[row], rightmargin[row]);
   }
   EXPECT_EQ(Position(), Find("^E"));
 }

@@ -43,9 +43,9 @@ int WriteHelpPages(const std::filesystem::path& data, const std::filesystem::pat
   CacheLump(MENUFONT_FIRST, MENUFONT_LAST);
   fontnumber = 0;
   CA_CacheGrChunk(STARTFONT);
-  CA_CacheGrChunk(HELP_ARTICLE_CHUNK);
-  const auto* article = reinterpret_cast<const char*>(grsegs[HELP_ARTICLE_CHUNK]);
-  StartArticle({article, article ? static_cast<std::size_t>(grsegsizes[HELP_ARTICLE_CHUNK]) : 0});
+  CA_CacheGrChunk(README_LUMP_START);
+  const auto* article = reinterpret_cast<const char*>(grsegs[README_LUMP_START]);
+  StartArticle({article, article ? static_cast<std::size_t>(grsegsizes[README_LUMP_START]) : 0});
   CacheLayoutGraphics();
   for (int page = 1; page <= numpages; ++page) {
     PageLayout(true);
