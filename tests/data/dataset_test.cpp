@@ -8,11 +8,14 @@
 
 #include "data/data_test_support.h"
 #include "data/files.h"
+#include "data/graphics.h"
+#include "data/grfile.h"
 #include "data/manifest.h"
 #include "data/planecsv.h"
 #include "data/png.h"
 #include "data/toolerror.h"
 #include "support/fixtures.h"
+#include "support/graphics_set.h"
 
 namespace fs = std::filesystem;
 
@@ -116,6 +119,29 @@ TEST_F(DataSetTest, AnEmptyFolderPacksAndCheckListsWhatIsMissing) {
   EXPECT_TRUE(mentions("sounds/barrel_explode.wav: sound 0 is missing"));
   EXPECT_TRUE(mentions("sounds/nova_fire.wav: sound 1 is not a WAV file SDL can load"));
   EXPECT_TRUE(mentions("music/title.mid: music 0 does not start with a MIDI header (MThd)"));
+}
+
+TEST_F(DataSetTest, CheckReportsAFontWhoseGlyphsLeaveTheChunk) {
+  std::array<std::optional<Bytes>, NUMCHUNKS> chunks;
+  chunks[0] = Bytes(NUMPICS * sizeof(pictabletype), 0);
+  Bytes font = FontChunkBytes(2, {{'A', {"##", "##"}}});
+  font[2 + 2 * 'A'] = 0xFF;  // the glyph of A now starts at 1023, past the chunk's end
+  chunks[STARTFONT] = font;
+  const GraphicsFiles files = CAL_WriteGraphicsFiles(chunks);
+  fs::create_directories("bad");
+  WriteBinaryFile("bad/vgadict.kzt", files.vgadict);
+  WriteBinaryFile("bad/vgahead.kzt", files.vgahead);
+  WriteBinaryFile("bad/vgagraph.kzt", files.vgagraph);
+  const auto problems = CheckDataSet("bad");
+  const std::string expected =
+      "vgagraph.kzt: font chunk 1: the glyph of character 65 (offset 1023, 2 x 2) lies outside the chunk's "
+      "774 "
+      "bytes";
+  bool found = false;
+  for (const auto& p : problems) found = found || p.find(expected) != std::string::npos;
+  std::string all;
+  for (const auto& p : problems) all += p + "\n";
+  EXPECT_TRUE(found) << all;
 }
 
 TEST_F(DataSetTest, PackRefusesBadFilesNamingThem) {

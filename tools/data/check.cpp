@@ -139,9 +139,8 @@ class Checker {
 
  private:
   void CheckChunk(int c, ByteSpan chunk, const std::string& where) {
-    if (c == 1 || c == 2) {
-      if (!FontIsWellFormed(chunk)) problems.push_back(where + " (font) has glyphs outside the chunk");
-    } else if (c >= STARTPICS && c < STARTTILE8) {
+    // A font whose glyphs leave its chunk is refused by the cache itself.
+    if (c >= STARTPICS && c < STARTTILE8) {
       const pictabletype size = pictable[c - STARTPICS];
       if (size.width <= 0 || size.height <= 0 || size.width % 4)
         problems.push_back(where + ": picture-table entry " + std::to_string(c - STARTPICS) + " gives " +
@@ -156,23 +155,6 @@ class Checker {
       if (text.find("^E") == std::string_view::npos && text.find("^e") == std::string_view::npos)
         problems.push_back(where + " (help text) has no ^E within its first 30000 characters");
     }
-  }
-
-  static bool FontIsWellFormed(ByteSpan chunk) {
-    ByteReader in(chunk);
-    const int height = in.I16();
-    std::int16_t offsets[256];
-    for (auto& o : offsets) o = in.I16();
-    std::uint8_t widths[256];
-    for (auto& w : widths) w = in.U8();
-    if (in.failed() || height < 0) return false;
-    for (int c = 0; c < 256; ++c) {
-      if (!widths[c]) continue;
-      if (offsets[c] < 0 ||
-          static_cast<std::size_t>(offsets[c]) + std::size_t{widths[c]} * height > chunk.size())
-        return false;
-    }
-    return true;
   }
 
   void CheckMediaFile(const char* folder, const char* name, const char* kind, std::size_t number) {
