@@ -1,10 +1,16 @@
-// Runs karnok-bench as a process on the default data set: the frame timings and the view shot.
+// Runs karnok-bench as a process on the default data set: the frame timings, the view shot and the
+// help pages.
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "content/pictures.h"
+#include "data/graphics.h"
+#include "data/grfile.h"
 #include "data/png.h"
 #include "shell/gamestate.h"
 #include "shell/level.h"
@@ -79,6 +85,51 @@ TEST(BenchProcess, ShotWritesTheViewFromThePlayersStart) {
                    "a.png"})
                 .exitCode,
             2);
+}
+
+TEST(BenchProcess, HelpWritesEveryPageOrTheRefusal) {
+  ScratchDir dir;
+  const ProcessResult run = Bench({"help", "--out", "pages", "--data", DefaultDataDir().string()});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const std::string article = content::HelpArticle();
+  int pages = 0;
+  for (std::size_t at = article.find("^P"); at != std::string::npos; at = article.find("^P", at + 1)) ++pages;
+  EXPECT_EQ(Lines(run.output).size(), static_cast<std::size_t>(pages));
+  IndexedImage previous;
+  for (int page = 1; page <= pages; ++page) {
+    const IndexedImage image = ReadPng(dir.path() / "pages" / ("help-page-" + std::to_string(page) + ".png"));
+    EXPECT_EQ(image.width, 320);
+    EXPECT_EQ(image.height, 200);
+    EXPECT_NE(image, previous) << page;
+    previous = image;
+  }
+  EXPECT_FALSE(
+      std::filesystem::exists(dir.path() / "pages" / ("help-page-" + std::to_string(pages + 1) + ".png")));
+
+  // The default graphics with an article that has no end.
+  std::array<std::optional<Bytes>, NUMCHUNKS> chunks;
+  {
+    DefaultDataSet data;
+    for (int chunk = 0; chunk < NUMCHUNKS; ++chunk) {
+      CA_CacheGrChunk(chunk);
+      if (grsegs[chunk]) chunks[chunk] = Bytes(grsegs[chunk], grsegs[chunk] + grsegsizes[chunk]);
+    }
+  }
+  const std::string broken = "^P\nno end";
+  chunks[README_LUMP_START] = Bytes(broken.begin(), broken.end());
+  const GraphicsFiles files = CAL_WriteGraphicsFiles(chunks);
+  std::filesystem::create_directory(dir.path() / "mod");
+  for (const auto& [name, bytes] :
+       {std::pair{"vgadict.kzt", &files.vgadict}, std::pair{"vgahead.kzt", &files.vgahead},
+        std::pair{"vgagraph.kzt", &files.vgagraph}})
+    std::ofstream(dir.path() / "mod" / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+  const ProcessResult refused = Bench({"help", "--out", "broken", "--data", (dir.path() / "mod").string()});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_NE(refused.output.find("CacheLayoutGraphics: No ^E to terminate file!"), std::string::npos)
+      << refused.output;
+
+  EXPECT_EQ(Bench({"help"}).exitCode, 2);  // no --out
 }
 
 }  // namespace

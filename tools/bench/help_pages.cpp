@@ -10,7 +10,6 @@
 #include <string>
 
 #include "data/grfile.h"
-#include "data/mapfile.h"
 #include "data/png.h"
 #include "data/toolerror.h"
 #include "menus/help.h"
@@ -39,7 +38,7 @@ int WriteHelpPages(const std::filesystem::path& data, const std::filesystem::pat
   screenWidth = width;
   screenHeight = height;
   VL_SetVGAPlaneMode();
-  CA_Startup();
+  CAL_SetupGrFile();
   CacheLump(MENUFONT_FIRST, MENUFONT_LAST);
   fontnumber = 0;
   CA_CacheGrChunk(STARTFONT);
