@@ -614,9 +614,11 @@ namespace {
 
 // The frame is drawn in blocks of BLOCKWIDTH view columns: each column is written top to bottom into
 // a small column-major block, where texel runs are filled sixteen rows at a time, and the block is
-// then turned into rows of the frame buffer sixteen pixels at a time.
-constexpr int BLOCKWIDTH = 16;
-constexpr int RUNSLACK = 16;  // a run's fill may reach this far past its last row
+// then turned into rows of the frame buffer sixteen pixels at a time. A block as wide as a cache
+// line writes whole lines of the frame, rather than a quarter of each line per block.
+constexpr int BLOCKWIDTH = 64;
+constexpr int STRIPWIDTH = 16;  // the block is turned in strips of this many columns
+constexpr int RUNSLACK = 16;    // a run's fill may reach this far past its last row
 
 std::vector<std::uint8_t> block;
 int blockstride;
@@ -831,32 +833,37 @@ inline void TurnSquare(const std::uint8_t* columns, int row, std::uint8_t* dest,
 #endif
 
 #if defined(KARNOK_AVX2)
-// The same for two squares at once, one in each half of the wide vectors, from row while the pair
-// ends by end. Returns the first row left over.
-__attribute__((target("avx2"))) int TurnSquarePairs(const std::uint8_t* columns, int row, int end,
-                                                    std::uint8_t* dest, std::ptrdiff_t pitch) {
-  for (; row + 32 <= end; row += 32) {
-    __m256i a[16], b[16];
+// The same for two squares at once, one in each half of the wide vectors: the 32 rows from row.
+__attribute__((target("avx2"))) void TurnSquarePair(const std::uint8_t* columns, int row, std::uint8_t* dest,
+                                                    std::ptrdiff_t pitch) {
+  __m256i a[16], b[16];
 #pragma GCC unroll 16
-    for (int c = 0; c < 16; ++c)
-      a[c] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns + c * blockstride + row));
+  for (int c = 0; c < 16; ++c)
+    a[c] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns + c * blockstride + row));
 #pragma GCC unroll 4
-    for (int round = 0; round < 4; ++round) {
+  for (int round = 0; round < 4; ++round) {
 #pragma GCC unroll 8
-      for (int i = 0; i < 8; ++i) {
-        b[2 * i] = _mm256_unpacklo_epi8(a[i], a[i + 8]);
-        b[2 * i + 1] = _mm256_unpackhi_epi8(a[i], a[i + 8]);
-      }
-#pragma GCC unroll 16
-      for (int i = 0; i < 16; ++i) a[i] = b[i];
+    for (int i = 0; i < 8; ++i) {
+      b[2 * i] = _mm256_unpacklo_epi8(a[i], a[i + 8]);
+      b[2 * i + 1] = _mm256_unpackhi_epi8(a[i], a[i + 8]);
     }
-    std::uint8_t* out = dest + row * pitch;
 #pragma GCC unroll 16
-    for (int i = 0; i < 16; ++i) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i * pitch), _mm256_castsi256_si128(a[i]));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + (i + 16) * pitch), _mm256_extracti128_si256(a[i], 1));
-    }
+    for (int i = 0; i < 16; ++i) a[i] = b[i];
   }
+#pragma GCC unroll 16
+  for (int i = 0; i < 16; ++i) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i * pitch), _mm256_castsi256_si128(a[i]));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + (i + 16) * pitch), _mm256_extracti128_si256(a[i], 1));
+  }
+}
+
+// Turns the strips of a block band by band, 32 rows at a time from row while they end by end, so
+// that the rows of all strips are written close together. Returns the first row left over.
+__attribute__((target("avx2"))) int TurnBandPairs(const std::uint8_t* columns, int strips, int row, int end,
+                                                  std::uint8_t* dest, std::ptrdiff_t pitch) {
+  for (; row + 32 <= end; row += 32)
+    for (int s = 0; s < strips; ++s)
+      TurnSquarePair(columns + s * STRIPWIDTH * blockstride, row, dest + s * STRIPWIDTH + row * pitch, pitch);
   return row;
 }
 #endif
@@ -865,12 +872,14 @@ __attribute__((target("avx2"))) int TurnSquarePairs(const std::uint8_t* columns,
 // floor colour.
 inline void ClearRows(std::uint8_t* dest, std::ptrdiff_t pitch, int count, int first, int last) {
 #if defined(__SSE2__)
-  if (count == BLOCKWIDTH) {
+  if (count % STRIPWIDTH == 0) {
     const ClearRow* from = clearrows.data() + first;
     const ClearRow* const end = clearrows.data() + last + 1;
-    for (dest += first * pitch; from < end; ++from, dest += pitch)
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(dest),
-                       _mm_load_si128(reinterpret_cast<const __m128i*>(from)));
+    for (dest += first * pitch; from < end; ++from, dest += pitch) {
+      const __m128i colour = _mm_load_si128(reinterpret_cast<const __m128i*>(from));
+      for (int x = 0; x < count; x += STRIPWIDTH)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + x), colour);
+    }
     return;
   }
 #endif
@@ -894,13 +903,19 @@ void WriteBlock(int x0, int count, int top, int bottom, int viewtop, int viewbot
   const int end = bottom + 1;
   int row = top;
 #if defined(__SSE2__)
-  if (count == BLOCKWIDTH && end - top >= 16) {
+  if (count % STRIPWIDTH == 0 && end - top >= 16) {
+    const int strips = count / STRIPWIDTH;
 #if defined(KARNOK_AVX2)
-    if (wallsUseAvx2) row = TurnSquarePairs(columns, row, end, dest, pitch);
+    if (wallsUseAvx2) row = TurnBandPairs(columns, strips, row, end, dest, pitch);
 #endif
-    for (; row + 16 <= end; row += 16) TurnSquare(columns, row, dest + row * pitch, pitch);
+    for (; row + 16 <= end; row += 16)
+      for (int s = 0; s < strips; ++s)
+        TurnSquare(columns + s * STRIPWIDTH * blockstride, row, dest + s * STRIPWIDTH + row * pitch, pitch);
     // The rest as one more square overlapping the last, which writes the same pixels again.
-    if (row < end) TurnSquare(columns, end - 16, dest + (end - 16) * pitch, pitch);
+    if (row < end)
+      for (int s = 0; s < strips; ++s)
+        TurnSquare(columns + s * STRIPWIDTH * blockstride, end - 16,
+                   dest + s * STRIPWIDTH + (end - 16) * pitch, pitch);
     return;
   }
 #endif
