@@ -1,6 +1,7 @@
 #include "view/walls.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -622,6 +623,9 @@ constexpr int RUNSLACK = 16;    // a run's fill may reach this far past its last
 
 std::vector<std::uint8_t> block;
 int blockstride;
+// Where each column of the block keeps its rows: its own place in block, or the place of the column
+// before it when it shows the same post.
+std::array<const std::uint8_t*, BLOCKWIDTH> blockcolumns;
 std::vector<std::uint8_t> clearcolumn;  // the ceiling or floor colour of each view row
 // Sixteen copies of each row's colour, for filling a block's rows with one load and one store each.
 struct ClearRow {
@@ -812,11 +816,11 @@ PostRows RowsOfPost(const std::uint8_t* source, int height) {
 #if defined(__SSE2__)
 // Turns the 16 x 16 square of the block at row over into the view's rows from dest: four rounds of
 // interleaving vector i with vector i + 8 move byte (r, c) to (c, r).
-inline void TurnSquare(const std::uint8_t* columns, int row, std::uint8_t* dest, std::ptrdiff_t pitch) {
+inline void TurnSquare(const std::uint8_t* const* columns, int row, std::uint8_t* dest,
+                       std::ptrdiff_t pitch) {
   __m128i a[16], b[16];
 #pragma GCC unroll 16
-  for (int c = 0; c < 16; ++c)
-    a[c] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + c * blockstride + row));
+  for (int c = 0; c < 16; ++c) a[c] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(columns[c] + row));
 #pragma GCC unroll 4
   for (int round = 0; round < 4; ++round) {
 #pragma GCC unroll 8
@@ -834,12 +838,11 @@ inline void TurnSquare(const std::uint8_t* columns, int row, std::uint8_t* dest,
 
 #if defined(KARNOK_AVX2)
 // The same for two squares at once, one in each half of the wide vectors: the 32 rows from row.
-__attribute__((target("avx2"))) void TurnSquarePair(const std::uint8_t* columns, int row, std::uint8_t* dest,
-                                                    std::ptrdiff_t pitch) {
+__attribute__((target("avx2"))) void TurnSquarePair(const std::uint8_t* const* columns, int row,
+                                                    std::uint8_t* dest, std::ptrdiff_t pitch) {
   __m256i a[16], b[16];
 #pragma GCC unroll 16
-  for (int c = 0; c < 16; ++c)
-    a[c] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns + c * blockstride + row));
+  for (int c = 0; c < 16; ++c) a[c] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns[c] + row));
 #pragma GCC unroll 4
   for (int round = 0; round < 4; ++round) {
 #pragma GCC unroll 8
@@ -859,11 +862,11 @@ __attribute__((target("avx2"))) void TurnSquarePair(const std::uint8_t* columns,
 
 // Turns the strips of a block band by band, 32 rows at a time from row while they end by end, so
 // that the rows of all strips are written close together. Returns the first row left over.
-__attribute__((target("avx2"))) int TurnBandPairs(const std::uint8_t* columns, int strips, int row, int end,
-                                                  std::uint8_t* dest, std::ptrdiff_t pitch) {
+__attribute__((target("avx2"))) int TurnBandPairs(const std::uint8_t* const* columns, int strips, int row,
+                                                  int end, std::uint8_t* dest, std::ptrdiff_t pitch) {
   for (; row + 32 <= end; row += 32)
     for (int s = 0; s < strips; ++s)
-      TurnSquarePair(columns + s * STRIPWIDTH * blockstride, row, dest + s * STRIPWIDTH + row * pitch, pitch);
+      TurnSquarePair(columns + s * STRIPWIDTH, row, dest + s * STRIPWIDTH + row * pitch, pitch);
   return row;
 }
 #endif
@@ -892,7 +895,7 @@ inline void ClearRows(std::uint8_t* dest, std::ptrdiff_t pitch, int count, int f
 void WriteBlock(int x0, int count, int top, int bottom, int viewtop, int viewbottom) {
   const std::ptrdiff_t pitch = vbufPitch;
   std::uint8_t* dest = vbuf + x0;
-  const std::uint8_t* columns = block.data();
+  const std::uint8_t* const* columns = blockcolumns.data();
   if (top > bottom) {
     ClearRows(dest, pitch, count, viewtop, viewbottom);
     return;
@@ -910,17 +913,16 @@ void WriteBlock(int x0, int count, int top, int bottom, int viewtop, int viewbot
 #endif
     for (; row + 16 <= end; row += 16)
       for (int s = 0; s < strips; ++s)
-        TurnSquare(columns + s * STRIPWIDTH * blockstride, row, dest + s * STRIPWIDTH + row * pitch, pitch);
+        TurnSquare(columns + s * STRIPWIDTH, row, dest + s * STRIPWIDTH + row * pitch, pitch);
     // The rest as one more square overlapping the last, which writes the same pixels again.
     if (row < end)
       for (int s = 0; s < strips; ++s)
-        TurnSquare(columns + s * STRIPWIDTH * blockstride, end - 16,
-                   dest + s * STRIPWIDTH + (end - 16) * pitch, pitch);
+        TurnSquare(columns + s * STRIPWIDTH, end - 16, dest + s * STRIPWIDTH + (end - 16) * pitch, pitch);
     return;
   }
 #endif
   for (; row < end; ++row)
-    for (int c = 0; c < count; ++c) dest[row * pitch + c] = columns[c * blockstride + row];
+    for (int c = 0; c < count; ++c) dest[row * pitch + c] = columns[c][row];
 }
 
 // Draws every view pixel from the columns the caster recorded.
@@ -952,12 +954,15 @@ void DrawColumns() {
       const int x = x0 + c;
       const PostRows post = columnrows[x];
       std::uint8_t* column = block.data() + c * blockstride;
-      // A column showing the same texels at the same height as the one before it copies its post
-      // (which, at a block's first column, is still the previous block's last).
+      blockcolumns[c] = column;
+      // A column showing the same texels at the same height as the one before it shares its rows;
+      // at a block's first column it copies them from the previous block's last, whose place the
+      // block is about to draw over.
       if (x > 0 && columnsource[x] == columnsource[x - 1] && columnheight[x] == columnheight[x - 1]) {
-        const int left = (c + BLOCKWIDTH - 1) % BLOCKWIDTH;
-        if (post.first <= post.last)
-          std::memcpy(column + post.first, block.data() + left * blockstride + post.first,
+        if (c > 0)
+          blockcolumns[c] = blockcolumns[c - 1];
+        else if (post.first <= post.last)
+          std::memcpy(column + post.first, blockcolumns[BLOCKWIDTH - 1] + post.first,
                       static_cast<size_t>(post.last - post.first + 1));
       } else {
         DrawPost(column, columnsource[x], columnheight[x], post);
@@ -969,6 +974,7 @@ void DrawColumns() {
     }
     // The ceiling and floor between the block's top and bottom rows, around each column's post.
     for (int c = 0; c < count && top <= bottom; ++c) {
+      if (c > 0 && blockcolumns[c] == blockcolumns[c - 1]) continue;  // filled already
       std::uint8_t* column = block.data() + c * blockstride;
       const PostRows post = columnrows[x0 + c];
       if (post.first > post.last) {
