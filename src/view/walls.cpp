@@ -871,9 +871,32 @@ __attribute__((target("avx2"))) int TurnBandPairs(const std::uint8_t* const* col
 }
 #endif
 
+#if defined(KARNOK_AVX2)
+// Fills the rows from first to last of a whole block with the ceiling or floor colour, in two
+// 32-byte stores a row: the row's sixteen colour bytes, loaded into both halves of a wide vector.
+__attribute__((target("avx2"))) void ClearBlockRowsAvx2(std::uint8_t* dest, std::ptrdiff_t pitch, int first,
+                                                        int last) {
+  static_assert(BLOCKWIDTH == 64);
+  const ClearRow* from = clearrows.data() + first;
+  const ClearRow* const end = clearrows.data() + last + 1;
+  for (dest += first * pitch; from < end; ++from, dest += pitch) {
+    const __m256i colour =
+        _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(from)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest), colour);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + 32), colour);
+  }
+}
+#endif
+
 // Fills the rows from first to last of the view's columns x0 to x0 + count - 1 with the ceiling or
 // floor colour.
 inline void ClearRows(std::uint8_t* dest, std::ptrdiff_t pitch, int count, int first, int last) {
+#if defined(KARNOK_AVX2)
+  if (count == BLOCKWIDTH && wallsUseAvx2) {
+    ClearBlockRowsAvx2(dest, pitch, first, last);
+    return;
+  }
+#endif
 #if defined(__SSE2__)
   if (count % STRIPWIDTH == 0) {
     const ClearRow* from = clearrows.data() + first;
