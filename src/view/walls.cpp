@@ -140,6 +140,28 @@ int WallPage(std::uint16_t neighbour, bool vertical) {
   return pages[tilehit & ~DOORSIDEBIT];
 }
 
+// The rows of a column that its post covers, first to last; none when first > last.
+struct PostRows {
+  int first, last;
+};
+std::vector<PostRows> columnrows;
+
+// The rows the post of the given height covers in its column; none without texels (source null).
+PostRows RowsOfPost(const std::uint8_t* source, int height) {
+  const int rows = viewheight;
+  const int half = height >> 3;
+  if (!source || half <= 0) return {rows, -1};
+  const int centre = rows / 2;
+  const int bottom = centre + half - 1;
+  const int top = std::max(0, centre - half);
+  const int kfirst = std::max(0, bottom - (rows - 1));
+  if (kfirst > bottom - top) return {rows, -1};
+  return {top, bottom - kfirst};
+}
+
+// The rows some column of the frame has a wall on, first to last.
+int walltop, wallbottom;
+
 // The frame's columns as the caster leaves them: each view column's 128 texels (null where no wall
 // was met) and its height. They are drawn once the whole view is cast, sixteen columns at a time.
 std::vector<const std::uint8_t*> columnsource;
@@ -160,9 +182,15 @@ void EndPost() {
     source = copy;
   }
   const int height = wallheight[postx];
+  const PostRows rows = RowsOfPost(source, height);
+  if (rows.first <= rows.last) {
+    walltop = std::min(walltop, rows.first);
+    wallbottom = std::max(wallbottom, rows.last);
+  }
   for (int x = postx; x < postx + postwidth; ++x) {
     columnsource[x] = source;
     columnheight[x] = height;
+    columnrows[x] = rows;
   }
 }
 
@@ -633,11 +661,6 @@ struct ClearRow {
 };
 std::vector<ClearRow> clearrows;
 
-// The rows of a column that its post covers, first to last; none when first > last.
-struct PostRows {
-  int first, last;
-};
-std::vector<PostRows> columnrows;
 std::vector<std::uint8_t> postcolumn;  // ScalePost's post before it goes into the view
 
 std::uint8_t ClearColour(int row, int centre) {
@@ -745,19 +768,6 @@ __attribute__((target("avx2"))) void FillShortTexelRunsAvx2(std::uint8_t* out, s
     _mm_storeu_si128(reinterpret_cast<__m128i*>(base + (edge >> 6)), ShadedTexel(shade, texels + 1));
 }
 #endif
-
-// The rows the post of the given height covers in its column; none without texels (source null).
-PostRows RowsOfPost(const std::uint8_t* source, int height) {
-  const int rows = viewheight;
-  const int half = height >> 3;
-  if (!source || half <= 0) return {rows, -1};
-  const int centre = rows / 2;
-  const int bottom = centre + half - 1;
-  const int top = std::max(0, centre - half);
-  const int kfirst = std::max(0, bottom - (rows - 1));
-  if (kfirst > bottom - top) return {rows, -1};
-  return {top, bottom - kfirst};
-}
 
 // Writes the post of the given height showing the texel column source into the rows post of
 // a block column, as ScalePost draws them. Its fills may run up to RUNSLACK rows past its last row.
@@ -956,14 +966,7 @@ void DrawColumns() {
     clearcolumn[row] = ClearColour(row, centre);
     std::memcpy(clearrows[row].bytes, splat.bytes[clearcolumn[row]], sizeof clearrows[row].bytes);
   }
-  int viewtop = rows, viewbottom = -1;  // the rows some column has a wall on
-  for (int x = 0; x < viewwidth; ++x) {
-    const PostRows post = columnrows[x] = RowsOfPost(columnsource[x], columnheight[x]);
-    if (post.first <= post.last) {
-      viewtop = std::min(viewtop, post.first);
-      viewbottom = std::max(viewbottom, post.last);
-    }
-  }
+  const int viewtop = walltop, viewbottom = wallbottom;
   // The rows above and below every wall are the ceiling or floor colour from edge to edge.
   for (int row = 0; row < rows; ++row) {
     if (row == viewtop) row = viewbottom + 1;
@@ -1038,6 +1041,8 @@ void AsmRefresh() {
   const size_t width = static_cast<size_t>(std::max(viewwidth, 0));
   columnsource.assign(width, nullptr);
   columnheight.assign(width, 0);
+  columnrows.assign(width, PostRows{viewheight, -1});
+  walltop = viewheight, wallbottom = -1;
   if (patchcopies.size() < width * TEXTURESIZE) patchcopies.resize(width * TEXTURESIZE);
   patchcount = 0;
   for (pixx = 0; pixx < viewwidth; ++pixx) {
@@ -1068,6 +1073,5 @@ void WallRefresh() {
   block.resize(static_cast<size_t>(blockstride) * BLOCKWIDTH);
   clearcolumn.resize(static_cast<size_t>(std::max(viewheight, 0)));
   clearrows.resize(clearcolumn.size());
-  columnrows.resize(static_cast<size_t>(std::max(viewwidth, 0)));
   DrawColumns();
 }
