@@ -35,8 +35,10 @@ std::uint8_t patchedwall[TEXTUREAREA];
 int min_wallheight;
 #if defined(KARNOK_AVX2)
 bool wallsUseAvx2 = __builtin_cpu_supports("avx2");
+bool wallsUseAvx512 = wallsUseAvx2 && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
 #else
 bool wallsUseAvx2 = false;
+bool wallsUseAvx512 = false;
 #endif
 
 namespace {
@@ -847,12 +849,17 @@ inline void TurnSquare(const std::uint8_t* const* columns, int row, std::uint8_t
 #endif
 
 #if defined(KARNOK_AVX2)
-// The same for two squares at once, one in each half of the wide vectors: the 32 rows from row.
-__attribute__((target("avx2"))) void TurnSquarePair(const std::uint8_t* const* columns, int row,
-                                                    std::uint8_t* dest, std::ptrdiff_t pitch) {
+// The same for two strips side by side, 32 columns: column c of the first strip in the low half of
+// vector c and of the second in the high half. The rounds work on each half alone, so vector i ends
+// up holding row i of both strips, which one 32-byte store writes.
+__attribute__((target("avx2"))) void TurnStripPair(const std::uint8_t* const* columns, int row,
+                                                   std::uint8_t* dest, std::ptrdiff_t pitch) {
   __m256i a[16], b[16];
 #pragma GCC unroll 16
-  for (int c = 0; c < 16; ++c) a[c] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns[c] + row));
+  for (int c = 0; c < 16; ++c)
+    a[c] = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(columns[c] + row))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(columns[c + STRIPWIDTH] + row)), 1);
 #pragma GCC unroll 4
   for (int round = 0; round < 4; ++round) {
 #pragma GCC unroll 8
@@ -864,20 +871,56 @@ __attribute__((target("avx2"))) void TurnSquarePair(const std::uint8_t* const* c
     for (int i = 0; i < 16; ++i) a[i] = b[i];
   }
 #pragma GCC unroll 16
-  for (int i = 0; i < 16; ++i) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i * pitch), _mm256_castsi256_si128(a[i]));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + (i + 16) * pitch), _mm256_extracti128_si256(a[i], 1));
-  }
+  for (int i = 0; i < 16; ++i) _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + i * pitch), a[i]);
 }
 
-// Turns the strips of a block band by band, 32 rows at a time from row while they end by end, so
-// that the rows of all strips are written close together. Returns the first row left over.
-__attribute__((target("avx2"))) int TurnBandPairs(const std::uint8_t* const* columns, int strips, int row,
-                                                  int end, std::uint8_t* dest, std::ptrdiff_t pitch) {
-  for (; row + 32 <= end; row += 32)
-    for (int s = 0; s < strips; ++s)
-      TurnSquarePair(columns + s * STRIPWIDTH, row, dest + s * STRIPWIDTH + row * pitch, pitch);
-  return row;
+// The same for four strips, a whole block, in the four quarters of AVX-512 vectors: each of the
+// sixteen rows is one 64-byte store.
+__attribute__((target("avx2,avx512f,avx512bw"))) void TurnStripQuad(const std::uint8_t* const* columns,
+                                                                    int row, std::uint8_t* dest,
+                                                                    std::ptrdiff_t pitch) {
+  __m512i a[16], b[16];
+#pragma GCC unroll 16
+  for (int c = 0; c < 16; ++c) {
+    auto quarter = [&](int strip) {
+      return _mm_loadu_si128(reinterpret_cast<const __m128i*>(columns[c + strip * STRIPWIDTH] + row));
+    };
+    a[c] = _mm512_inserti32x4(
+        _mm512_inserti32x4(_mm512_inserti32x4(_mm512_castsi128_si512(quarter(0)), quarter(1), 1), quarter(2),
+                           2),
+        quarter(3), 3);
+  }
+#pragma GCC unroll 4
+  for (int round = 0; round < 4; ++round) {
+#pragma GCC unroll 8
+    for (int i = 0; i < 8; ++i) {
+      b[2 * i] = _mm512_unpacklo_epi8(a[i], a[i + 8]);
+      b[2 * i + 1] = _mm512_unpackhi_epi8(a[i], a[i + 8]);
+    }
+#pragma GCC unroll 16
+    for (int i = 0; i < 16; ++i) a[i] = b[i];
+  }
+#pragma GCC unroll 16
+  for (int i = 0; i < 16; ++i) _mm512_storeu_si512(dest + i * pitch, a[i]);
+}
+#endif
+
+#if defined(__SSE2__)
+// Turns sixteen rows of a block's strips, from row, into the view's rows from dest: four strips at
+// once with AVX-512, two at once with AVX2, the rest one by one.
+void TurnBand(const std::uint8_t* const* columns, int strips, int row, std::uint8_t* dest,
+              std::ptrdiff_t pitch) {
+  int s = 0;
+#if defined(KARNOK_AVX2)
+  if (wallsUseAvx512 && strips == 4) {
+    TurnStripQuad(columns, row, dest, pitch);
+    return;
+  }
+  if (wallsUseAvx2)
+    for (; s + 2 <= strips; s += 2)
+      TurnStripPair(columns + s * STRIPWIDTH, row, dest + s * STRIPWIDTH, pitch);
+#endif
+  for (; s < strips; ++s) TurnSquare(columns + s * STRIPWIDTH, row, dest + s * STRIPWIDTH, pitch);
 }
 #endif
 
@@ -941,16 +984,9 @@ void WriteBlock(int x0, int count, int top, int bottom, int viewtop, int viewbot
 #if defined(__SSE2__)
   if (count % STRIPWIDTH == 0 && end - top >= 16) {
     const int strips = count / STRIPWIDTH;
-#if defined(KARNOK_AVX2)
-    if (wallsUseAvx2) row = TurnBandPairs(columns, strips, row, end, dest, pitch);
-#endif
-    for (; row + 16 <= end; row += 16)
-      for (int s = 0; s < strips; ++s)
-        TurnSquare(columns + s * STRIPWIDTH, row, dest + s * STRIPWIDTH + row * pitch, pitch);
-    // The rest as one more square overlapping the last, which writes the same pixels again.
-    if (row < end)
-      for (int s = 0; s < strips; ++s)
-        TurnSquare(columns + s * STRIPWIDTH, end - 16, dest + s * STRIPWIDTH + (end - 16) * pitch, pitch);
+    for (; row + 16 <= end; row += 16) TurnBand(columns, strips, row, dest + row * pitch, pitch);
+    // The rest as one more band overlapping the last, which writes the same pixels again.
+    if (row < end) TurnBand(columns, strips, end - 16, dest + (end - 16) * pitch, pitch);
     return;
   }
 #endif

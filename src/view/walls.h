@@ -36,9 +36,10 @@ extern int lastintercept, lasttilehit, lasttexture, lastpatchnum;
 extern std::uint8_t patchedwall[TEXTUREAREA];
 extern int min_wallheight;
 
-// Whether the wall pass uses its AVX2 loops; set at start when the processor has AVX2. Turning it
-// off selects the plainer loops, which draw the same.
-extern bool wallsUseAvx2;
+// Whether the wall pass uses its AVX2 loops, and its AVX-512 ones (which need the AVX2 loops too);
+// set at start from what the processor has. Turning them off selects the plainer loops, which draw
+// the same.
+extern bool wallsUseAvx2, wallsUseAvx512;
 
 // Casts every view column and draws the whole view: walls, and the ceiling and floor colours of
 // VGAClearScreen around them.

@@ -31,17 +31,19 @@ void UseFrame(std::vector<std::uint8_t>& frame, const Screen& screen) {
   vbufPitch = screen.width;
 }
 
-// Draws the view with the engine, with its AVX2 loops (where the processor has them) and with the
-// plainer ones, and compares all of it with the reference.
+// Draws the view with the engine, with each set of its vector loops the processor has (AVX-512,
+// AVX2, and the plainer ones), and compares all of it with the reference.
 void ExpectFrameAsReference(std::vector<std::uint8_t>& frame, const Screen& screen) {
   const ReferenceView expected = DrawReferenceView();
-  struct RestoreAvx2 {
-    bool saved = wallsUseAvx2;
-    ~RestoreAvx2() { wallsUseAvx2 = saved; }
+  struct RestoreVectors {
+    bool avx2 = wallsUseAvx2, avx512 = wallsUseAvx512;
+    ~RestoreVectors() { wallsUseAvx2 = avx2, wallsUseAvx512 = avx512; }
   } restore;
-  for (const bool avx2 : {restore.saved, false}) {
-    SCOPED_TRACE(avx2 ? "AVX2 loops" : "plain loops");
-    wallsUseAvx2 = avx2;
+  for (int level = 2; level >= 0; --level) {
+    if ((level == 2 && !restore.avx512) || (level == 1 && !restore.avx2)) continue;
+    SCOPED_TRACE(level == 2 ? "AVX-512 loops" : level == 1 ? "AVX2 loops" : "plain loops");
+    wallsUseAvx2 = level >= 1;
+    wallsUseAvx512 = level == 2;
     std::fill(frame.begin(), frame.end(), 0xEE);
     std::memset(spotvis, 0, sizeof spotvis);
     WallRefresh();
