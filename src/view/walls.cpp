@@ -771,6 +771,16 @@ __attribute__((target("avx2"))) void FillShortTexelRunsAvx2(std::uint8_t* out, s
 }
 #endif
 
+// The texel step per row of the posts less than 64 rows half-high, 64 / half rounded up, in 32.32
+// fixed point.
+struct ShortPostSteps {
+  std::uint64_t step[64] = {};
+  constexpr ShortPostSteps() {
+    for (int half = 1; half < 64; ++half) step[half] = ((std::uint64_t{64} << 32) + half - 1) / half;
+  }
+};
+constexpr ShortPostSteps shortpoststeps;
+
 // Writes the post of the given height showing the texel column source into the rows post of
 // a block column, as ScalePost draws them. Its fills may run up to RUNSLACK rows past its last row.
 [[gnu::noinline]] void DrawPost(std::uint8_t* column, const std::uint8_t* source, int height, PostRows post) {
@@ -786,8 +796,9 @@ __attribute__((target("avx2"))) void FillShortTexelRunsAvx2(std::uint8_t* out, s
     // From the top row down: texel t covers the rows k from ceil(t * half / 64) to the next
     // texel's first row, the bottom row's texel only down to that row. Row k lies at
     // base - 1 - k, so a texel's run ends just before base - ceil(t * half / 64).
-    const int lasttexel = (kfirst * 64) / half;
-    const int firsttexel = (klast * 64) / half;
+    // Unclipped, the post runs from texel 127 down to texel 0: no division needed.
+    const int lasttexel = kfirst > 0 ? (kfirst * 64) / half : 0;
+    const int firsttexel = klast < 2 * half - 1 ? (klast * 64) / half : 127;
     std::uint8_t* const base = column + bottom + 1;
     const std::uint8_t* texels = source + 127 - firsttexel;
     const std::uint8_t* const lastrun = source + 127 - lasttexel;
@@ -812,7 +823,7 @@ __attribute__((target("avx2"))) void FillShortTexelRunsAvx2(std::uint8_t* out, s
   } else {
     // Row k shows texel (step * k) >> 32 from the bottom, which is texel at >> 32 from the top
     // for at = (128 << 32) - 1 - step * k: at grows by step from each row to the next.
-    const std::uint64_t step = ((std::uint64_t{64} << 32) + half - 1) / half;
+    const std::uint64_t step = shortpoststeps.step[half];
     std::uint64_t at = (std::uint64_t{128} << 32) - 1 - step * static_cast<std::uint64_t>(klast);
     int count = klast - kfirst + 1;
     for (; count >= 4; count -= 4, out += 4, at += 4 * step) {
