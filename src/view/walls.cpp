@@ -35,7 +35,8 @@ std::uint8_t patchedwall[TEXTUREAREA];
 int min_wallheight;
 #if defined(KARNOK_AVX2)
 bool wallsUseAvx2 = __builtin_cpu_supports("avx2");
-bool wallsUseAvx512 = wallsUseAvx2 && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+bool wallsUseAvx512 = wallsUseAvx2 && __builtin_cpu_supports("avx512f") &&
+                      __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi");
 #else
 bool wallsUseAvx2 = false;
 bool wallsUseAvx512 = false;
@@ -781,6 +782,72 @@ struct ShortPostSteps {
 };
 constexpr ShortPostSteps shortpoststeps;
 
+#if defined(KARNOK_AVX2)
+// The texel step per row of a post of any half-height, as for the short posts, worked out once for
+// each half-height as posts of it are first drawn.
+std::vector<std::uint64_t> poststeps;
+std::uint64_t PostStep(int half) {
+  if (half >= static_cast<int>(poststeps.size())) {
+    const size_t known = poststeps.size();
+    poststeps.resize(static_cast<size_t>(half) * 2);
+    for (size_t h = std::max<size_t>(known, 1); h < poststeps.size(); ++h)
+      poststeps[h] = ((std::uint64_t{64} << 32) + h - 1) / h;
+  }
+  return poststeps[half];
+}
+
+// Shades 64 texels through a 256-entry table held in four vectors: the table's low and high 128
+// entries each answer the texel's low 7 bits, and the texel's top bit chooses between them.
+__attribute__((target("avx2,avx512f,avx512bw,avx512vbmi"), always_inline)) inline __m512i ShadeTexels(
+    const std::uint8_t* from, __m512i shade0, __m512i shade1, __m512i shade2, __m512i shade3) {
+  const __m512i texels = _mm512_loadu_si512(from);
+  return _mm512_mask_blend_epi8(_mm512_movepi8_mask(texels), _mm512_permutex2var_epi8(shade0, texels, shade1),
+                                _mm512_permutex2var_epi8(shade2, texels, shade3));
+}
+
+// Row by row, the texel of each row of a post is at >> 32 with at growing by step from one row to
+// the next (at for the first row given), at every height. With AVX-512 this runs 64 rows a round:
+// the column's 128 texels are shaded once into two vectors; the at of 64 rows are eight vectors of
+// eight 64-bit lanes, whose bytes 4 (the texel numbers) are gathered into one vector of 64 bytes,
+// which then picks the 64 shaded texels. count rows are written from out.
+__attribute__((target("avx2,avx512f,avx512bw,avx512vbmi"))) void DrawPostRowsAvx512(
+    std::uint8_t* out, const std::uint8_t* source, const std::uint8_t* shade, std::uint64_t at,
+    std::uint64_t step, int count) {
+  const __m512i shade0 = _mm512_loadu_si512(shade), shade1 = _mm512_loadu_si512(shade + 64);
+  const __m512i shade2 = _mm512_loadu_si512(shade + 128), shade3 = _mm512_loadu_si512(shade + 192);
+  const __m512i lower = ShadeTexels(source, shade0, shade1, shade2, shade3);
+  const __m512i upper = ShadeTexels(source + 64, shade0, shade1, shade2, shade3);
+  // Byte 4 of each of the sixteen lanes of two vectors, in order, into bytes 0 to 15.
+  // Byte p of the gathered vector is byte 4 of lane p % 16 of a pair of vectors.
+  alignas(64) static constexpr std::uint8_t pick[64] = {
+      4,   12,  20,  28,  36, 44, 52,  60,  68,  76,  84, 92, 100, 108, 116, 124, 4,   12,  20,  28, 36, 44,
+      52,  60,  68,  76,  84, 92, 100, 108, 116, 124, 4,  12, 20,  28,  36,  44,  52,  60,  68,  76, 84, 92,
+      100, 108, 116, 124, 4,  12, 20,  28,  36,  44,  52, 60, 68,  76,  84,  92,  100, 108, 116, 124};
+  const __m512i gather = _mm512_load_si512(pick);
+  auto row = [at, step](int n) { return static_cast<long long>(at + n * step); };
+  __m512i row8 =
+      _mm512_set_epi64(row(7), row(6), row(5), row(4), row(3), row(2), row(1), row(0));  // rows 0 to 7
+  const __m512i step8 = _mm512_set1_epi64(static_cast<long long>(8 * step));
+  for (; count > 0; count -= 64, out += 64) {
+    // Rows 16q to 16q + 15 come from the q-th pair of vectors, into bytes 16q to 16q + 15.
+    __m512i texel = _mm512_setzero_si512();
+#pragma GCC unroll 4
+    for (int q = 0; q < 4; ++q) {
+      const __m512i first = row8;
+      const __m512i second = _mm512_add_epi64(row8, step8);
+      row8 = _mm512_add_epi64(second, step8);
+      texel = _mm512_mask_blend_epi8(_cvtu64_mask64(std::uint64_t{0xFFFF} << (16 * q)), texel,
+                                     _mm512_permutex2var_epi8(first, gather, second));
+    }
+    const __m512i colours = _mm512_permutex2var_epi8(lower, texel, upper);
+    if (count >= 64)
+      _mm512_storeu_si512(out, colours);
+    else
+      _mm512_mask_storeu_epi8(out, _cvtu64_mask64((std::uint64_t{1} << count) - 1), colours);
+  }
+}
+#endif
+
 // Writes the post of the given height showing the texel column source into the rows post of
 // a block column, as ScalePost draws them. Its fills may run up to RUNSLACK rows past its last row.
 [[gnu::noinline]] void DrawPost(std::uint8_t* column, const std::uint8_t* source, int height, PostRows post) {
@@ -792,6 +859,15 @@ constexpr ShortPostSteps shortpoststeps;
   const int klast = bottom - top;
   const std::uint8_t* shade = shadetable[GetShade(height)];
   std::uint8_t* out = column + top;
+#if defined(KARNOK_AVX2)
+  if (wallsUseAvx512) {
+    const std::uint64_t step = PostStep(half);
+    DrawPostRowsAvx512(out, source, shade,
+                       (std::uint64_t{128} << 32) - 1 - step * static_cast<std::uint64_t>(klast), step,
+                       klast - kfirst + 1);
+    return;
+  }
+#endif
   if (half >= 64) {
     // From the top row down: texel t covers the rows k from ceil(t * half / 64) to the next
     // texel's first row, the bottom row's texel only down to that row. Row k lies at
