@@ -634,11 +634,22 @@ bool ApplyPatch(int page, bool vertical) {
     return false;
   }
   lastpatchnum = patch;
-  std::memcpy(patchedwall, WallTexture(page), TEXTUREAREA);
+  const std::uint8_t* wall = WallTexture(page);
   const std::uint8_t* overlay =
       WallTexture(PMSpriteStart - 56 + 2 * (patch - FIRSTPATCH) + (lastside != 0 ? 1 : 0));
-  for (int i = 0; i < TEXTUREAREA; ++i)
-    if (overlay[i] != 255) patchedwall[i] = overlay[i];
+#if defined(__SSE2__)
+  // Sixteen texels at a time: where the patch byte is 255 the wall's, elsewhere the patch's.
+  const __m128i clear = _mm_set1_epi8(static_cast<char>(255));
+  for (int i = 0; i < TEXTUREAREA; i += 16) {
+    const __m128i top = _mm_loadu_si128(reinterpret_cast<const __m128i*>(overlay + i));
+    const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(wall + i));
+    const __m128i seethrough = _mm_cmpeq_epi8(top, clear);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(patchedwall + i),
+                     _mm_or_si128(_mm_and_si128(seethrough, under), _mm_andnot_si128(seethrough, top)));
+  }
+#else
+  for (int i = 0; i < TEXTUREAREA; ++i) patchedwall[i] = overlay[i] != 255 ? overlay[i] : wall[i];
+#endif
   return true;
 }
 
