@@ -820,10 +820,12 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vbmi"), always_inline)) inlin
 // the next (at for the first row given), at every height. With AVX-512 this runs 64 rows a round:
 // the column's 128 texels are shaded once into two vectors; the at of 64 rows are eight vectors of
 // eight 64-bit lanes, whose bytes 4 (the texel numbers) are gathered into one vector of 64 bytes,
-// which then picks the 64 shaded texels. count rows are written from out.
+// which then picks the 64 shaded texels. count rows are written from out; those outside the rows
+// first to last (counted from out) take the bytes of clear, and clear may be read up to 63 bytes
+// past count.
 __attribute__((target("avx2,avx512f,avx512bw,avx512vbmi"))) void DrawPostRowsAvx512(
     std::uint8_t* out, const std::uint8_t* source, const std::uint8_t* shade, std::uint64_t at,
-    std::uint64_t step, int count) {
+    std::uint64_t step, int count, int first, int last, const std::uint8_t* clear) {
   const __m512i shade0 = _mm512_loadu_si512(shade), shade1 = _mm512_loadu_si512(shade + 64);
   const __m512i shade2 = _mm512_loadu_si512(shade + 128), shade3 = _mm512_loadu_si512(shade + 192);
   const __m512i lower = ShadeTexels(source, shade0, shade1, shade2, shade3);
@@ -839,7 +841,21 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vbmi"))) void DrawPostRowsAvx
   __m512i row8 =
       _mm512_set_epi64(row(7), row(6), row(5), row(4), row(3), row(2), row(1), row(0));  // rows 0 to 7
   const __m512i step8 = _mm512_set1_epi64(static_cast<long long>(8 * step));
-  for (; count > 0; count -= 64, out += 64) {
+  const __m512i step64 = _mm512_set1_epi64(static_cast<long long>(64 * step));
+  // The rows of a round that lie in first to last.
+  auto postrows = [first, last](int round) {
+    const int from = std::clamp(first - round, 0, 64), to = std::clamp(last + 1 - round, 0, 64);
+    auto under = [](int n) { return n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1; };
+    return under(to) & ~under(from);
+  };
+  for (int round = 0; count > 0; count -= 64, out += 64, round += 64) {
+    const std::uint64_t rows = count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
+    const std::uint64_t inpost = postrows(round) & rows, outside = rows & ~inpost;
+    if (inpost == 0) {  // all ceiling or floor
+      row8 = _mm512_add_epi64(row8, step64);
+      _mm512_mask_storeu_epi8(out, _cvtu64_mask64(rows), _mm512_loadu_si512(clear + round));
+      continue;
+    }
     // Rows 16q to 16q + 15 come from the q-th pair of vectors, into bytes 16q to 16q + 15.
     __m512i texel = _mm512_setzero_si512();
 #pragma GCC unroll 4
@@ -850,11 +866,10 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vbmi"))) void DrawPostRowsAvx
       texel = _mm512_mask_blend_epi8(_cvtu64_mask64(std::uint64_t{0xFFFF} << (16 * q)), texel,
                                      _mm512_permutex2var_epi8(first, gather, second));
     }
-    const __m512i colours = _mm512_permutex2var_epi8(lower, texel, upper);
-    if (count >= 64)
-      _mm512_storeu_si512(out, colours);
-    else
-      _mm512_mask_storeu_epi8(out, _cvtu64_mask64((std::uint64_t{1} << count) - 1), colours);
+    __m512i colours = _mm512_permutex2var_epi8(lower, texel, upper);
+    if (outside)
+      colours = _mm512_mask_blend_epi8(_cvtu64_mask64(inpost), _mm512_loadu_si512(clear + round), colours);
+    _mm512_mask_storeu_epi8(out, _cvtu64_mask64(rows), colours);
   }
 }
 #endif
@@ -873,9 +888,10 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vbmi"))) void DrawPostRowsAvx
 #if defined(KARNOK_AVX2)
   if (wallsUseAvx512) {
     const std::uint64_t step = PostStep(half);
+    const int count = klast - kfirst + 1;
     DrawPostRowsAvx512(out, source, shade,
-                       (std::uint64_t{128} << 32) - 1 - step * static_cast<std::uint64_t>(klast), step,
-                       klast - kfirst + 1);
+                       (std::uint64_t{128} << 32) - 1 - step * static_cast<std::uint64_t>(klast), step, count,
+                       0, count - 1, nullptr);
     return;
   }
 #endif
@@ -1092,6 +1108,53 @@ void WriteBlock(int x0, int count, int top, int bottom, int viewtop, int viewbot
     for (int c = 0; c < count; ++c) dest[row * pitch + c] = columns[c][row];
 }
 
+#if defined(KARNOK_AVX2)
+// With AVX-512: writes the rows top to bottom of a block column, its post and the ceiling and
+// floor around it, in one pass.
+void DrawBandAvx512(std::uint8_t* column, const std::uint8_t* source, int height, PostRows post, int top,
+                    int bottom) {
+  const int count = bottom - top + 1;
+  if (post.first > post.last) {
+    std::memcpy(column + top, clearcolumn.data() + top, static_cast<size_t>(count));
+    return;
+  }
+  const int half = height >> 3;
+  const std::uint64_t step = PostStep(half);
+  const int kfirst = viewheight / 2 + half - 1 - top;  // the band's first row, counted from the bottom
+  DrawPostRowsAvx512(column + top, source, shadetable[GetShade(height)],
+                     (std::uint64_t{128} << 32) - 1 - step * static_cast<std::uint64_t>(kfirst), step, count,
+                     post.first - top, post.last - top, clearcolumn.data() + top);
+}
+
+// The same as DrawColumns' block loop with AVX-512: every column of the block gets its band whole.
+void DrawBlocksAvx512(int viewtop, int viewbottom) {
+  for (int x0 = 0; x0 < viewwidth; x0 += BLOCKWIDTH) {
+    const int count = std::min(BLOCKWIDTH, viewwidth - x0);
+    int top = viewheight, bottom = -1;  // the rows some column of the block has a wall on
+    for (int c = 0; c < count; ++c) {
+      const PostRows post = columnrows[x0 + c];
+      if (post.first <= post.last) {
+        top = std::min(top, post.first);
+        bottom = std::max(bottom, post.last);
+      }
+    }
+    if (top <= bottom)
+      for (int c = 0; c < count; ++c) {
+        const int x = x0 + c;
+        // A column showing the same texels at the same height as the one before it shares its rows.
+        if (c > 0 && columnsource[x] == columnsource[x - 1] && columnheight[x] == columnheight[x - 1]) {
+          blockcolumns[c] = blockcolumns[c - 1];
+          continue;
+        }
+        std::uint8_t* column = block.data() + c * blockstride;
+        blockcolumns[c] = column;
+        DrawBandAvx512(column, columnsource[x], columnheight[x], columnrows[x], top, bottom);
+      }
+    WriteBlock(x0, count, top, bottom, viewtop, viewbottom);
+  }
+}
+#endif
+
 // Draws every view pixel from the columns the caster recorded.
 void DrawColumns() {
   const int rows = viewheight;
@@ -1107,6 +1170,12 @@ void DrawColumns() {
     if (row < rows) std::memset(vbuf + row * vbufPitch, clearcolumn[row], static_cast<size_t>(viewwidth));
   }
   if (viewtop > viewbottom) return;
+#if defined(KARNOK_AVX2)
+  if (wallsUseAvx512) {
+    DrawBlocksAvx512(viewtop, viewbottom);
+    return;
+  }
+#endif
   for (int x0 = 0; x0 < viewwidth; x0 += BLOCKWIDTH) {
     const int count = std::min(BLOCKWIDTH, viewwidth - x0);
     int top = rows, bottom = -1;  // the rows some column of the block has a wall on
@@ -1205,7 +1274,8 @@ void WallRefresh() {
   if (lastside != -1) EndPost();
   blockstride = (std::max(viewheight, 0) + RUNSLACK + 15) / 16 * 16;
   block.resize(static_cast<size_t>(blockstride) * BLOCKWIDTH);
-  clearcolumn.resize(static_cast<size_t>(std::max(viewheight, 0)));
-  clearrows.resize(clearcolumn.size());
+  const size_t rows = static_cast<size_t>(std::max(viewheight, 0));
+  clearcolumn.resize(rows + 64);  // room for the 64-byte reads of the last rows
+  clearrows.resize(rows);
   DrawColumns();
 }
