@@ -830,13 +830,14 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vbmi"))) void DrawPostRowsAvx
   const __m512i shade2 = _mm512_loadu_si512(shade + 128), shade3 = _mm512_loadu_si512(shade + 192);
   const __m512i lower = ShadeTexels(source, shade0, shade1, shade2, shade3);
   const __m512i upper = ShadeTexels(source + 64, shade0, shade1, shade2, shade3);
-  // Byte 4 of each of the sixteen lanes of two vectors, in order, into bytes 0 to 15.
   // Byte p of the gathered vector is byte 4 of lane p % 16 of a pair of vectors.
-  alignas(64) static constexpr std::uint8_t pick[64] = {
-      4,   12,  20,  28,  36, 44, 52,  60,  68,  76,  84, 92, 100, 108, 116, 124, 4,   12,  20,  28, 36, 44,
-      52,  60,  68,  76,  84, 92, 100, 108, 116, 124, 4,  12, 20,  28,  36,  44,  52,  60,  68,  76, 84, 92,
-      100, 108, 116, 124, 4,  12, 20,  28,  36,  44,  52, 60, 68,  76,  84,  92,  100, 108, 116, 124};
-  const __m512i gather = _mm512_load_si512(pick);
+  static constexpr struct Pick {
+    alignas(64) std::uint8_t bytes[64] = {};
+    constexpr Pick() {
+      for (int p = 0; p < 64; ++p) bytes[p] = static_cast<std::uint8_t>(8 * (p % 16) + 4);
+    }
+  } pick;
+  const __m512i gather = _mm512_load_si512(pick.bytes);
   auto row = [at, step](int n) { return static_cast<long long>(at + n * step); };
   __m512i row8 =
       _mm512_set_epi64(row(7), row(6), row(5), row(4), row(3), row(2), row(1), row(0));  // rows 0 to 7
