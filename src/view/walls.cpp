@@ -623,7 +623,9 @@ int CalcHeight() {
 
 int GetPatchNum(bool vertical) {
   std::uint16_t spot = vertical ? xspot : yspot;
-  if (spot == OUTSIDEMAP) return 0;
+  // The border spot, and a spot past the map's last tile (the next crossing of the other axis when
+  // the moving push wall is met there), carry no patch and must not be read.
+  if (spot == OUTSIDEMAP || spot >= MAPSIZE * MAPSIZE) return 0;
   int value = MapSpot(spot >> 6, spot & 63, 2);
   return value >= FIRSTPATCH && value <= LASTPATCH ? value : 0;
 }

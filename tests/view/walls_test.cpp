@@ -146,6 +146,25 @@ TEST_F(WallTest, PatchesOverlayTheWallWhereTheyAreNotTransparent) {
   EXPECT_EQ(Pixel(CENTRE, 210), S - 19);
 }
 
+TEST_F(WallTest, SpotsOutsideTheMapCarryNoPatch) {
+  // Plane 2 in a buffer of exactly one map, so a read past it is caught by the address sanitizer.
+  std::vector<std::uint16_t> plane(MAPSIZE * MAPSIZE, 5);
+  std::uint16_t* const saved = mapsegs[2];
+  mapsegs[2] = plane.data();
+  struct Case {
+    std::uint16_t spot;
+    int patch;
+  };
+  const Case cases[] = {{0, 5}, {4095, 5}, {4096, 0}, {64 * 70 + 3, 0}, {0xFFFE, 0}, {0xFFFF, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.spot);
+    xspot = yspot = c.spot;
+    EXPECT_EQ(GetPatchNum(true), c.patch);
+    EXPECT_EQ(GetPatchNum(false), c.patch);
+  }
+  mapsegs[2] = saved;
+}
+
 TEST_F(WallTest, AdjacentTilesContinueAPostOnlyWithTheSamePatch) {
   for (int p = S - 56; p < S - 20; ++p)
     for (int c = 0; c < TEXTURESIZE; ++c)
