@@ -79,7 +79,9 @@ bool SetViewSize(unsigned width, unsigned height) {
   viewheight = static_cast<int>(height & ~1u);
   centerx = static_cast<std::int16_t>(viewwidth / 2 - 1);
   shootdelta = viewwidth / 10;
-  if (static_cast<unsigned>(viewheight) == screenHeight) {
+  // A full-screen view starts at the screen's corner, also when an odd screen height leaves its last
+  // row unused; a smaller view is centred above the status bar.
+  if (static_cast<unsigned>(viewheight) == (screenHeight & ~1u)) {
     viewscreenx = viewscreeny = screenofs = 0;
   } else {
     viewscreenx = static_cast<int>((screenWidth - static_cast<unsigned>(viewwidth)) >> 1);

@@ -77,10 +77,17 @@ TEST_F(GeometryTest, ViewSizesAndProjection) {
     int width, height, screenx, screeny, scale, heightnumerator;
   };
   const Case cases[] = {
-      {640, 400, 20, 640, 336, 0, 0, 437, 447488},       {640, 400, 21, 640, 400, 0, 0, 437, 447488},
-      {640, 400, 22, 640, 400, 0, 0, 437, 447488},       {640, 400, 19, 640, 336, 0, 0, 437, 447488},
-      {640, 400, 25, 640, 400, 0, 0, 437, 447488},       {320, 200, 20, 320, 168, 0, 0, 218, 223232},
+      {640, 400, 20, 640, 336, 0, 0, 437, 447488},
+      {640, 400, 21, 640, 400, 0, 0, 437, 447488},
+      {640, 400, 22, 640, 400, 0, 0, 437, 447488},
+      {640, 400, 19, 640, 336, 0, 0, 437, 447488},
+      {640, 400, 25, 640, 400, 0, 0, 437, 447488},
+      {320, 200, 20, 320, 168, 0, 0, 218, 223232},
       {1920, 1200, 20, 1920, 1008, 0, 0, 1312, 1343488},
+      // A forced odd size: the full-screen view leaves the last row and column unused rather than
+      // being placed above the screen's start.
+      {337, 213, 21, 336, 212, 0, 0, 229, 234496},
+      {337, 213, 20, 336, 180, 0, 0, 229, 234496},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.screenW << "x" << c.screenH << " size " << c.size);
