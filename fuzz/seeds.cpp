@@ -8,6 +8,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "data/datafile.h"
 #include "data/graphics.h"
@@ -21,6 +22,7 @@
 #include "data/png.h"
 #include "fuzz_support.h"
 #include "shell/config.h"
+#include "shell/level.h"
 #include "shell/settings.h"
 
 namespace fs = std::filesystem;
@@ -181,6 +183,52 @@ void HelpSeeds() {
   CA_Shutdown();
 }
 
+// The level target's input: three planes as little-endian words, then the script (difficulty, loop and
+// view options, one byte a frame).
+Bytes LevelInput(const std::array<std::vector<std::uint16_t>, MAPPLANES>& levelPlanes, int difficulty,
+                 std::uint8_t options) {
+  Bytes out;
+  for (const auto& plane : levelPlanes)
+    for (std::uint16_t word : plane) {
+      out.push_back(static_cast<std::uint8_t>(word));
+      out.push_back(static_cast<std::uint8_t>(word >> 8));
+    }
+  out.push_back(static_cast<std::uint8_t>(difficulty));
+  out.push_back(options);
+  // Use, walk on, turn, use again, strafe both ways, run and turn the other way.
+  const std::uint8_t walk = 0x44, frames[] = {0x10, walk, walk, walk, 0x11, 0x00, 0x41, 0x41, 0x10, walk,
+                                              0x4C, 0x4D, 0x10, 0x64, 0x66, 0x66, 0x50, 0x42, 0x42, walk};
+  for (int round = 0; round < 3; ++round) out.insert(out.end(), std::begin(frames), std::end(frames));
+  return out;
+}
+
+// A few default maps as the cache expands them, and a small hand-made map with a push wall, a
+// vertical and a horizontal door all against the map's edge and no wall around the border.
+void LevelSeeds() {
+  CAL_SetupMapFile();
+  std::array<std::vector<std::uint16_t>, MAPPLANES> levelPlanes;
+  for (int map : {0, 1, 4}) {
+    if (!mapheaderseg[map]) continue;
+    CA_CacheMap(map);
+    for (int plane = 0; plane < MAPPLANES; ++plane)
+      levelPlanes[plane].assign(mapsegs[plane], mapsegs[plane] + MAPAREA);
+    WriteSeed("level", "map-" + std::to_string(map), LevelInput(levelPlanes, map % 4, 0));
+  }
+  CA_Shutdown();
+
+  for (auto& plane : levelPlanes) plane.assign(MAPAREA, 0);
+  auto spot = [&](int x, int y, int plane) -> std::uint16_t& { return levelPlanes[plane][y * MAPSIZE + x]; };
+  for (int y = 56; y < MAPSIZE; ++y)
+    for (int x = 54; x < MAPSIZE; ++x) spot(x, y, 0) = AREATILE + (x < 60 ? 0 : 1);
+  spot(60, 62, 1) = 20;  // the player, facing east at the push wall
+  spot(61, 62, 0) = 3, spot(61, 62, 1) = PUSHABLETILE;
+  spot(63, 59, 0) = 1, spot(63, 60, 0) = FIRSTDOORTILE, spot(63, 61, 0) = 1;
+  spot(57, 63, 0) = 2, spot(58, 63, 0) = FIRSTDOORTILE + 1, spot(59, 63, 0) = 2;
+  spot(62, 57, 0) = 5, spot(62, 57, 2) = 4;  // a wall switch
+  WriteSeed("level", "edge", LevelInput(levelPlanes, 2, 0));
+  WriteSeed("level", "edge-plain", LevelInput(levelPlanes, 0, 6));
+}
+
 // A configuration file of the defaults as the game writes it, and one cut short inside the key
 // bindings.
 void ConfigSeeds() {
@@ -208,7 +256,7 @@ int main(int argc, char** argv) {
   text.insert(text.end(), formatted.begin(), formatted.end());
   WriteSeed("packsources", "manifest", text);
   ConfigSeeds();
-  for (auto step : {MapSeeds, PageSeeds, GraphicsSeeds, PicturesSeeds, HelpSeeds}) {
+  for (auto step : {MapSeeds, LevelSeeds, PageSeeds, GraphicsSeeds, PicturesSeeds, HelpSeeds}) {
     try {
       step();
     } catch (const QuitCalled& quit) {
