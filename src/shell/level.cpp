@@ -8,6 +8,7 @@
 #include "player/movement.h"
 #include "shell/gameloop.h"
 #include "shell/gamestate.h"
+#include "shell/quit.h"
 #include "video/random.h"
 #include "world/actors.h"
 #include "world/doors.h"
@@ -226,6 +227,8 @@ void SetupLevelFromPlanes() {
   unplacedspawns.clear();
   SpawnDoors();
   const int secrets = ScanInfoPlane(gamestate.difficulty);
+  // Without a start the player would stand on the map's corner, the view's eye outside the map.
+  if (!player->state) Quit("The level has no player start!");
   if (!loadedgame) gamestate.secretstotal = static_cast<std::int16_t>(gamestate.secretstotal + secrets);
   ClearAmbushTiles();
 }

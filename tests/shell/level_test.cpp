@@ -245,6 +245,20 @@ TEST_F(LevelTest, AmbushTileKeepsAnActorStandingOnIt) {
   EXPECT_EQ(tilemap[10][10], 0);
 }
 
+// A map without a player start would leave the player on the map's corner, where the view's eye
+// lies outside the map and the wall caster reads tiles west of column 0.
+TEST_F(LevelTest, AMapWithoutAPlayerStartIsRefused) {
+  NewGame(1, 0);
+  loadedgame = false;
+  Put(0, 0, 1, FIRSTDOORTILE);  // a door on the west edge, its frame walls above and below
+  Put(0, 0, 0, 1);
+  Put(0, 0, 2, 1);
+  EXPECT_QUITS_WITH(SetupLevelFromPlanes(), 1, "The level has no player start!");
+  Put(1, 5, 5, 20);
+  SetupLevelFromPlanes();
+  EXPECT_EQ(player->tilex, 5);
+}
+
 // The first map of the default data set, set up as the game loop does.
 class DefaultLevelTest : public EngineTest {
  protected:
