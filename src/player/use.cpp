@@ -48,11 +48,12 @@ void Cmd_Use() {
   }
   if (checkx < 0 || checky < 0 || checkx >= MAPSIZE || checky >= MAPSIZE) return;
 
-  if (MapSpot(checkx, checky, 1) == PUSHABLETILE) {
+  const int tile = tilemap[checkx][checky];
+  // A door marked pushable is still used as a door.
+  if (MapSpot(checkx, checky, 1) == PUSHABLETILE && !(tile & DOORTILEBIT)) {
     PushWall(checkx, checky, dir);
     return;
   }
-  const int tile = tilemap[checkx][checky];
   if (!buttonheld[BUTTON_USE] && (tile & DOORTILEBIT)) {
     buttonheld[BUTTON_USE] = true;
     OperateDoor(tile & ~DOORTILEBIT);

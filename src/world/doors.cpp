@@ -244,7 +244,8 @@ void PushWall(int checkx, int checky, int dir) {
   if (pwallstate) return;
   if (!OnMap(checkx, checky) || dir < 0 || dir > 3) return;
   const std::uint16_t oldtile = tilemap[checkx][checky];
-  if (!oldtile) return;
+  // Only a wall slides: a door marked pushable (or named by a lift marker) stays a door.
+  if (!oldtile || (oldtile & DOORTILEBIT)) return;
   const int dx = dirs[dir].dx, dy = dirs[dir].dy;
   const int ax = checkx + dx, ay = checky + dy;
   // The map's border counts as occupied: a wall never slides off the map.

@@ -124,4 +124,13 @@ TEST_F(UseTest, APushableWallIsTriedBeforeAnythingElseAndDoorsConsumeTheButton) 
   EXPECT_EQ(+doorobjlist[doornum - 1].status, door_opening);
 }
 
+TEST_F(UseTest, ADoorMarkedPushableOpensAsADoor) {
+  SpawnDoor(3, 2, false, 0);
+  MapSpot(3, 2, 1) = PUSHABLETILE;
+  Use(90);
+  EXPECT_EQ(pwallstate, 0);
+  EXPECT_EQ(+doorobjlist[doornum - 1].status, door_opening);
+  EXPECT_EQ(tilemap[3][2], DOORTILEBIT + doornum - 1);
+}
+
 }  // namespace

@@ -313,6 +313,17 @@ TEST_F(PushWallTest, RefusesWhenBlockedOrBusyAndStopsAtObstacles) {
   EXPECT_EQ(tilemap[4][12], 0);
 }
 
+// Found by the level fuzz target: a door marked pushable slid as a "wall" whose tile value was the
+// door's number, and the caster looked its texture up past the wall tables.
+TEST_F(PushWallTest, ADoorNeverSlides) {
+  MapSpot(10, 5, 1) = PUSHABLETILE;
+  PlacePlayer(9, 5);
+  PushWall(10, 5, 1);
+  EXPECT_EQ(pwallstate, 0);
+  EXPECT_EQ(tilemap[10][5], DOORTILEBIT + 0);
+  EXPECT_EQ(tilemap[11][5], 0);
+}
+
 TEST_F(PushWallTest, StopsBeforeThePlayer) {
   PushWall(4, 12, 2);
   PlacePlayer(4, 15);
