@@ -31,15 +31,18 @@ bool OnMap(int x, int y) { return x >= 0 && y >= 0 && x < MAPSIZE && y < MAPSIZE
 
 actorat_t DoorValue(int door) { return static_cast<actorat_t>(DOORTILEBIT + door); }
 
+// The area of a tile, -1 for no area tile or a spot past the map's edge.
+int AreaAt(int x, int y) { return OnMap(x, y) ? AreaOfCode(MapSpot(x, y, 0)) : -1; }
+
 // The areas on the two sides of a door's passage: east and west of a vertical door, north and south
-// of a horizontal one; -1 where the neighbour is no area tile.
+// of a horizontal one; -1 where the neighbour is no area tile or the door stands on the map's edge.
 void DoorAreas(const doorstruct& d, int& area1, int& area2) {
   if (d.vertical) {
-    area1 = AreaOfCode(MapSpot(d.tilex + 1, d.tiley, 0));
-    area2 = AreaOfCode(MapSpot(d.tilex - 1, d.tiley, 0));
+    area1 = AreaAt(d.tilex + 1, d.tiley);
+    area2 = AreaAt(d.tilex - 1, d.tiley);
   } else {
-    area1 = AreaOfCode(MapSpot(d.tilex, d.tiley - 1, 0));
-    area2 = AreaOfCode(MapSpot(d.tilex, d.tiley + 1, 0));
+    area1 = AreaAt(d.tilex, d.tiley - 1);
+    area2 = AreaAt(d.tilex, d.tiley + 1);
   }
 }
 

@@ -236,6 +236,35 @@ TEST_F(DoorTest, ADoorWithoutAreasOnBothSidesNeverConnects) {
   EXPECT_EQ(+doorobjlist[0].status, door_closed);
 }
 
+// A door on the map's edge has no area beyond it: the spot past the edge is not the first tile of
+// the next row, nor a word of the next plane, whatever area code that holds.
+TEST_F(DoorTest, ADoorOnTheMapsEdgeConnectsNothingBeyondIt) {
+  struct Case {
+    int x, y;
+    bool vertical;
+    int insidex, insidey;         // the neighbour on the map
+    int wrapx, wrapy, wrapplane;  // the word the spot past the edge would be read from
+  };
+  const Case cases[] = {{MAPSIZE - 1, 20, true, MAPSIZE - 2, 20, 0, 21, 0},
+                        {0, 30, true, 1, 30, MAPSIZE - 1, 29, 0},
+                        {20, MAPSIZE - 1, false, 20, MAPSIZE - 2, 20, 0, 1}};
+  int door = doornum;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    const int inside = 2 + door;
+    MapSpot(c.insidex, c.insidey, 0) = static_cast<std::uint16_t>(AREATILE + inside);
+    MapSpot(c.wrapx, c.wrapy, c.wrapplane) = AREATILE + 20;
+    MapSpot(c.x, c.y, 0) = c.vertical ? 90 : 91;
+    SpawnDoor(c.x, c.y, c.vertical, 0);
+    OperateDoor(door);
+    Frames(64);
+    EXPECT_EQ(+doorobjlist[door].status, door_open);
+    EXPECT_EQ(areaconnect[inside][20], 0);
+    EXPECT_EQ(areaconnect[20][inside], 0);
+    ++door;
+  }
+}
+
 TEST_F(DoorTest, AreasConnectTransitively) {
   areaconnect[1][2] = areaconnect[2][1] = 1;
   areaconnect[5][6] = areaconnect[6][5] = 1;
