@@ -40,7 +40,9 @@ constexpr std::size_t kPlaneBytes = MAPAREA * 2;
 constexpr int kMaxScriptFrames = 256;
 constexpr int kSettleFrames = 48;  // at 10 tics each: past a door's open time and a push wall's run
 
-std::array<std::array<std::uint16_t, MAPAREA>, MAPPLANES> planes;
+// Each plane in its own allocation, so that a read past one plane's edge is caught rather than
+// landing in the next plane.
+std::array<std::vector<std::uint16_t>, MAPPLANES> planes;
 bool hasAvx2, hasAvx512;
 
 void LoadDefaultPages() {
@@ -143,6 +145,10 @@ void RunLevel(const std::uint8_t* script, std::size_t length) {
   wallsUseAvx2 = hasAvx2 && !(options & 2);
   const int viewSize = (options & 4) ? 20 : 21;
 
+  // The scan keeps the markers of the level before when a map has none; every input starts afresh,
+  // as the first level of a game does, so that a finding reproduces from its input alone.
+  warpex = warpey = warpwx = warpwy = 0;
+  pwx = pwy = pw2x = pw2y = pw3x = pw3y = pw4x = pw4y = 0;
   NewGame(difficulty, 0);
   startgame = false;
   loadedgame = false;
@@ -176,12 +182,14 @@ void RunLevel(const std::uint8_t* script, std::size_t length) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzInit();
   LoadDefaultPages();
-  for (int p = 0; p < MAPPLANES; ++p)
+  for (int p = 0; p < MAPPLANES; ++p) {
+    planes[p].resize(MAPAREA);
     for (int i = 0; i < MAPAREA; ++i) {
       const std::size_t at = p * kPlaneBytes + static_cast<std::size_t>(i) * 2;
       const unsigned lo = at < size ? data[at] : 0, hi = at + 1 < size ? data[at + 1] : 0;
       planes[p][i] = static_cast<std::uint16_t>(lo | hi << 8);
     }
+  }
   const std::size_t planeBytes = MAPPLANES * kPlaneBytes;
   const std::vector<std::uint8_t> script(size > planeBytes ? data + planeBytes : data + size, data + size);
   RunRefusable([&] { RunLevel(script.data(), script.size()); });
