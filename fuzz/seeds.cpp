@@ -186,7 +186,7 @@ void HelpSeeds() {
 // The level target's input: three planes as little-endian words, then the script (difficulty, loop and
 // view options, one byte a frame).
 Bytes LevelInput(const std::array<std::vector<std::uint16_t>, MAPPLANES>& levelPlanes, int difficulty,
-                 std::uint8_t options) {
+                 std::uint8_t options, const Bytes& script = {}) {
   Bytes out;
   for (const auto& plane : levelPlanes)
     for (std::uint16_t word : plane) {
@@ -195,6 +195,10 @@ Bytes LevelInput(const std::array<std::vector<std::uint16_t>, MAPPLANES>& levelP
     }
   out.push_back(static_cast<std::uint8_t>(difficulty));
   out.push_back(options);
+  if (!script.empty()) {
+    out.insert(out.end(), script.begin(), script.end());
+    return out;
+  }
   // Use, walk on, turn, use again, strafe both ways, run and turn the other way.
   const std::uint8_t walk = 0x44, frames[] = {0x10, walk, walk, walk, 0x11, 0x00, 0x41, 0x41, 0x10, walk,
                                               0x4C, 0x4D, 0x10, 0x64, 0x66, 0x66, 0x50, 0x42, 0x42, walk};
@@ -227,6 +231,20 @@ void LevelSeeds() {
   spot(62, 57, 0) = 5, spot(62, 57, 2) = 4;  // a wall switch
   WriteSeed("level", "edge", LevelInput(levelPlanes, 2, 0));
   WriteSeed("level", "edge-plain", LevelInput(levelPlanes, 0, 6));
+
+  // A teleporter in front of the start leads to the map's south-west corner, where a lift switch
+  // ahead starts the remote push wall of marker 1.
+  for (auto& plane : levelPlanes) plane.assign(MAPAREA, 0);
+  for (int y = 55; y < MAPSIZE; ++y)
+    for (int x = 0; x < 12; ++x) spot(x, y, 0) = AREATILE + 3;
+  spot(4, 58, 1) = 20;
+  spot(6, 58, 1) = 11;                                           // the east teleporter
+  spot(0, 63, 1) = 12;                                           // the east warp point
+  spot(1, 63, 0) = 5, spot(1, 63, 2) = 4, spot(1, 63, 1) = 702;  // a lift switch: marker 1 east
+  spot(8, 62, 0) = 7, spot(8, 62, 1) = 704;                      // marker 1, a wall
+  Bytes walkThenUse(14, 0x44);  // two tiles east at walking pace, onto the teleporter
+  walkThenUse.insert(walkThenUse.end(), {0x10, 0x00, 0x10, 0x81, 0x84, 0x84, 0x84});
+  WriteSeed("level", "warp-and-lift", LevelInput(levelPlanes, 1, 0, walkThenUse));
 }
 
 // A configuration file of the defaults as the game writes it, and one cut short inside the key
