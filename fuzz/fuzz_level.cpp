@@ -86,10 +86,7 @@ void Draw(Screen& s, int viewSize, fixed x, fixed y, int angle) {
   vbuf = nullptr;
 }
 
-void DrawPlayerView(Screen& s, int viewSize) {
-  if (player->angle < 0 || player->angle >= ANGLES) return;  // the real view would refuse it too
-  Draw(s, viewSize, player->x, player->y, player->angle);
-}
+void DrawPlayerView(Screen& s, int viewSize) { Draw(s, viewSize, player->x, player->y, player->angle); }
 
 // The control state for one script byte, as the control polling leaves it.
 void SetControls(std::uint8_t step) {
