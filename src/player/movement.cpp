@@ -75,7 +75,7 @@ bool TryMove(objstruct* ob) {
   const int yl = (ob->y - PLAYERSIZE) >> TILESHIFT, yh = (ob->y + PLAYERSIZE) >> TILESHIFT;
   for (int y = yl; y <= yh; y++) {
     for (int x = xl; x <= xh; x++) {
-      if (x < 0 || y < 0 || x >= MAPSIZE || y >= MAPSIZE) return false;  // beyond the map's edge
+      if (!OnMap(x, y)) return false;  // beyond the map's edge
       const actorat_t entry = actorat[x][y];
       if (!entry || IsActorRef(entry)) continue;
       if (tilemap[x][y] == PUSHWALLTILE && x == pwallx && y == pwally) {
@@ -203,7 +203,7 @@ void WarpPlayer(int kind) {
   ThreeDRefresh();
   const int x = kind == 1 ? warpex : warpwx;
   const int y = kind == 1 ? warpey : warpwy;
-  if (x >= 0 && y >= 0 && x < MAPSIZE && y < MAPSIZE) SpawnPlayer(x, y, kind);
+  if (OnMap(x, y)) SpawnPlayer(x, y, kind);
   SD_PlaySound(SND_TELEPORT);
   ReleaseAttack();
   ThreeDRefresh();

@@ -46,7 +46,7 @@ void Cmd_Use() {
     checky++;
     dir = di_south;
   }
-  if (checkx < 0 || checky < 0 || checkx >= MAPSIZE || checky >= MAPSIZE) return;
+  if (!OnMap(checkx, checky)) return;
 
   const int tile = tilemap[checkx][checky];
   // A door marked pushable is still used as a door.

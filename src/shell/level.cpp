@@ -189,7 +189,7 @@ int AmbushAreaCode(int x, int y) {
   int code = AMBUSHTILE;
   for (int i = 0; i < 4; ++i) {
     int nx = x + dx[i], ny = y + dy[i];
-    if (nx < 0 || ny < 0 || nx >= MAPSIZE || ny >= MAPSIZE) continue;
+    if (!OnMap(nx, ny)) continue;
     int neighbour = MapSpot(nx, ny, 0);
     if (AreaOfCode(neighbour) >= 0) code = neighbour;
   }

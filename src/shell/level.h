@@ -34,6 +34,8 @@ inline constexpr std::uint16_t DOORTILEBIT = 0x100;  // 0x100 + n: door n
 // The buffers belong to the map cache, which loads them for each level.
 extern std::uint16_t* mapsegs[MAPPLANES];
 inline std::uint16_t& MapSpot(int x, int y, int plane) { return mapsegs[plane][y * MAPSIZE + x]; }
+// True for a tile inside the map; every look at a neighbour that may lie past the edge asks first.
+inline bool OnMap(int x, int y) { return x >= 0 && y >= 0 && x < MAPSIZE && y < MAPSIZE; }
 
 // Run-time maps, column by column: the entry of tile (x, y) is map[x][y].
 struct objstruct;

@@ -27,8 +27,6 @@ const TileStep dirs[4] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
 
 namespace {
 
-bool OnMap(int x, int y) { return x >= 0 && y >= 0 && x < MAPSIZE && y < MAPSIZE; }
-
 actorat_t DoorValue(int door) { return static_cast<actorat_t>(DOORTILEBIT + door); }
 
 // The area of a tile, -1 for no area tile or a spot past the map's edge.
