@@ -484,16 +484,11 @@ TEST_F(HelpReaderTest, TheLeavingButtonAndTheFirstButtonPage) {
 }
 
 TEST_F(HelpReaderTest, MouseButtonsWhenTheInputIsGrabbed) {
-  forcegrabmouse = true;
-  IN_Shutdown();
-  IN_Startup();
-  IN_SetMouseStateReader(script::ReadMouse);
-  ASSERT_TRUE(IN_IsInputGrabbed());
+  GrabInput();
   script::mouseButtons = 4;  // SDL's right button: button 1
   article_.assign(kThreePages, kThreePages + sizeof kThreePages - 1);
   ShowArticle(article_);
   EXPECT_EQ(pagenum, 1);
-  forcegrabmouse = false;
 }
 
 TEST_F(HelpReaderTest, HelpScreensShowsTheDefaultArticleAndFadesOut) {

@@ -13,16 +13,8 @@ class ReadAnyControlTest : public InputTest {
  protected:
   void SetUp() override {
     InputTest::SetUp();
-    forcegrabmouse = true;
-    IN_Shutdown();
-    IN_Startup();
-    IN_SetMouseStateReader(script::ReadMouse);
-    ASSERT_TRUE(IN_IsInputGrabbed());
+    GrabInput();
     mouseenabled = true;
-  }
-  void TearDown() override {
-    forcegrabmouse = false;
-    InputTest::TearDown();
   }
   CursorInfo Read() {
     CursorInfo ci{};

@@ -86,7 +86,16 @@ void InputTest::SetUp() {
   script::ClearTimeline();
 }
 
+void InputTest::GrabInput() {
+  forcegrabmouse = true;
+  IN_Shutdown();
+  IN_Startup();
+  IN_SetMouseStateReader(script::ReadMouse);
+  ASSERT_TRUE(IN_IsInputGrabbed());
+}
+
 void InputTest::TearDown() {
+  forcegrabmouse = false;
   script::ClearTimeline();
   IN_SetMouseStateReader(nullptr);
   IN_Shutdown();

@@ -28,4 +28,6 @@ class InputTest : public EngineTest {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // Restarts input with the mouse grabbed and read from the scripted mouse, as in full screen.
+  void GrabInput();
 };

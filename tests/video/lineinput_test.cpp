@@ -27,9 +27,7 @@ class LineInputTest : public InputTest {
  protected:
   void SetUp() override {
     InputTest::SetUp();
-    forcegrabmouse = true;
-    IN_Shutdown();
-    IN_Startup();
+    GrabInput();
     mouseenabled = true;
     IN_SetMouseStateReader(ReadMouse);
     steps.clear();
