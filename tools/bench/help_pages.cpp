@@ -10,10 +10,9 @@
 #include <string>
 
 #include "data/grfile.h"
-#include "data/png.h"
-#include "data/toolerror.h"
 #include "menus/help.h"
 #include "menus/menu.h"
+#include "screenshot.h"
 #include "shell/settings.h"
 #include "video/display.h"
 #include "video/fonts.h"
@@ -48,18 +47,8 @@ int WriteHelpPages(const std::filesystem::path& data, const std::filesystem::pat
   CacheLayoutGraphics();
   for (int page = 1; page <= numpages; ++page) {
     PageLayout(true);
-    IndexedImage image(screenBuffer->w, screenBuffer->h);
-    for (int row = 0; row < screenBuffer->h; ++row)
-      std::memcpy(&image.at(0, row),
-                  static_cast<std::uint8_t*>(screenBuffer->pixels) + row * screenBuffer->pitch,
-                  static_cast<std::size_t>(screenBuffer->w));
     const std::filesystem::path file = out / ("help-page-" + std::to_string(page) + ".png");
-    try {
-      WritePng(file, image);
-    } catch (const ToolError& e) {
-      std::fprintf(stderr, "karnok-bench: %s\n", e.what());
-      return 1;
-    }
+    if (!WriteSurfacePng(file, screenBuffer)) return 1;
     std::printf("%s: page %d of %d\n", file.c_str(), page, numpages);
   }
   CA_Shutdown();

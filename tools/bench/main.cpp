@@ -16,10 +16,9 @@
 
 #include "data/mapfile.h"
 #include "data/pagefile.h"
-#include "data/png.h"
-#include "data/toolerror.h"
 #include "help_pages.h"
 #include "player/movement.h"
+#include "screenshot.h"
 #include "shell/gamestate.h"
 #include "shell/level.h"
 #include "shell/quit.h"
@@ -268,16 +267,7 @@ int Shot(int argc, char** argv) {
   SDL_Surface* buffer = UseScreen(res);
   Render({static_cast<fixed>(std::lround(x * TILEGLOBAL)), static_cast<fixed>(std::lround(y * TILEGLOBAL)),
           angle});
-  IndexedImage image(buffer->w, buffer->h);
-  for (int row = 0; row < buffer->h; ++row)
-    std::memcpy(&image.at(0, row), static_cast<std::uint8_t*>(buffer->pixels) + row * buffer->pitch,
-                static_cast<size_t>(buffer->w));
-  try {
-    WritePng(outPath, image);
-  } catch (const ToolError& error) {
-    std::fprintf(stderr, "karnok-bench: %s\n", error.what());
-    return 1;
-  }
+  if (!WriteSurfacePng(outPath, buffer)) return 1;
   std::printf("%s: map %d at (%.3f, %.3f) facing %d, %ux%u\n", outPath.c_str(), map, x, y, angle, res.width,
               res.height);
   SDL_FreeSurface(buffer);
