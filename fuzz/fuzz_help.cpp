@@ -2,10 +2,6 @@
 // pictures and fonts. Every page is laid out forward, then a few pages back as the reader does, on an 8-bit
 // surface at scale factor 1, with the clock virtual so timed pictures do not wait. The default data set is
 // read from KARNOK_FUZZ_DATA (build/data when unset).
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <string>
 
 #include "data/datafile.h"
 #include "data/grfile.h"
@@ -25,16 +21,8 @@ void LoadDefaultGraphics() {
   static bool loaded = false;
   if (loaded) return;
   loaded = true;
-  const char* folder = std::getenv("KARNOK_FUZZ_DATA");
-  const std::string dir = folder ? folder : "build/data";
-  for (const char* name : {"vgadict.kzt", "vgahead.kzt", "vgagraph.kzt"}) {
-    std::ifstream in(dir + "/" + name, std::ios::binary);
-    if (!in) {
-      std::fprintf(stderr, "fuzz_help: cannot read %s/%s (set KARNOK_FUZZ_DATA)\n", dir.c_str(), name);
-      std::exit(1);
-    }
-    CAL_SetMemoryFile(name, Bytes(std::istreambuf_iterator<char>(in), {}));
-  }
+  for (const char* name : {"vgadict.kzt", "vgahead.kzt", "vgagraph.kzt"})
+    CAL_SetMemoryFile(name, ReadDefaultDataFile(name));
   InstallVirtualClock();
 }
 

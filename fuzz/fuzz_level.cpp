@@ -13,8 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -49,14 +47,7 @@ void LoadDefaultPages() {
   static bool loaded = false;
   if (loaded) return;
   loaded = true;
-  const char* folder = std::getenv("KARNOK_FUZZ_DATA");
-  const std::string path = std::string(folder ? folder : "build/data") + "/vswap.kzt";
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "fuzz_level: cannot read %s (set KARNOK_FUZZ_DATA)\n", path.c_str());
-    std::exit(1);
-  }
-  CAL_SetMemoryFile("vswap.kzt", Bytes(std::istreambuf_iterator<char>(in), {}));
+  CAL_SetMemoryFile("vswap.kzt", ReadDefaultDataFile("vswap.kzt"));
   InstallVirtualClock();
   BuildTables();
   SetupWalls();

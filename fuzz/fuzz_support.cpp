@@ -1,6 +1,11 @@
 #include "fuzz_support.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "shell/settings.h"
 
@@ -11,6 +16,17 @@ void FuzzInit() {
   SetQuitFinalStep(ThrowQuitCalled);
   std::strcpy(extension, "kzt");
   std::strcpy(graphext, "kzt");
+}
+
+Bytes ReadDefaultDataFile(const char* name) {
+  const char* folder = std::getenv("KARNOK_FUZZ_DATA");
+  const std::string path = std::string(folder ? folder : "build/data") + "/" + name;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "karnok-fuzz: cannot read %s (set KARNOK_FUZZ_DATA)\n", path.c_str());
+    std::exit(1);
+  }
+  return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
 std::vector<Bytes> SplitParts(ByteSpan data, std::size_t count) {

@@ -21,6 +21,10 @@ void RunRefusable(Step&& step) {
   }
 }
 
+// The bytes of a file of the default data set, read from KARNOK_FUZZ_DATA (build/data when
+// unset); the run ends with a message when the file cannot be read.
+Bytes ReadDefaultDataFile(const char* name);
+
 // A fuzz input carries several files: each but the last is prefixed by its length (u32,
 // little-endian), the last runs to the end. Missing parts come back empty.
 std::vector<Bytes> SplitParts(ByteSpan data, std::size_t count);
