@@ -1096,7 +1096,6 @@ void WriteBlock(int x0, int count, int top, int bottom, int viewtop, int viewbot
   }
   ClearRows(dest, pitch, count, viewtop, top - 1);
   ClearRows(dest, pitch, count, bottom + 1, viewbottom);
-  if (top > bottom) return;
   const int end = bottom + 1;
   int row = top;
 #if defined(__SSE2__)
