@@ -42,6 +42,13 @@ constexpr int KEY_O = SDLK_o;
 constexpr int KEY_TAB = SDLK_TAB;
 constexpr std::uint8_t FPSCOLOR = 181;
 
+// Writes text with the menu font, which is cached only while it is written.
+void WriteMenuText(int x, int y, const char* text) {
+  CacheLump(MENUFONT_FIRST, MENUFONT_LAST);
+  LSWrite(x, y, text);
+  UnCacheLump(MENUFONT_FIRST, MENUFONT_LAST);
+}
+
 // The frames-per-second box at the top right of the design screen.
 void DrawFpsBox() {
   fontnumber = 0;
@@ -51,9 +58,7 @@ void DrawFpsBox() {
   PrintX = 274;
   PrintY = 1;
   US_PrintUnsigned(static_cast<unsigned long>(fps));
-  CacheLump(MENUFONT_FIRST, MENUFONT_LAST);
-  LSWrite(292, 2, "fps");
-  UnCacheLump(MENUFONT_FIRST, MENUFONT_LAST);
+  WriteMenuText(292, 2, "fps");
 }
 }  // namespace
 
@@ -84,17 +89,13 @@ void GetMessage(const char* text) {
 
 void DrawMessage() {
   messagetime -= tics;
-  CacheLump(MENUFONT_FIRST, MENUFONT_LAST);
-  LSWrite(2, 2, gamestate.message);
-  UnCacheLump(MENUFONT_FIRST, MENUFONT_LAST);
+  WriteMenuText(2, 2, gamestate.message);
 }
 
 void DrawLevelName() {
   const int level = gamestate.episode * 10 + gamestate.mapnum;
   if (level < 0 || level >= NUMLEVELNAMES) return;
-  CacheLump(MENUFONT_FIRST, MENUFONT_LAST);
-  LSWrite(2, 160, levelNameList[level]);
-  UnCacheLump(MENUFONT_FIRST, MENUFONT_LAST);
+  WriteMenuText(2, 160, levelNameList[level]);
 }
 
 void BonusFlashes() {
