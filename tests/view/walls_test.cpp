@@ -12,6 +12,16 @@ using WallTest = ViewTest;
 
 constexpr int CENTRE = 320;  // a column next to the view's middle at 640 wide
 
+// An empty map but for the push wall at (20, 32) on its way in direction dir (0 north, 1 east,
+// 2 south, 3 west), pos of its 64 steps into the tile ahead, which it has marked as well.
+void MovingPushWall(int dir, int pos, int tile) {
+  static constexpr int dx[] = {0, 1, 0, -1}, dy[] = {-1, 0, 1, 0};
+  std::memset(tilemap, 0, sizeof tilemap);
+  tilemap[20][32] = tilemap[20 + dx[dir]][32 + dy[dir]] = PUSHWALLTILE;
+  pwallx = 20, pwally = 32, pwalldir = static_cast<std::uint16_t>(dir);
+  pwallpos = static_cast<std::uint16_t>(pos), pwalltile = static_cast<std::uint16_t>(tile);
+}
+
 TEST_F(WallTest, WallStraightAheadHasItsHeightOnEveryColumn) {
   for (double distance : {9.5, 3.25, 1.0, 0.2}) {
     SCOPED_TRACE(distance);
@@ -228,13 +238,9 @@ TEST_F(WallTest, MovingPushWallIsDrawnAtItsDisplacedPosition) {
       {3, 25.5, 32.5, 180, 5.0}, {0, 20.5, 37.5, 90, 5.0},  {0, 20.5, 27.5, 270, 4.0},
       {2, 20.5, 37.5, 90, 4.0},  {2, 20.5, 27.5, 270, 5.0},
   };
-  static constexpr int dx[] = {0, 1, 0, -1}, dy[] = {-1, 0, 1, 0};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "dir " << c.dir << " angle " << c.angle);
-    std::memset(tilemap, 0, sizeof tilemap);
-    Wall(20, 32, PUSHWALLTILE);
-    Wall(20 + dx[c.dir], 32 + dy[c.dir], PUSHWALLTILE);
-    pwallx = 20, pwally = 32, pwalldir = static_cast<std::uint16_t>(c.dir), pwallpos = 32, pwalltile = 4;
+    MovingPushWall(c.dir, 32, 4);
     pwallstate = 1;
     PlaceEye(c.ex, c.ey, c.angle);
     Render();
@@ -256,13 +262,9 @@ TEST_F(WallTest, FacesAlongThePushWallsMotionCarryTheirTextureWithIt) {
   // Looking straight at the side of a block half a tile along its way: the middle of the view,
   // a whole tile from the origin's edge, shows the middle of the block's texture.
   const Case cases[] = {{1, 21.0, 36.5, 90}, {3, 20.0, 36.5, 90}, {2, 16.5, 33.0, 0}, {0, 16.5, 32.0, 0}};
-  static constexpr int dx[] = {0, 1, 0, -1}, dy[] = {-1, 0, 1, 0};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dir);
-    std::memset(tilemap, 0, sizeof tilemap);
-    Wall(20, 32, PUSHWALLTILE);
-    Wall(20 + dx[c.dir], 32 + dy[c.dir], PUSHWALLTILE);
-    pwallx = 20, pwally = 32, pwalldir = static_cast<std::uint16_t>(c.dir), pwallpos = 32, pwalltile = 1;
+    MovingPushWall(c.dir, 32, 1);
     PlaceEye(c.ex, c.ey, c.angle);
     Render();
     const int shown = Pixel(CENTRE, 200);
@@ -278,13 +280,9 @@ TEST_F(WallTest, EyeInTheVacatedTileSeesTheTrailingFace) {
     int angle;
   };
   const Case cases[] = {{1, 20.1, 32.5, 0}, {3, 20.9, 32.5, 180}, {0, 20.5, 32.9, 90}, {2, 20.5, 32.1, 270}};
-  static constexpr int dx[] = {0, 1, 0, -1}, dy[] = {-1, 0, 1, 0};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dir);
-    std::memset(tilemap, 0, sizeof tilemap);
-    Wall(20, 32, PUSHWALLTILE);
-    Wall(20 + dx[c.dir], 32 + dy[c.dir], PUSHWALLTILE);
-    pwallx = 20, pwally = 32, pwalldir = static_cast<std::uint16_t>(c.dir), pwallpos = 48, pwalltile = 4;
+    MovingPushWall(c.dir, 48, 4);
     PlaceEye(c.ex, c.ey, c.angle);
     Render();
     for (int x = CENTRE - 2; x <= CENTRE + 1; ++x) EXPECT_NEAR(wallheight[x], HeightAt(0.65), 4) << x;
