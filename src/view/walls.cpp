@@ -786,12 +786,16 @@ __attribute__((target("avx2"))) void FillShortTexelRunsAvx2(std::uint8_t* out, s
 }
 #endif
 
-// The texel step per row of the posts less than 64 rows half-high, 64 / half rounded up, in 32.32
-// fixed point.
+// The texel step per row of a post half rows high, 64 / half rounded up, in 32.32 fixed point.
+constexpr std::uint64_t StepOfPost(std::uint64_t half) {
+  return ((std::uint64_t{64} << 32) + half - 1) / half;
+}
+
+// The steps of the posts less than 64 rows half-high.
 struct ShortPostSteps {
   std::uint64_t step[64] = {};
   constexpr ShortPostSteps() {
-    for (int half = 1; half < 64; ++half) step[half] = ((std::uint64_t{64} << 32) + half - 1) / half;
+    for (int half = 1; half < 64; ++half) step[half] = StepOfPost(static_cast<std::uint64_t>(half));
   }
 };
 constexpr ShortPostSteps shortpoststeps;
@@ -804,8 +808,7 @@ std::uint64_t PostStep(int half) {
   if (half >= static_cast<int>(poststeps.size())) {
     const size_t known = poststeps.size();
     poststeps.resize(static_cast<size_t>(half) * 2);
-    for (size_t h = std::max<size_t>(known, 1); h < poststeps.size(); ++h)
-      poststeps[h] = ((std::uint64_t{64} << 32) + h - 1) / h;
+    for (size_t h = std::max<size_t>(known, 1); h < poststeps.size(); ++h) poststeps[h] = StepOfPost(h);
   }
   return poststeps[half];
 }
