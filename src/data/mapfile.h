@@ -7,7 +7,7 @@
 #include <span>
 
 #include "data/bytes.h"
-#include "shell/level.h"
+#include "world/worldmap.h"
 
 inline constexpr int NUMMAPS = 41;
 inline constexpr int kMapHeadBytes = 2 + NUMMAPS * 4;

@@ -5,11 +5,11 @@
 #include "input/frametics.h"
 #include "player/use.h"
 #include "shell/gamestate.h"
-#include "shell/level.h"
 #include "shell/settings.h"
 #include "view/geometry.h"
 #include "view/refresh.h"
 #include "world/doors.h"
+#include "world/worldmap.h"
 
 const statestruct playerstates[2] = {
     {0, 0, 0, T_Player, nullptr, &playerstates[0]},

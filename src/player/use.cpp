@@ -3,9 +3,9 @@
 #include "audio/sound.h"
 #include "input/controls.h"
 #include "shell/gamestate.h"
-#include "shell/level.h"
 #include "world/actors.h"
 #include "world/doors.h"
+#include "world/worldmap.h"
 
 namespace {
 

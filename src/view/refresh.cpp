@@ -5,7 +5,6 @@
 #include "input/in_input.h"
 #include "menus/menu.h"
 #include "shell/gamestate.h"
-#include "shell/level.h"
 #include "shell/settings.h"
 #include "shell/ticclock.h"
 #include "video/display.h"
@@ -16,6 +15,7 @@
 #include "view/geometry.h"
 #include "view/walls.h"
 #include "world/actors.h"
+#include "world/worldmap.h"
 
 std::int32_t lasttimecount;
 std::int32_t frameon;

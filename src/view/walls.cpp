@@ -14,9 +14,9 @@
 #define KARNOK_AVX2 1
 #endif
 
-#include "shell/level.h"
 #include "shell/quit.h"
 #include "view/shade.h"
+#include "world/worldmap.h"
 
 std::uint8_t* vbuf;
 unsigned vbufPitch;

@@ -5,10 +5,10 @@
 #include <limits>
 
 #include "input/frametics.h"
-#include "shell/level.h"
 #include "shell/quit.h"
 #include "video/random.h"
 #include "world/doors.h"
+#include "world/worldmap.h"
 
 objstruct objlist[MAXACTORS];
 objstruct* objfreelist;

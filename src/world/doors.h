@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "shell/level.h"
+#include "world/worldmap.h"
 
 inline constexpr int MAXDOORS = 256;
 inline constexpr int DOOROPENTICS = 300;  // a door closes after standing open this long
