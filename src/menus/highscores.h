@@ -1,5 +1,6 @@
 // The high-score table: the seven best games, best first, with the built-in table a fresh
-// installation shows. The configuration file stores the records byte for byte.
+// installation shows; the screen that shows it, and the entry of a finished game with the name
+// typed into its row. The configuration file stores the records byte for byte.
 #pragma once
 
 #include <array>
@@ -30,3 +31,22 @@ extern const std::array<HighScore, MaxScores> BuiltInScores;
 
 // Puts the built-in table back (start-up has it already; tests and tools use this).
 void ResetHighScores();
+
+// The row whose name is being typed, for DrawViewScoreChunk.
+extern std::int32_t lastScorePosition;
+
+// Draws the whole table screen and presents it; the caller fades in.
+void DrawHighScores();
+
+// The row a finished game takes: the first whose score it beats, or equals with a higher level;
+// -1 when it makes no row.
+int HighScoreRank(std::int32_t score, std::uint16_t completed);
+
+// Enters a finished game (its episode taken from the game state): a game that makes the table
+// moves the rows below it down and has its name typed into its row (Escape leaves it empty);
+// otherwise the table is shown for up to 500 tics. The caller fades out afterwards.
+void CheckHighScore(std::int32_t score, std::uint16_t completed);
+
+// The line editor's redraw routine while a name is typed: wipes the name field of
+// lastScorePosition with the background. Its argument is not used.
+void DrawViewScoreChunk(int ignored);

@@ -1,7 +1,10 @@
 #include "menus/menu.h"
 
+#include "audio/sound.h"
 #include "data/grfile.h"
+#include "video/display.h"
 #include "video/pictures.h"
+#include "video/primitives.h"
 
 namespace {
 constexpr std::array<std::uint16_t, 128> BuildAlpha() {
@@ -86,4 +89,26 @@ void CacheLump(int first, int last) {
 
 void UnCacheLump(int first, int last) {
   for (int chunk = first; chunk <= last; ++chunk) CA_UnCacheGrChunk(chunk);
+}
+
+void ClearMScreen() {
+  CA_CacheGrChunk(MENU_BACKGROUND);
+  VWB_DrawPic(0, 0, MENU_BACKGROUND);
+}
+
+void RestoreBackground(int x, int y, int w, int h) {
+  CA_CacheGrChunk(MENU_BACKGROUND);
+  int width, height;
+  const unsigned char* picture = VWL_PictureData(MENU_BACKGROUND, &width, &height);
+  if (!picture || x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > width || y + h > height) return;
+  const int sf = static_cast<int>(scaleFactor);
+  VL_MemToScreenScaledCoord(picture, width, height, x, y, x * sf, y * sf, w, h);
+}
+
+int lastmusic;
+
+void StartCPMusic(int track) {
+  lastmusic = track;
+  SD_MusicOff();
+  SD_StartMusic(track);
 }
