@@ -12,6 +12,7 @@
 #include "video/random.h"
 #include "world/actors.h"
 #include "world/doors.h"
+#include "world/statics.h"
 
 std::vector<PlacedSpawn> unplacedspawns;
 
@@ -80,8 +81,8 @@ void SetLiftMarker(int marker, int x, int y) {
   }
 }
 
-// Hands a decoded spawn to its routine. The routines of the monster and static modules are not part
-// of this build yet; their spawns are kept in unplacedspawns, in scan order.
+// Hands a decoded spawn to its routine. The routines of the monster module are not part of this
+// build yet; their spawns are kept in unplacedspawns, in scan order.
 void DispatchSpawn(int x, int y, const InfoSpawn& spawn) {
   switch (spawn.kind) {
     case InfoKind::none:
@@ -101,6 +102,10 @@ void DispatchSpawn(int x, int y, const InfoSpawn& spawn) {
     case InfoKind::door:
       SpawnDoor(x, y, spawn.dir != 0, spawn.type);
       return;
+    case InfoKind::staticobj:
+    case InfoKind::secretmarker:
+      SpawnStatic(x, y, spawn.type);
+      return;
     default:
       unplacedspawns.push_back({x, y, spawn});
       return;
@@ -114,8 +119,8 @@ InfoSpawn DecodeInfoValue(int value, int difficulty) {
   if (value == 14) return {InfoKind::westwarp};
   if (value == 15) return {InfoKind::barrel};
   if (value >= 19 && value <= 22) return {InfoKind::player, 0, value - 19};
-  if (value >= 23 && value <= 105) return {InfoKind::staticobj, value - 23};
-  if (value == 107) return {InfoKind::secretmarker, SECRETMARKERSTATIC};
+  if (value >= FIRSTSTATICCODE && value <= 105) return {InfoKind::staticobj, value - FIRSTSTATICCODE};
+  if (value == 107) return {InfoKind::secretmarker, SECRETMARKERROW};
   if (value == 124) return {InfoKind::deadguard, et_mutant};
   for (const BossCode& boss : bosscodes)
     if (value == boss.code) return {InfoKind::boss, boss.type};
@@ -216,6 +221,7 @@ void SetupLevelFromPlanes() {
   BuildTileMaps();
   InitActorList();
   InitDoorList();
+  InitStaticList();
   unplacedspawns.clear();
   SpawnDoors();
   const int secrets = ScanInfoPlane(gamestate.difficulty);

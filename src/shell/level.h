@@ -12,7 +12,7 @@ enum class InfoKind : std::uint8_t {
   none,
   player,        // dir 0 north, 1 east, 2 south, 3 west
   staticobj,     // type = static type
-  secretmarker,  // static type 84, counted in secretstotal
+  secretmarker,  // type = the marker's static type, counted in secretstotal
   stand,         // type = enemy type, dir 0 east .. 3 south
   patrol,
   deadguard,
@@ -49,8 +49,6 @@ enum enemy_t : int {
   et_boss2 = 14,
   et_pyrr = 15,
 };
-
-inline constexpr int SECRETMARKERSTATIC = 84;
 
 // Spawns whose routine this build does not contain yet, in scan order, for the Parts that add them.
 struct PlacedSpawn {

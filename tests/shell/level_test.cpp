@@ -15,6 +15,7 @@
 #include "support/fixtures.h"
 #include "world/actors.h"
 #include "world/doors.h"
+#include "world/statics.h"
 
 namespace {
 
@@ -149,14 +150,16 @@ TEST_F(LevelTest, ScanRecordsSpawnsInRowOrderAndSetsMarkers) {
   Put(1, 2, 20, 15);
 
   InitActorList();
+  InitStaticList();
   EXPECT_EQ(ScanInfoPlane(1), 2);
   EXPECT_EQ(+player->tilex, 3);
   EXPECT_EQ(+player->tiley, 1);
   EXPECT_EQ(+player->angle, 0);  // facing east
-  std::vector<PlacedSpawn> expectedEasy = {{9, 1, {InfoKind::secretmarker, 84}},
-                                           {4, 4, {InfoKind::secretmarker, 84}},
-                                           {2, 20, {InfoKind::barrel}}};
+  std::vector<PlacedSpawn> expectedEasy = {{2, 20, {InfoKind::barrel}}};
   EXPECT_EQ(unplacedspawns, expectedEasy);
+  ASSERT_EQ(laststatobj - statobjlist, 2);  // the markers are statics, in row order
+  EXPECT_EQ(+statobjlist[0].tilex, 9);
+  EXPECT_EQ(+statobjlist[1].tiley, 4);
   EXPECT_EQ(warpex, 8);
   EXPECT_EQ(warpey, 9);
   EXPECT_EQ(warpwx, 6);
@@ -168,8 +171,8 @@ TEST_F(LevelTest, ScanRecordsSpawnsInRowOrderAndSetsMarkers) {
 
   unplacedspawns.clear();
   ScanInfoPlane(2);
-  ASSERT_EQ(unplacedspawns.size(), 4u);
-  EXPECT_EQ(unplacedspawns[1], (PlacedSpawn{5, 2, {InfoKind::stand, et_mutant, 1}}));
+  ASSERT_EQ(unplacedspawns.size(), 2u);
+  EXPECT_EQ(unplacedspawns[0], (PlacedSpawn{5, 2, {InfoKind::stand, et_mutant, 1}}));
 }
 
 TEST_F(LevelTest, DoorCodesGiveOrientationAndLockAndTakeTheirAreaFromWestOrNorth) {
@@ -283,15 +286,19 @@ TEST_F(DefaultLevelTest, SetsUpTheFirstMapAndCountsItsSecrets) {
   EXPECT_EQ(killerobj, nullptr);
   EXPECT_EQ(mapon, 0);
   EXPECT_EQ(+gamestate.kills, 0);
-  int markers = 0, players = 0, walls = 0;
+  int markers = 0, players = 0, walls = 0, objects = 0;
   for (int y = 0; y < MAPSIZE; ++y)
     for (int x = 0; x < MAPSIZE; ++x) {
       if (MapSpot(x, y, 1) == 107) ++markers;
+      if (MapSpot(x, y, 1) >= 23 && MapSpot(x, y, 1) <= 105) ++objects;
       if (MapSpot(x, y, 1) >= 19 && MapSpot(x, y, 1) <= 22) ++players;
       if (tilemap[x][y] > 0 && tilemap[x][y] < DOORTILEBIT && !(tilemap[x][y] & DOORSIDEBIT)) ++walls;
       EXPECT_NE(MapSpot(x, y, 0), AMBUSHTILE);
     }
   EXPECT_EQ(+gamestate.secretstotal, markers);
+  EXPECT_EQ(laststatobj - statobjlist, objects + markers);
+  EXPECT_GT(objects, 0);
+  EXPECT_GT(+gamestate.itemstotal, 0);
   EXPECT_EQ(players, 1);
   EXPECT_GT(walls, 100);
   EXPECT_GT(doornum, 0);

@@ -69,6 +69,8 @@ Cell Decode(char c, int area) {
       return {5, EXITTILE, 2};
     case 'z':
       return {5, SECRETEXITTILE, 6};
+    case 'o':
+      return {floor, 53, 0};
     default:
       return {floor, 0, 0};
   }

@@ -14,6 +14,7 @@
 //   U  teleporter to the west warp point  w  west warp point
 //   s  wall switch (wall 5, plane 2 = 4)   x  exit switch (plane 2 = 2, plane 1 = 16)
 //   z  secret-exit switch (plane 2 = 6, plane 1 = 17)
+//   o  blocking decoration (plane-1 code 53)
 #pragma once
 
 #include <SDL.h>

@@ -15,6 +15,7 @@
 #include "support/world_scenario.h"
 #include "world/actors.h"
 #include "world/doors.h"
+#include "world/statics.h"
 
 namespace {
 
@@ -90,7 +91,8 @@ class MapWalker : public DefaultMaps {
     if (x < 0 || y < 0 || x >= MAPSIZE || y >= MAPSIZE) return false;
     const int code = MapSpot(x, y, 1);
     if (code == EASTTELEPORTER || code == WESTTELEPORTER) return false;  // they move the player away
-    return tilemap[x][y] == 0 || (tilemap[x][y] & DOORTILEBIT);
+    if (tilemap[x][y] & DOORTILEBIT) return true;
+    return tilemap[x][y] == 0 && actorat[x][y] != BLOCKINGSTATIC;
   }
   // The shortest path over open floor and doors from the player's tile to any tile for which
   // `goal` holds, start and goal included; empty when there is none.

@@ -6,28 +6,15 @@
 
 #include "data/pagefile.h"
 #include "shell/level.h"
+#include "world/statics.h"
 
 namespace mapcode {
-namespace {
-// Sprites of the static objects of plane-1 codes 23 to 105, and which of them block.
-constexpr std::array<int16_t, 83> kStaticSprites = {
-    2,    4,    6,    8,    9,    10,   11,   12,   13,   14,   15,   16,   17,   18,   19,   20,   21,
-    22,   23,   25,   27,   31,   35,   36,   37,   38,   39,   43,   44,   45,   48,   49,   50,   51,
-    52,   53,   55,   56,   57,   61,   1183, 1183, 1184, 1184, 1185, 1185, 1202, 1204, 1207, 1210, 1212,
-    1216, 1220, 1224, 1228, 1232, 1236, 1240, 1244, 1246, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257,
-    1258, 1259, 1260, 1261, 1262, 1263, 1264, 1265, 1266, 1268, 1267, 1269, 1125, 145,  1270};
-constexpr bool BlockingRow(int row) {
-  return (row >= 28 && row <= 35) || row == 37 || row == 38 || (row >= 40 && row <= 56) ||
-         (row >= 61 && row <= 66) || (row >= 73 && row <= 76) || row == 78;
-}
-}  // namespace
-
 bool IsBlockingStatic(uint16_t code) {
-  return code >= kFirstStatic && code <= kLastStatic && BlockingRow(code - kFirstStatic);
+  return code >= kFirstStatic && code <= kLastStatic && statinfo[code - kFirstStatic].kind == it_block;
 }
 int StaticSprite(uint16_t code) {
   if (code < kFirstStatic || code > kLastStatic) return -1;
-  return kStaticSprites[code - kFirstStatic];
+  return statinfo[code - kFirstStatic].sprite;
 }
 }  // namespace mapcode
 
