@@ -11,10 +11,9 @@
 #include "shell/quit.h"
 #include "video/random.h"
 #include "world/actors.h"
+#include "world/attacks.h"
 #include "world/doors.h"
 #include "world/statics.h"
-
-std::vector<PlacedSpawn> unplacedspawns;
 
 namespace {
 
@@ -81,8 +80,7 @@ void SetLiftMarker(int marker, int x, int y) {
   }
 }
 
-// Hands a decoded spawn to its routine. The routines of the monster module are not part of this
-// build yet; their spawns are kept in unplacedspawns, in scan order.
+// Hands a decoded spawn to its routine.
 void DispatchSpawn(int x, int y, const InfoSpawn& spawn) {
   switch (spawn.kind) {
     case InfoKind::none:
@@ -106,8 +104,20 @@ void DispatchSpawn(int x, int y, const InfoSpawn& spawn) {
     case InfoKind::secretmarker:
       SpawnStatic(x, y, spawn.type);
       return;
-    default:
-      unplacedspawns.push_back({x, y, spawn});
+    case InfoKind::stand:
+      SpawnStand(static_cast<enemy_t>(spawn.type), x, y, spawn.dir);
+      return;
+    case InfoKind::patrol:
+      SpawnPatrol(static_cast<enemy_t>(spawn.type), x, y, spawn.dir);
+      return;
+    case InfoKind::boss:
+      SpawnBoss(x, y, static_cast<enemy_t>(spawn.type));
+      return;
+    case InfoKind::deadguard:
+      SpawnDeadGuard(x, y);
+      return;
+    case InfoKind::barrel:
+      SpawnBarrel(x, y);
       return;
   }
 }
@@ -181,18 +191,6 @@ int ScanInfoPlane(int difficulty) {
   return secrets;
 }
 
-int AmbushAreaCode(int x, int y) {
-  static constexpr int dx[] = {1, 0, 0, -1}, dy[] = {0, -1, 1, 0};  // east, north, south, west
-  int code = AMBUSHTILE;
-  for (int i = 0; i < 4; ++i) {
-    int nx = x + dx[i], ny = y + dy[i];
-    if (!OnMap(nx, ny)) continue;
-    int neighbour = MapSpot(nx, ny, 0);
-    if (AreaOfCode(neighbour) >= 0) code = neighbour;
-  }
-  return code;
-}
-
 void ClearAmbushTiles() {
   for (int y = 0; y < MAPSIZE; ++y) {
     for (int x = 0; x < MAPSIZE; ++x) {
@@ -222,7 +220,6 @@ void SetupLevelFromPlanes() {
   InitActorList();
   InitDoorList();
   InitStaticList();
-  unplacedspawns.clear();
   SpawnDoors();
   const int secrets = ScanInfoPlane(gamestate.difficulty);
   // Without a start the player would stand on the map's corner, the view's eye outside the map.

@@ -3,8 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
+#include "world/roster.h"
 #include "world/worldmap.h"
 
 // What a plane-1 value asks for at a given difficulty.
@@ -31,33 +31,6 @@ struct InfoSpawn {
 };
 InfoSpawn DecodeInfoValue(int value, int difficulty);
 
-// Enemy types as plane 1 names them (the roster's enemy numbers).
-enum enemy_t : int {
-  et_mutant = 0,
-  et_chainguy = 1,
-  et_gorg = 2,
-  et_demon = 3,
-  et_tyrx = 4,
-  et_spider = 5,
-  et_ossivar = 6,
-  et_shotguy = 7,
-  et_imp = 8,
-  et_pain = 9,
-  et_soul = 10,
-  et_bulvorn = 11,
-  et_boss = 13,
-  et_boss2 = 14,
-  et_pyrr = 15,
-};
-
-// Spawns whose routine this build does not contain yet, in scan order, for the Parts that add them.
-struct PlacedSpawn {
-  int x, y;
-  InfoSpawn spawn;
-  bool operator==(const PlacedSpawn&) const = default;
-};
-extern std::vector<PlacedSpawn> unplacedspawns;
-
 // Builds the level of gamestate.episode and gamestate.mapnum from its map. While a saved game is
 // being loaded the level statistics are left alone and no totals are counted.
 void SetupGameLevel();
@@ -72,8 +45,5 @@ void SpawnDoors();
 // Spawns the contents of plane 1 at the given difficulty. Returns the secret-area markers met,
 // which count towards secretstotal unless a saved game is being loaded.
 int ScanInfoPlane(int difficulty);
-// The plane-0 value of an ambush tile's area: the last area code among its east, north, south and
-// west neighbours, or 106 when none is.
-int AmbushAreaCode(int x, int y);
 // Frees every remaining ambush tile and gives it a neighbour's area code.
 void ClearAmbushTiles();

@@ -60,3 +60,7 @@ extern std::uint8_t pwx, pwy, pw2x, pw2y, pw3x, pw3y, pw4x, pw4y;
 
 // The area code of a plane-0 value, or -1 when it is no area code.
 inline int AreaOfCode(int code) { return code >= AREATILE && code <= LASTAREATILE ? code - AREATILE : -1; }
+
+// The plane-0 value of an ambush tile's area: the last area code among its east, north, south and
+// west neighbours, or 106 when none is.
+int AmbushAreaCode(int x, int y);

@@ -30,7 +30,6 @@ class LevelTest : public EngineTest {
       mapsegs[p] = planes_[p].data();
     }
     planes_[0].fill(AREATILE);
-    unplacedspawns.clear();
   }
   void TearDown() override {
     for (int p = 0; p < MAPPLANES; ++p) mapsegs[p] = saved_[p];
@@ -155,11 +154,13 @@ TEST_F(LevelTest, ScanRecordsSpawnsInRowOrderAndSetsMarkers) {
   EXPECT_EQ(+player->tilex, 3);
   EXPECT_EQ(+player->tiley, 1);
   EXPECT_EQ(+player->angle, 0);  // facing east
-  std::vector<PlacedSpawn> expectedEasy = {{2, 20, {InfoKind::barrel}}};
-  EXPECT_EQ(unplacedspawns, expectedEasy);
   ASSERT_EQ(laststatobj - statobjlist, 2);  // the markers are statics, in row order
   EXPECT_EQ(+statobjlist[0].tilex, 9);
   EXPECT_EQ(+statobjlist[1].tiley, 4);
+  const objstruct* barrel = ActorRef(actorat[2][20]);
+  ASSERT_NE(barrel, nullptr);
+  EXPECT_EQ(barrel->objclass, oc_barrel);
+  EXPECT_EQ(actorat[5][2], 0u) << "the monster of normal and hard is not placed on easy";
   EXPECT_EQ(warpex, 8);
   EXPECT_EQ(warpey, 9);
   EXPECT_EQ(warpwx, 6);
@@ -169,10 +170,12 @@ TEST_F(LevelTest, ScanRecordsSpawnsInRowOrderAndSetsMarkers) {
   EXPECT_EQ(pw4x, 12);
   EXPECT_EQ(pw4y, 13);
 
-  unplacedspawns.clear();
+  InitActorList();
   ScanInfoPlane(2);
-  ASSERT_EQ(unplacedspawns.size(), 2u);
-  EXPECT_EQ(unplacedspawns[0], (PlacedSpawn{5, 2, {InfoKind::stand, et_mutant, 1}}));
+  const objstruct* mutant = ActorRef(actorat[5][2]);
+  ASSERT_NE(mutant, nullptr);
+  EXPECT_EQ(mutant->objclass, oc_mutant);
+  EXPECT_EQ(mutant->dir, north);
 }
 
 TEST_F(LevelTest, DoorCodesGiveOrientationAndLockAndTakeTheirAreaFromWestOrNorth) {
@@ -199,7 +202,6 @@ TEST_F(LevelTest, DoorCodesGiveOrientationAndLockAndTakeTheirAreaFromWestOrNorth
   }
   EXPECT_EQ(MapSpot(2, 5, 0), AREATILE + 3);
   EXPECT_EQ(MapSpot(6, 5, 0), AREATILE + 8);
-  EXPECT_TRUE(unplacedspawns.empty());
 }
 
 TEST_F(LevelTest, AmbushTilesTakeTheLastAreaNeighbourWestLast) {

@@ -87,6 +87,16 @@ class DefaultMaps : public WorldScenario {
 class MapWalker : public DefaultMaps {
  protected:
   using Tile = std::pair<int, int>;
+  // The level without its monsters, who would stand in the way or come at the walker: the walk
+  // tests the level's geometry.
+  static void LoadEmpty(int level) {
+    Load(level);
+    while (lastobj != player) {
+      objstruct* actor = lastobj;
+      if (ActorRef(actorat[actor->tilex][actor->tiley]) == actor) actorat[actor->tilex][actor->tiley] = 0;
+      RemoveObj(actor);
+    }
+  }
   static bool Passable(int x, int y) {
     if (x < 0 || y < 0 || x >= MAPSIZE || y >= MAPSIZE) return false;
     const int code = MapSpot(x, y, 1);
@@ -170,7 +180,7 @@ class MapWalker : public DefaultMaps {
 };
 
 TEST_F(MapWalker, TheFirstLevelIsWalkedToItsSecretWallAndToItsExit) {
-  Load(0);
+  LoadEmpty(0);
   gamestate.keys = 0b1111;  // the keys lie on the map; picking them up is not part of this walk
   const std::uint16_t* infoPlane = mapsegs[1];
   auto nextToPushWall = [&](int x, int y) {
@@ -288,7 +298,7 @@ TEST_F(MapWalker, EveryLevelWithAnOpenWayToItsExitIsWalkedToTheEnd) {
   int walked = 0;
   for (int level = 0; level <= 40; level++) {
     SCOPED_TRACE(level);
-    Load(level);
+    LoadEmpty(level);
     gamestate.keys = 0b1111;
     const std::uint16_t* infoPlane = mapsegs[1];
     const int step[4][3] = {{1, 0, 0}, {0, -1, 90}, {-1, 0, 180}, {0, 1, 270}};

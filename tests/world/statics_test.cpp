@@ -119,7 +119,6 @@ TEST_F(StaticsTest, EveryCodeSpawnsItsRowAtEveryDifficulty) {
     EXPECT_EQ(+gamestate.secretstotal, 1);
   }
   EXPECT_EQ(+statobjlist[codes.size() - 1].itemtype, it_secret);
-  EXPECT_TRUE(unplacedspawns.empty());
 }
 
 TEST_F(StaticsTest, OnlyCountableKindsAddToTheItemTotalAndALoadedGameAddsNothing) {
