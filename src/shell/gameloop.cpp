@@ -26,6 +26,7 @@
 #include "view/refresh.h"
 #include "world/actors.h"
 #include "world/doors.h"
+#include "world/sight.h"
 
 optionstatetype optionstate = {1, AFTERDEATH_ASK};
 bool tolvarflag;
@@ -212,13 +213,15 @@ void PlayLoop() {
   std::memset(buttonheld, 0, sizeof buttonheld);
   if (MousePresent && IN_IsInputGrabbed()) IN_CenterMouse();
 
-  // Each frame, in this order: the controls and the frame's tics; the doors and the push wall;
+  // Each frame, in this order: the controls and the frame's tics (and the noise of the last frame
+  // forgotten); the doors and the push wall;
   // every actor, the player first; the palette shifts; the frame itself; the autosave of a newly
   // reached level; the weapon change; the level time; the positions of playing sounds; the
   // fade-in; the special keys; the extra delay.
   bool firstFrame = true;
   do {
     PollControls();
+    madenoise = false;
     MoveDoors();
     MovePWalls();
     DoActors();
