@@ -53,6 +53,7 @@ const std::uint8_t lefttable[15][30] = {
 };
 
 namespace {
+SoundPlayedHook soundPlayedHook = nullptr;
 int LeftPosition;
 int RightPosition;
 bool musicAvailable;
@@ -177,7 +178,14 @@ void SD_SetPosition(int channel, int left, int right) {
   Mix_SetPanning(channel, static_cast<Uint8>(255 - 16 * left), static_cast<Uint8>(255 - 16 * right));
 }
 
+SoundPlayedHook SetSoundPlayedHook(SoundPlayedHook hook) {
+  const SoundPlayedHook previous = soundPlayedHook;
+  soundPlayedHook = hook;
+  return previous;
+}
+
 int SD_PlaySound(soundnames sound, bool overlap) {
+  if (soundPlayedHook) soundPlayedHook(sound);
   if (SoundMode != sdm_On) return -1;
   const int left = LeftPosition;
   const int right = RightPosition;

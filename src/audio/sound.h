@@ -48,6 +48,10 @@ bool SD_SndIsOn();
 bool SD_MusIsOn();
 
 int SD_PlaySound(soundnames sound, bool overlap = true);
+// Called with every sound the game asks for, whether or not it can be heard: lets tests see what
+// the game played without a sound card. Returns the previous observer.
+using SoundPlayedHook = void (*)(soundnames sound);
+SoundPlayedHook SetSoundPlayedHook(SoundPlayedHook hook);
 void PlaySoundLocGlobal(std::uint16_t sound, std::int32_t x, std::int32_t y, bool overlap = true);
 void SD_PositionSound(int left, int right);
 void SD_SetPosition(int channel, int left, int right);

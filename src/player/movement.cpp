@@ -3,6 +3,7 @@
 #include "audio/sound.h"
 #include "input/controls.h"
 #include "input/frametics.h"
+#include "player/statusbar.h"
 #include "player/use.h"
 #include "shell/gamestate.h"
 #include "shell/settings.h"
@@ -190,6 +191,7 @@ void ControlMovement(objstruct* ob) {
 }
 
 void T_Player(objstruct* ob) {
+  UpdateFace();
   if (buttonstate[BUTTON_USE] && !buttonheld[BUTTON_USE]) Cmd_Use();
   ControlMovement(ob);
   plux = static_cast<std::uint16_t>(ob->x >> 8);

@@ -10,7 +10,9 @@
 #include "input/controls.h"
 #include "input/frametics.h"
 #include "input/in_input.h"
+#include "player/damage.h"
 #include "player/movement.h"
+#include "player/statusbar.h"
 #include "shell/gamestate.h"
 #include "shell/level.h"
 #include "shell/quit.h"
@@ -23,6 +25,7 @@
 #include "video/primitives.h"
 #include "video/savethumb.h"
 #include "view/geometry.h"
+#include "view/palshift.h"
 #include "view/refresh.h"
 #include "world/actors.h"
 #include "world/doors.h"
@@ -34,7 +37,6 @@ std::int32_t tolvarx, tolvary;
 std::int32_t tolvarangle;
 std::int32_t lastgamemusicoffset;
 int lastmusicchunk;
-objstruct* killerobj;
 
 namespace {
 constexpr int FADE_STEPS = 30;
@@ -209,8 +211,10 @@ void PlayLoop() {
   lasttimecount = static_cast<std::int32_t>(GetTimeCount());
   frameon = 0;
   anglefrac = 0;
+  facecount = 0;
   std::memset(buttonstate, 0, sizeof buttonstate);
   std::memset(buttonheld, 0, sizeof buttonheld);
+  ClearPaletteShifts();
   if (MousePresent && IN_IsInputGrabbed()) IN_CenterMouse();
 
   // Each frame, in this order: the controls and the frame's tics (and the noise of the last frame
@@ -225,6 +229,7 @@ void PlayLoop() {
     MoveDoors();
     MovePWalls();
     DoActors();
+    UpdatePaletteShifts();
     ThreeDRefresh();
     if (firstFrame && levelReached && optionstate.autosave) VL_SetSaveGameSlot();
     gamestate.leveltics += tics;
@@ -234,6 +239,8 @@ void PlayLoop() {
     if (frameHook) frameHook();
     firstFrame = false;
   } while (playstate == ps_playing && !startgame);
+  // A death keeps its red until the death sequence has turned the view.
+  if (playstate != ps_died) FinishPaletteShifts();
 }
 
 void Died() {
@@ -255,6 +262,7 @@ void Died() {
     }
   }
 
+  FinishPaletteShifts();
   if (usedoublebuffering) VH_UpdateScreen();
   // The view dissolves to the colour of death.
   if (screenBuffer) {

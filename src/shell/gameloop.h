@@ -28,10 +28,6 @@ extern std::int32_t tolvarangle;       // degrees
 extern std::int32_t lastgamemusicoffset;
 extern int lastmusicchunk;  // the music number started last
 
-struct objstruct;
-// What dealt the damage that killed the player, or null; the death sequence turns towards it.
-extern objstruct* killerobj;
-
 [[noreturn]] void DemoLoop();
 void GameLoop();
 void PlayLoop();

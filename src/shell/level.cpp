@@ -5,6 +5,7 @@
 
 #include "audio/sound.h"
 #include "data/mapfile.h"
+#include "player/damage.h"
 #include "player/movement.h"
 #include "shell/gameloop.h"
 #include "shell/gamestate.h"

@@ -12,6 +12,7 @@
 #include "data/mapfile.h"
 #include "data/pagefile.h"
 #include "input/in_input.h"
+#include "player/statusbar.h"
 #include "shell/cmdline.h"
 #include "shell/config.h"
 #include "shell/gameloop.h"
@@ -22,10 +23,10 @@
 #include "video/latches.h"
 #include "video/textwin.h"
 #include "view/geometry.h"
+#include "view/palshift.h"
 
 namespace {
 constexpr const char* DATA_EXTENSION = "kzt";
-constexpr int STATUSBARPIC = 69;  // graphics chunk of the status-bar picture
 
 bool PathExists(const char* path) {
   struct stat info;
@@ -89,5 +90,5 @@ void InitGame() {
   BuildTables();
   SetupWalls();
   NewViewSize(viewsize);
-  // Then the palette-shift tables.
+  InitRedShifts();
 }

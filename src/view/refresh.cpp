@@ -4,6 +4,7 @@
 
 #include "input/in_input.h"
 #include "menus/menu.h"
+#include "player/statusbar.h"
 #include "shell/gamestate.h"
 #include "shell/settings.h"
 #include "shell/ticclock.h"
@@ -13,6 +14,7 @@
 #include "video/primitives.h"
 #include "video/textwin.h"
 #include "view/geometry.h"
+#include "view/palshift.h"
 #include "view/walls.h"
 #include "world/actors.h"
 #include "world/worldmap.h"
@@ -99,8 +101,21 @@ void DrawLevelName() {
 }
 
 void BonusFlashes() {
+  if (PowerUpShown(gamestate.invulnerabletics)) GodInvertFlash();
   gamestate.invisibilityshown = PowerUpShown(gamestate.invisibletics) ? 1 : 0;
-  // The invulnerability, berserk and biosuit flashes go to the palette shifts once they exist.
+  // The berserk tint builds up for its first 560 tics and drains over the next 840.
+  if (gamestate.berserktics > 0 && gamestate.berserktics <= BERSERKBUILDTICS)
+    StartDamageFlash(1);
+  else if (gamestate.berserktics > BERSERKBUILDTICS && gamestate.berserktics <= BERSERKTICS)
+    StartDamageFlash(-1);
+  if (PowerUpShown(gamestate.biosuittics)) StartBiosuitFlash();
+}
+
+void DrawStatusDisplay() {
+  if (viewsize == 21 && gamestate.weaponinhand != -1)
+    ShowActStatus();
+  else if (viewsize <= 20)
+    DrawPlayScreen();
 }
 
 void CountFrameForFps(int frametics) {
@@ -125,6 +140,7 @@ void ThreeDRefresh() {
 
   CalcViewVariables();
   DrawView();
+  DrawStatusDisplay();
 
   if (messagetime > 0) DrawMessage();
   if (Keyboard[KEY_TAB]) DrawLevelName();

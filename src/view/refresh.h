@@ -15,6 +15,8 @@ extern bool fpscounter;
 extern std::int32_t fps_frames, fps_time, fps;
 
 inline constexpr int MESSAGETICS = 210;
+inline constexpr int BERSERKBUILDTICS = 560;  // the berserk tint grows until then
+inline constexpr int BERSERKTICS = 1400;      // and is gone by then
 inline constexpr int NUMLEVELNAMES = 41;
 extern const std::array<const char*, NUMLEVELNAMES> levelNameList;
 
@@ -34,6 +36,10 @@ void GetMessage(const char* text);
 void DrawMessage();
 // Writes the current level's title near the bottom left with the menu font.
 void DrawLevelName();
+// Turns running power-ups into palette flashes for the next frame's palette update.
 void BonusFlashes();
+// The status bar under the view, the head-up display over a full-screen view (not while the
+// player dies), or nothing, by viewsize.
+void DrawStatusDisplay();
 // Advances the frames-per-second count by one frame of this many tics.
 void CountFrameForFps(int frametics);

@@ -8,6 +8,7 @@
 
 #include "audio/audionames.h"
 #include "input/frametics.h"
+#include "player/damage.h"
 #include "shell/gamestate.h"
 #include "shell/level.h"
 #include "support/default_data.h"

@@ -9,6 +9,7 @@
 
 #include "data/mapfile.h"
 #include "data/pagefile.h"
+#include "player/damage.h"
 #include "shell/gameloop.h"
 #include "shell/gamestate.h"
 #include "support/default_data.h"
