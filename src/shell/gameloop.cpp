@@ -27,6 +27,7 @@
 #include "view/geometry.h"
 #include "view/palshift.h"
 #include "view/refresh.h"
+#include "view/shade.h"
 #include "world/actors.h"
 #include "world/doors.h"
 #include "world/sight.h"
@@ -212,6 +213,7 @@ void PlayLoop() {
   frameon = 0;
   anglefrac = 0;
   facecount = 0;
+  InitLevelShadeTable();
   std::memset(buttonstate, 0, sizeof buttonstate);
   std::memset(buttonheld, 0, sizeof buttonheld);
   ClearPaletteShifts();

@@ -62,21 +62,25 @@ void ExpectFrameAsReference(std::vector<std::uint8_t>& frame, const Screen& scre
   }
 }
 
-// A shading row that is no identity, so a texel drawn unshaded (or shaded twice) shows.
-void ScrambleShadeRow() {
-  for (int i = 0; i < 256; ++i) shadetable[0][i] = static_cast<std::uint8_t>(i * 37 + 11);
+// Shading rows that are no identity and differ from each other, so a texel drawn unshaded, shaded
+// twice or with another row's shade shows.
+void ScrambleShadeRows() {
+  for (int row = 0; row < SHADE_COUNT; ++row)
+    for (int i = 0; i < 256; ++i) shadetable[row][i] = static_cast<std::uint8_t>(i * 37 + 11 + row * 101);
+  LSHADE_flag = 2;
 }
 
 class FrameIdentityTest : public ViewTest {
  protected:
   void TearDown() override {
     NoShading();
+    LSHADE_flag = 0;
     ViewTest::TearDown();
   }
 };
 
 TEST_F(FrameIdentityTest, FixtureMapWithDoorsPatchesAndThePushWall) {
-  ScrambleShadeRow();
+  ScrambleShadeRows();
   std::mt19937 random(11);
   // Textured pages, the patch pages with transparent holes.
   for (int p = 0; p < S; ++p)
@@ -149,6 +153,7 @@ class DefaultMapFrameTest : public EngineTest {
   }
   void TearDown() override {
     NoShading();
+    LSHADE_flag = 0;
     data_.reset();
     EngineTest::TearDown();
   }
@@ -156,7 +161,7 @@ class DefaultMapFrameTest : public EngineTest {
 };
 
 TEST_F(DefaultMapFrameTest, FirstMapFromTheStartAndFromFreeTiles) {
-  ScrambleShadeRow();
+  ScrambleShadeRows();
   std::vector<std::pair<int, int>> free;
   for (int y = 1; y < MAPSIZE - 1; ++y)
     for (int x = 1; x < MAPSIZE - 1; ++x)

@@ -27,6 +27,7 @@
 #include "video/gamepal.h"
 #include "view/geometry.h"
 #include "view/refresh.h"
+#include "view/shade.h"
 #include "view/walls.h"
 #include "world/actors.h"
 
@@ -118,6 +119,7 @@ void OpenLevel(const std::filesystem::path& folder, int map) {
   gamestate.mapnum = static_cast<std::int16_t>(map % MAPSPEREPISODE);
   if (map == 40) gamestate.episode = SPECIALEPISODE, gamestate.mapnum = SPECIALMAP;
   SetupGameLevel();
+  InitLevelShadeTable();
 }
 
 // A frame buffer of the given size with the whole screen as the view.
