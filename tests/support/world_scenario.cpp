@@ -69,6 +69,8 @@ Cell Decode(char c, int area) {
       return {5, EXITTILE, 2};
     case 'z':
       return {5, SECRETEXITTILE, 6};
+    case 'a':
+      return {AMBUSHTILE, 0, 0};
     case 'o':
       return {floor, 53, 0};
     default:
@@ -91,7 +93,7 @@ void WorldScenario::TearDown() {
   InputTest::TearDown();
 }
 
-void WorldScenario::LoadMap(std::initializer_list<const char*> rows) {
+void WorldScenario::LoadMap(std::initializer_list<const char*> rows, std::initializer_list<Thing> things) {
   for (int p = 0; p < MAPPLANES; p++) std::fill(std::begin(planes[p]), std::end(planes[p]), 0);
   std::fill(std::begin(planes[0]), std::end(planes[0]), 1);
   int y = 0;
@@ -107,6 +109,7 @@ void WorldScenario::LoadMap(std::initializer_list<const char*> rows) {
     }
     y++;
   }
+  for (const Thing& thing : things) MapSpot(thing.x, thing.y, 1) = static_cast<std::uint16_t>(thing.code);
 
   // The level start, as the game loop makes it, from the planes drawn above.
   loadedgame = false;

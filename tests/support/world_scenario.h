@@ -14,6 +14,8 @@
 //   U  teleporter to the west warp point  w  west warp point
 //   s  wall switch (wall 5, plane 2 = 4)   x  exit switch (plane 2 = 2, plane 1 = 16)
 //   z  secret-exit switch (plane 2 = 6, plane 1 = 17)
+//   a  ambush floor (plane 0 = 106) of the row's current area
+// Monsters, arrows and other plane-1 codes are placed on top by the Thing list of LoadMap.
 //   o  blocking decoration (plane-1 code 53)
 #pragma once
 
@@ -29,7 +31,11 @@ class WorldScenario : public InputTest {
   void SetUp() override;
   void TearDown() override;
 
-  void LoadMap(std::initializer_list<const char*> rows);
+  // A plane-1 code put on a tile of the drawn map before the level is set up.
+  struct Thing {
+    int x, y, code;
+  };
+  void LoadMap(std::initializer_list<const char*> rows, std::initializer_list<Thing> things = {});
   void Hold(SDLKey key) { script::PushKey(key, true); }
   void Release(SDLKey key) { script::PushKey(key, false); }
   // Runs the play loop for this many frames, or until it ends by itself; returns the frames run.
