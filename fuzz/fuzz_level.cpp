@@ -1,12 +1,15 @@
 // A level as played and drawn: the input is one map's three planes raw (3 x 4096 little-endian words,
 // short input padded with zeros), then a few script bytes. The level is set up from the planes at the
 // chosen difficulty, drawn from the player's start at several angles into 320 x 200 and an odd-sized
-// frame, then played frame by frame through the real movement, use, door and push-wall code while it
-// is drawn, and left to run on until the doors and push walls have settled. The walls come from the
-// default data set's page file, read from KARNOK_FUZZ_DATA (build/data when unset).
+// frame, then played frame by frame through the real movement, use, door, push-wall and monster code
+// while it is drawn, and left to run on until the doors and push walls have settled. Gunfire noise on
+// the first frame of the settling (and on script frames that ask for it) wakes the monsters of the
+// areas joined to the player's, so that they react, chase, open doors and dodge on any map. The walls come
+// from the default data set's page file, read from KARNOK_FUZZ_DATA (build/data when unset).
 //
 // Script: byte 0 the difficulty (0 to 3); byte 1 the loops and the view (bit 0 plainer loops than
-// AVX-512, bit 1 no AVX2 either, bit 2 the layout with the status bar); then one byte a frame: bits
+// AVX-512, bit 1 no AVX2 either, bit 2 the layout with the status bar, bit 3 noise on every frame in
+// which the use bit is set); then one byte a frame: bits
 // 0-1 turn (left, right), bits 2-3 move (forward, backward, strafe left, strafe right), bit 4 use,
 // bit 5 run, bits 6-7 the frame's tics (1, 2, 5 or 10).
 #include <array>
@@ -31,6 +34,7 @@
 #include "view/walls.h"
 #include "world/actors.h"
 #include "world/doors.h"
+#include "world/sight.h"
 
 namespace {
 
@@ -116,8 +120,9 @@ void SetControls(std::uint8_t step) {
 }
 
 // One frame of play in the play loop's order, on the virtual clock.
-void PlayFrame(int viewSize, Screen& s, bool draw) {
+void PlayFrame(int viewSize, Screen& s, bool draw, bool noise) {
   AdvanceVirtualClock(static_cast<std::uint32_t>(tics) * 1000 / TICRATE);
+  madenoise = noise;
   MoveDoors();
   MovePWalls();
   DoActors();
@@ -156,12 +161,12 @@ void RunLevel(const std::uint8_t* script, std::size_t length) {
   const std::size_t frames = length > 2 ? std::min<std::size_t>(length - 2, kMaxScriptFrames) : 0;
   for (std::size_t f = 0; f < frames && playstate == ps_playing; ++f) {
     SetControls(script[2 + f]);
-    PlayFrame(viewSize, screens[f & 1], true);
+    PlayFrame(viewSize, screens[f & 1], true, (options & 8) && (script[2 + f] & 0x10));
   }
   // Settling, every third frame is drawn: enough to see doors and push walls part way.
   for (int f = 0; f < kSettleFrames && playstate == ps_playing; ++f) {
     SetControls(0xC0);
-    PlayFrame(viewSize, screens[f & 1], f % 3 == 0);
+    PlayFrame(viewSize, screens[f & 1], f % 3 == 0, f == 0);
   }
 }
 
