@@ -179,7 +179,7 @@ std::string HelpText() {
   constexpr const char* lines[] = {
       "Ravelin v1.7 ($Revision: 257 $)",
       "Ported to SDL and Linux by the KARNOK developers",
-      "The engine descends from an early-1990s ray-cast shooter engine",
+      "Game and engine by the KARNOK developers",
       "",
       "Usage: Ravelin [options]",
       "Options:",

@@ -192,7 +192,7 @@ constexpr std::array<Progression, 4> kMajorProgressions{{
 
 // ---- Style and form ----
 
-enum class Groove { Metal, Industrial, Rock, Doom, March, Ambient, Epic, Lounge, Fanfare };
+enum class Groove { Metal, Industrial, Rock, Dirge, March, Ambient, Epic, Lounge, Fanfare };
 
 struct Style {
   Groove groove;
@@ -247,7 +247,7 @@ Style StyleFor(int track, Rng& rng) {
   }
   // Level music cycles through the grooves so neighbouring levels sound different.
   static constexpr Groove kLevelGrooves[] = {Groove::Metal,      Groove::Industrial, Groove::Rock,
-                                             Groove::Doom,       Groove::Metal,      Groove::March,
+                                             Groove::Dirge,      Groove::Metal,      Groove::March,
                                              Groove::Industrial, Groove::Ambient};
   const Groove groove = kLevelGrooves[track % 8];
   switch (groove) {
@@ -279,7 +279,7 @@ Style StyleFor(int track, Rng& rng) {
               kOverdrive, rng.Chance(50) ? kCleanGuitar : kOrgan,
               kStrings,   kFingerBass,
               false,      4};
-    case Groove::Doom:
+    case Groove::Dirge:
       return {groove,      66 + rng.Below(14), tonic,      kPhrygian, kHorn,
               kDistortion, kBowedPad,          kSynthBass, true,      3};
     case Groove::March:
@@ -403,7 +403,7 @@ struct Composer {
       if (style.chords < 0 || energy == 0) continue;
       if (style.powerChords) {
         const int key = DegreeKey(style.mode, style.tonic + 12, root);
-        if (part == Part::B || part == Part::Bridge || style.groove == Groove::Doom) {
+        if (part == Part::B || part == Part::Bridge || style.groove == Groove::Dirge) {
           for (int k : {0, 7, 12}) chords.Note(t, kBar / 2 - 30, key + k, 100);
           for (int k : {0, 7, 12}) chords.Note(t + kBar / 2, kBar / 2 - 30, key + k, 92);
         } else {
@@ -509,7 +509,7 @@ struct Composer {
           for (int s : {0, 7, 8}) hit(s, kKick, 110);
           for (int s : halfTime ? std::vector<int>{8} : std::vector<int>{4, 12}) hit(s, kSnare, 112);
           break;
-        case Groove::Doom:
+        case Groove::Dirge:
           hit(0, kKick, 115);
           if (energy >= 2) hit(6, kKick, 100);
           hit(8, kSnare, 118);
