@@ -6,6 +6,7 @@
 #include "shell/quit.h"
 #include "shell/settings.h"
 #include "shell/ticclock.h"
+#include "video/display.h"
 #include "video/latches.h"
 
 bool Keyboard[NUMKEYS];
@@ -142,6 +143,12 @@ void INL_SetGrab(bool grab) {
 void INL_KeyDown(int sym) {
   if (sym == SDLK_SCROLLOCK || sym == SDLK_F12) {
     INL_SetGrab(!GrabInput);
+    return;
+  }
+  // Alt+Enter switches between window and full screen on every screen; like the grab keys it is
+  // no key press for the game, so it neither acknowledges a wait nor picks a menu item.
+  if (Keyboard[SDLK_LALT] && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER)) {
+    if (VL_ToggleFullScreen()) INL_SetGrab(fullscreen || forcegrabmouse);
     return;
   }
   LastScan = sym;

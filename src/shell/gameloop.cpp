@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "audio/audionames.h"
 #include "audio/sound.h"
@@ -24,6 +25,7 @@
 #include "video/palette.h"
 #include "video/primitives.h"
 #include "video/savethumb.h"
+#include "video/screenshot.h"
 #include "view/geometry.h"
 #include "view/palshift.h"
 #include "view/refresh.h"
@@ -54,6 +56,19 @@ void FadeIn() { VL_FadeIn(0, 255, gamepal.data(), FADE_STEPS); }
 // A layout of whole 200-line units covers the screen; any other height leaves a strip below it.
 void ClearStripBelowLayout() {
   if (screenHeight % 200 != 0) VL_ClearScreen(0);
+}
+
+// Print Screen writes the frame just drawn into the configuration folder and says so.
+void CheckScreenshotKey() {
+  if (!Keyboard[SDLK_PRINT]) return;
+  Keyboard[SDLK_PRINT] = false;
+  const std::string name = VL_SaveScreenshot();
+  char text[48];
+  if (name.empty())
+    std::snprintf(text, sizeof text, "The screenshot could not be saved.");
+  else
+    std::snprintf(text, sizeof text, "Screenshot saved as %s.", name.c_str());
+  GetMessage(text);
 }
 
 // How the game loop goes on after a level has ended.
@@ -236,6 +251,7 @@ void PlayLoop() {
     if (firstFrame && levelReached && optionstate.autosave) VL_SetSaveGameSlot();
     gamestate.leveltics += tics;
     UpdateSoundLoc();
+    CheckScreenshotKey();
     if (screenfaded) FadeIn();
     if (extravbls != 0) DelayMilliseconds(static_cast<std::uint32_t>(extravbls) * EXTRAVBL_MS);
     if (frameHook) frameHook();

@@ -23,16 +23,23 @@ unsigned scaleFactor = 1;
 
 unsigned ScaleFactorFor(unsigned width, unsigned height) { return std::min(width / 320, height / 200); }
 
+namespace {
+Uint32 ModeFlags(bool full) {
+  Uint32 flags = 0;
+  if (usedoublebuffering) flags |= SDL_HWSURFACE | SDL_DOUBLEBUF;
+  if (screenBits == 8) flags |= SDL_HWPALETTE;
+  if (full) flags |= SDL_FULLSCREEN;
+  return flags;
+}
+}  // namespace
+
 void VL_SetVGAPlaneMode() {
   SDL_WM_SetCaption("KARNOK: Vortheim SDL", nullptr);
 
   if (screenBits == -1) screenBits = SDL_GetVideoInfo()->vfmt->BitsPerPixel;
 
-  Uint32 flags = 0;
-  if (usedoublebuffering) flags |= SDL_HWSURFACE | SDL_DOUBLEBUF;
-  if (screenBits == 8) flags |= SDL_HWPALETTE;
-  if (fullscreen) flags |= SDL_FULLSCREEN;
-  screen = SDL_SetVideoMode(static_cast<int>(screenWidth), static_cast<int>(screenHeight), screenBits, flags);
+  screen = SDL_SetVideoMode(static_cast<int>(screenWidth), static_cast<int>(screenHeight), screenBits,
+                            ModeFlags(fullscreen));
   if (!screen) {
     std::printf("Unable to set %ix%ix%i video mode: %s\n", screenWidth, screenHeight, screenBits,
                 SDL_GetError());
@@ -75,6 +82,33 @@ void VL_Shutdown() {
   if (screenBuffer) SDL_FreeSurface(screenBuffer);
   screenBuffer = curSurface = nullptr;
   screen = nullptr;  // owned by SDL
+}
+
+bool VL_ToggleFullScreen() {
+  if (!screen) return false;
+  const bool wasFull = (screen->flags & SDL_FULLSCREEN) != 0;
+  // X11 switches in place; other drivers need the mode set again with the flag turned over, and
+  // a refused mode falls back to the one the game had.
+  if (!SDL_WM_ToggleFullScreen(screen)) {
+    const int w = static_cast<int>(screenWidth), h = static_cast<int>(screenHeight);
+    SDL_Surface* changed = SDL_SetVideoMode(w, h, screenBits, ModeFlags(!wasFull));
+    if (!changed) changed = SDL_SetVideoMode(w, h, screenBits, ModeFlags(wasFull));
+    if (!changed) {
+      std::printf("Unable to set %ix%ix%i video mode: %s\n", screenWidth, screenHeight, screenBits,
+                  SDL_GetError());
+      std::fflush(stdout);
+      std::exit(1);
+    }
+    screen = changed;
+    screenPitch = screen->pitch;
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_Color colours[256];
+    VL_GetPalette(colours);
+    if (screenBits == 8) SDL_SetPalette(screen, SDL_LOGPAL | SDL_PHYSPAL, colours, 0, 256);
+  }
+  fullscreen = (screen->flags & SDL_FULLSCREEN) != 0;
+  VH_UpdateScreen();
+  return fullscreen != wasFull;
 }
 
 void VH_UpdateScreen() {

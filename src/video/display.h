@@ -19,6 +19,10 @@ void VL_SetVGAPlaneMode();
 // Releases the frame buffer and the save-game screenshot; SDL itself ends with the process.
 void VL_Shutdown();
 
+// Switches between window and full screen, keeping the frame buffer and showing it again; true
+// when the display changed. fullscreen follows the display.
+bool VL_ToggleFullScreen();
+
 // Copies the whole frame buffer to the display (converting to its format) and flips.
 void VH_UpdateScreen();
 

@@ -100,6 +100,23 @@ TEST_F(InputTest, GrabKeysToggleTheGrabAndNeverCountAsAKey) {
   }
 }
 
+TEST_F(InputTest, AltEnterIsNoKeyPressForTheGame) {
+  for (SDLKey enter : {SDLK_RETURN, SDLK_KP_ENTER}) {
+    IN_ClearKeysDown();
+    PushKey(SDLK_LALT, true);
+    PushKey(enter, true);
+    IN_ProcessEvents();
+    EXPECT_EQ(LastScan, SDLK_LALT);
+    EXPECT_FALSE(Keyboard[SDLK_RETURN]) << "a menu item is not chosen";
+    PushKey(SDLK_LALT, false);
+    PushKey(enter, false);
+    IN_ProcessEvents();
+  }
+  PushKey(SDLK_RETURN, true);
+  IN_ProcessEvents();
+  EXPECT_EQ(LastScan, SDLK_RETURN) << "without Alt it is the Return key";
+}
+
 TEST_F(InputTest, AltF4AndTheWindowCloseEndTheProgram) {
   PushKey(SDLK_LALT, true);
   PushKey(SDLK_F4, true);

@@ -134,3 +134,21 @@ TEST_F(DisplayTest, DelayWaitsWholeTicsInMilliseconds) {
   EXPECT_EQ(GetMilliseconds() - start, 114u);  // 1000 / 70 truncated
 }
 }  // namespace
+
+namespace {
+TEST_F(DisplayTest, FullScreenTogglesBothWaysKeepingTheFrameBuffer) {
+  OpenVideo(640, 400, -1);
+  SDL_Surface* const buffer = screenBuffer;
+  EXPECT_TRUE(VL_ToggleFullScreen());
+  EXPECT_TRUE(fullscreen);
+  EXPECT_TRUE(SDL_GetVideoSurface()->flags & SDL_FULLSCREEN);
+  EXPECT_EQ(screen, SDL_GetVideoSurface());
+  EXPECT_EQ(screenBuffer, buffer) << "everything drawn so far survives";
+  EXPECT_EQ(screen->w, 640);
+  EXPECT_EQ(screen->h, 400);
+  EXPECT_TRUE(VL_ToggleFullScreen());
+  EXPECT_FALSE(fullscreen);
+  EXPECT_FALSE(SDL_GetVideoSurface()->flags & SDL_FULLSCREEN);
+  EXPECT_EQ(screenPitch, static_cast<unsigned>(screen->pitch));
+}
+}  // namespace

@@ -11,6 +11,7 @@
 
 #include "data/toolerror.h"
 #include "video/gamepal.h"
+#include "video/pngwrite.h"
 
 namespace {
 
@@ -31,32 +32,6 @@ void OnPngError(png_structp png, png_const_charp text) {
   png_longjmp(png, 1);
 }
 void OnPngWarning(png_structp, png_const_charp) {}
-
-// Writes without any C++ object alive between setjmp and the libpng calls.
-bool WritePngRaw(std::FILE* file, const IndexedImage& image, PngErrorState& state) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, OnPngError, OnPngWarning);
-  if (!png) return false;
-  png_infop info = png_create_info_struct(png);
-  if (!info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_color palette[256];
-  for (int i = 0; i < 256; ++i) palette[i] = png_color{gamepal[i].r, gamepal[i].g, gamepal[i].b};
-  png_set_PLTE(png, info, palette, 256);
-  png_byte alpha[256];
-  for (int i = 0; i < 256; ++i) alpha[i] = i == 255 ? 0 : 255;
-  png_set_tRNS(png, info, alpha, 256, nullptr);
-  png_write_info(png, info);
-  for (int y = 0; y < image.height; ++y)
-    png_write_row(png, image.pixels.data() + static_cast<std::size_t>(y) * image.width);
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-  return true;
-}
 
 struct RawRead {
   png_uint_32 width = 0, height = 0;
@@ -119,8 +94,10 @@ void WritePng(const std::filesystem::path& file, const IndexedImage& image) {
                     std::to_string(image.height) + " pixels");
   FilePtr f(std::fopen(file.c_str(), "wb"));
   if (!f) throw ToolError(file.string() + ": cannot create the file");
-  PngErrorState state;
-  if (!WritePngRaw(f.get(), image, state)) throw ToolError(file.string() + ": " + state.message);
+  const PalettedImage paletted{image.width,         image.height,   static_cast<std::size_t>(image.width),
+                               image.pixels.data(), gamepal.data(), true};
+  std::string error;
+  if (!VL_WritePalettedPng(f.get(), paletted, error)) throw ToolError(file.string() + ": " + error);
   if (std::fflush(f.get()) != 0) throw ToolError(file.string() + ": write failed");
 }
 
