@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-dev
-  libsdl1.2-dev libsdl-mixer1.2-dev libpng-dev fluid-soundfont-gm
+  libsdl1.2-dev libsdl-mixer1.2-dev libpng-dev timgm6mb-soundfont strace
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 sudo=""

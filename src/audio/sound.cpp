@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "data/datafile.h"
 #include "shell/quit.h"
 #include "shell/settings.h"
 #include "view/geometry.h"
@@ -64,38 +65,48 @@ bool FileExists(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// Points SDL_mixer at an installed General MIDI soundfont unless the user chose one; says once
-// when there is none, and the game then plays without music.
+// Tells SDL_mixer which soundfont music plays on; says once when there is none, and the game
+// then plays without music. The choice goes through Mix_SetSoundFonts because some builds of
+// SDL_mixer ignore SDL_SOUNDFONTS in favour of their own default.
 void ChooseSoundFont() {
-  const char* chosen = std::getenv("SDL_SOUNDFONTS");
-  if (chosen && *chosen) {
-    musicAvailable = true;
-    return;
-  }
-  for (const std::string& candidate : SD_SoundFontCandidates()) {
-    if (!FileExists(candidate)) continue;
-    setenv("SDL_SOUNDFONTS", candidate.c_str(), 1);
-    musicAvailable = true;
-    return;
-  }
-  musicAvailable = false;
-  if (!toldNoSoundFont) {
-    std::printf(
-        "No General MIDI soundfont found: playing without music (install fluid-soundfont-gm "
-        "or set SDL_SOUNDFONTS).\n");
-    std::fflush(stdout);
-    toldNoSoundFont = true;
-  }
+  const std::string chosen = SD_ChooseSoundFont(std::getenv("SDL_SOUNDFONTS"), SD_SoundFontCandidates());
+  musicAvailable = !chosen.empty() && Mix_SetSoundFonts(chosen.c_str());
+  if (musicAvailable || toldNoSoundFont) return;
+  std::printf(
+      "No General MIDI soundfont found: playing without music (install timgm6mb-soundfont "
+      "or set SDL_SOUNDFONTS).\n");
+  std::fflush(stdout);
+  toldNoSoundFont = true;
 }
 }  // namespace
 
 std::vector<std::string>& SD_SoundFontCandidates() {
+  // The small font first: the synthesiser holds a whole soundfont in memory, and the 6 MB one
+  // keeps the game near 60 MB where the 148 MB one takes it to 200 MB.
   static std::vector<std::string> candidates = {
-      "/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+      "/usr/share/sounds/sf2/TimGM6mb.sf2",   "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+      "/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf3/default-GM.sf3",
       "/usr/share/soundfonts/default.sf2",    "/usr/share/soundfonts/FluidR3_GM.sf2",
-      "/usr/share/sounds/sf3/default-GM.sf3",
   };
   return candidates;
+}
+
+std::string SD_ChooseSoundFont(const char* playerFonts, const std::vector<std::string>& candidates) {
+  std::string chosen;
+  // The player's list, ":" or ";" between files as SDL_mixer reads it, without the files that
+  // are missing: the synthesiser would fail on them.
+  const std::string list = playerFonts ? playerFonts : "";
+  for (std::size_t start = 0; start <= list.size();) {
+    std::size_t end = list.find_first_of(":;", start);
+    if (end == std::string::npos) end = list.size();
+    const std::string file = list.substr(start, end - start);
+    if (!file.empty() && FileExists(file)) chosen += (chosen.empty() ? "" : ":") + file;
+    start = end + 1;
+  }
+  if (!chosen.empty()) return chosen;
+  for (const std::string& candidate : candidates)
+    if (FileExists(candidate)) return candidate;
+  return {};
 }
 
 bool SD_MusicAvailable() { return musicAvailable; }
@@ -135,7 +146,7 @@ void SD_Shutdown() {
 bool CA_CacheAudioChunk(int sound) {
   if (sound < 0 || sound >= NUMSOUNDS) return false;
   if (ASM_Audiosegs[sound].loaded()) return true;
-  const std::string path = std::string(SOUND_DIRECTORY) + "/" + soundFileNames[sound];
+  const std::string path = CAL_DataPath(std::string(SOUND_DIRECTORY) + "/" + soundFileNames[sound]);
   ASM_Audiosegs[sound] = ASM_Cache(path.c_str(), soundFileNames[sound]);
   return true;
 }
@@ -239,7 +250,7 @@ void SD_StopSound() {
 
 void SD_StartMusic(int track) {
   if (!ASM_IsOpen() || MusicMode != smm_On || track < 0 || track >= LASTMUSIC || !musicAvailable) return;
-  const std::string path = std::string(MUSIC_DIRECTORY) + "/" + musicFileNames[track];
+  const std::string path = CAL_DataPath(std::string(MUSIC_DIRECTORY) + "/" + musicFileNames[track]);
   ASM_PlayMusic(path.c_str());
 }
 

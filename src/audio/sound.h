@@ -64,7 +64,10 @@ void SD_MusicOn();
 void SD_MusicOff();
 
 // Music needs a General MIDI soundfont. These are the places looked at, in order, when
-// SDL_SOUNDFONTS is not set; tests may replace them.
+// SDL_SOUNDFONTS names no existing file; tests may replace them.
 std::vector<std::string>& SD_SoundFontCandidates();
+// The soundfont music plays on: the files of the player's list (SDL_SOUNDFONTS) that exist, or
+// else the first candidate that exists; empty when there is none.
+std::string SD_ChooseSoundFont(const char* playerFonts, const std::vector<std::string>& candidates);
 // False when start-up found no soundfont: the game then plays without music.
 bool SD_MusicAvailable();

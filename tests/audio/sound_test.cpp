@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <set>
 #include <thread>
 
@@ -265,7 +266,9 @@ class AudioMusicTest : public AudioSoundTest {
 };
 
 TEST_F(AudioMusicTest, TracksPlayFromTheMusicFolderAndBadNumbersAreIgnored) {
-  EXPECT_NE(std::getenv("SDL_SOUNDFONTS"), nullptr) << "start-up chose an installed soundfont";
+  ASSERT_NE(Mix_GetSoundFonts(), nullptr);
+  EXPECT_EQ(Mix_GetSoundFonts(), SD_ChooseSoundFont(nullptr, SD_SoundFontCandidates()))
+      << "start-up told the mixer the installed soundfont it chose";
   WriteTinyMidi("music/track03.mid");
   SD_StartMusic(MUS_TRACK03);
   ASSERT_TRUE(ASM_MusicPlaying());
@@ -301,12 +304,45 @@ TEST_F(AudioSoundTest, WithoutASoundFontTheGameSaysSoOnceAndPlaysNoMusic) {
   SD_SoundFontCandidates() = saved;
   EXPECT_FALSE(SD_MusicAvailable());
   const std::string message =
-      "No General MIDI soundfont found: playing without music (install fluid-soundfont-gm or set "
+      "No General MIDI soundfont found: playing without music (install timgm6mb-soundfont or set "
       "SDL_SOUNDFONTS).\n";
   EXPECT_EQ(out, message) << "said once";
   WriteTinyMidi("music/menu.mid");
   SD_StartMusic(MUS_MENU);
   EXPECT_FALSE(ASM_MusicPlaying());
+}
+
+TEST_F(AudioSoundTest, TheSoundFontIsThePlayersExistingFilesElseTheFirstInstalledOne) {
+  const std::string dir = scratch_->path().string();
+  for (const char* name : {"mine.sf2", "also.sf3", "small.sf2", "large.sf2"})
+    std::ofstream(dir + "/" + name) << "sf";
+  const std::vector<std::string> installed = {dir + "/absent.sf2", dir + "/small.sf2", dir + "/large.sf2"};
+  struct Case {
+    const char* player;
+    std::string chosen;
+  };
+  const std::string mine = dir + "/mine.sf2";
+  const Case cases[] = {
+      {nullptr, dir + "/small.sf2"},
+      {"", dir + "/small.sf2"},
+      {"/nowhere/gone.sf2", dir + "/small.sf2"},
+      {"gone.sf2", dir + "/small.sf2"},
+      {"mine.sf2", "mine.sf2"},  // relative to the folder the game was started in, this one
+      {mine.c_str(), mine},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(SD_ChooseSoundFont(c.player, installed), c.chosen) << (c.player ? c.player : "(unset)");
+  const std::string list = dir + "/mine.sf2;/nowhere/gone.sf2:" + dir + "/also.sf3";
+  EXPECT_EQ(SD_ChooseSoundFont(list.c_str(), installed), dir + "/mine.sf2:" + dir + "/also.sf3");
+  EXPECT_EQ(SD_ChooseSoundFont(nullptr, {dir + "/absent.sf2"}), "");
+
+  // Start-up hands the choice to the mixer, whatever its own default would be.
+  UseDriver("dummy");
+  setenv("SDL_SOUNDFONTS", (dir + "/mine.sf2").c_str(), 1);
+  StartSoundManager();
+  EXPECT_TRUE(SD_MusicAvailable());
+  ASSERT_NE(Mix_GetSoundFonts(), nullptr);
+  EXPECT_EQ(std::string(Mix_GetSoundFonts()), dir + "/mine.sf2");
 }
 
 // Thousands of short effects end on the audio thread while the game thread starts, positions,
