@@ -41,8 +41,7 @@ int CAL_OpenDataFile(const std::string& name) {
     bytes = it->second;
   } else {
     std::error_code ec;
-    const std::filesystem::path path =
-        dataDirectory.empty() ? std::filesystem::path(name) : dataDirectory / name;
+    const std::filesystem::path path = CAL_DataPath(name);
     if (std::filesystem::is_directory(path, ec) || !ReadDiskFile(path, bytes)) return -1;
   }
   std::size_t slot = 0;
@@ -73,3 +72,9 @@ void CAL_SetDataDirectory(const std::filesystem::path& dir) { dataDirectory = di
 void CAL_SetMemoryFile(const std::string& name, Bytes bytes) { memoryFiles[name] = std::move(bytes); }
 
 void CAL_ClearMemoryFiles() { memoryFiles.clear(); }
+
+const std::filesystem::path& CAL_DataDirectory() { return dataDirectory; }
+
+std::string CAL_DataPath(const std::string& name) {
+  return dataDirectory.empty() ? name : (dataDirectory / name).string();
+}

@@ -16,6 +16,9 @@ void CAL_CloseDataFile(int handle);  // harmless on -1
 
 // Files are looked up in this folder ("" = the current directory, the default).
 void CAL_SetDataDirectory(const std::filesystem::path& dir);
+const std::filesystem::path& CAL_DataDirectory();
+// The file NAME of the data folder (NAME alone for the current directory).
+std::string CAL_DataPath(const std::string& name);
 // While any in-memory file is set, the readers see only in-memory files: a name without a
 // buffer cannot be opened, as if the file were missing.
 void CAL_SetMemoryFile(const std::string& name, Bytes bytes);

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "shell/config.h"
+#include "shell/paths.h"
 #include "shell/shutdown.h"
 #include "shell/ticclock.h"
 
@@ -62,7 +63,7 @@ void Quit(const char* format, ...) {
 void CA_CannotOpen(const char* name) { Quit("Can't open %s!\n", name); }
 
 void writeLog(const char* name, const char* text) {
-  FILE* log = std::fopen("log.txt", "a");
+  FILE* log = std::fopen(LogFilePath().c_str(), "a");
   if (!log) return;
   const std::time_t now = std::time(nullptr);
   std::fprintf(log, "%s: %s %s\n", name, text, std::asctime(std::localtime(&now)));

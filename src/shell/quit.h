@@ -9,7 +9,7 @@
 // Reports a data file that cannot be opened: "Can't open NAME!\n" through Quit.
 [[noreturn]] void CA_CannotOpen(const char* name);
 
-// Appends "NAME: TEXT <asctime>\n" to log.txt in the current directory.
+// Appends "NAME: TEXT <asctime>\n" to the log file (LogFilePath).
 void writeLog(const char* name, const char* text);
 
 // The final step receives, after shutdown has run, the exit code, the formatted message (empty

@@ -6,8 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "audio/sound.h"
+#include "data/datafile.h"
 #include "data/grfile.h"
 #include "data/mapfile.h"
 #include "data/pagefile.h"
@@ -16,6 +20,7 @@
 #include "shell/cmdline.h"
 #include "shell/config.h"
 #include "shell/gameloop.h"
+#include "shell/paths.h"
 #include "shell/quit.h"
 #include "shell/settings.h"
 #include "video/display.h"
@@ -32,6 +37,17 @@ bool PathExists(const char* path) {
   struct stat info;
   return stat(path, &info) == 0;
 }
+
+// Makes the user's data folder the configuration directory, creating its parents (a fresh
+// account may have no ~/.local/share yet); the folder itself is made with the others below.
+void UseUserDataDir() {
+  const std::string dir = UserDataDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+  if (dir.empty()) return;  // no home folder: the current directory, as with data files here
+  if (dir.size() + 2 > sizeof configdir) Quit("The config directory is too long!");
+  std::snprintf(configdir, sizeof configdir, "%s/", dir.c_str());
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(dir).parent_path(), ec);
+}
 }  // namespace
 
 int SDL_main(int argc, char** argv) {
@@ -42,13 +58,25 @@ int SDL_main(int argc, char** argv) {
 }
 
 void CheckForEpisodes() {
+  char pagefile[16];
+  std::snprintf(pagefile, sizeof pagefile, "vswap.%s", DATA_EXTENSION);
+  bool dataFound = PathExists(pagefile);
+  // Without data files here, the installed data set is played, and the player's files go to the
+  // user's data folder unless a configuration directory was given.
+  installedData = false;
+  if (!dataFound) {
+    const std::filesystem::path installed = InstalledDataDir(ProgramPath());
+    if (!installed.empty()) {
+      CAL_SetDataDirectory(installed);
+      installedData = dataFound = true;
+      if (!configdir[0]) UseUserDataDir();
+    }
+  }
+
   if (configdir[0] && !PathExists(configdir) && mkdir(configdir, 0755) != 0)
     Quit("The configuration directory \"%s\" could not be created.", configdir);
 
-  char pagefile[16];
-  std::snprintf(pagefile, sizeof pagefile, "vswap.%s", DATA_EXTENSION);
-  if (PathExists(pagefile)) std::strcpy(extension, DATA_EXTENSION);
-
+  if (dataFound) std::strcpy(extension, DATA_EXTENSION);
   std::strcpy(graphext, extension);
   std::strcat(configname, extension);
   std::strcat(SaveName, extension);

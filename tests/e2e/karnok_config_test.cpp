@@ -1,17 +1,8 @@
 // Runs the game as a process to see what it does with the configuration file: read at start-up,
 // written at a normal end, left alone after a fatal error.
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "shell/config.h"
@@ -34,53 +25,6 @@ void LinkDefaultData() {
   }
 }
 
-// Whether the process has a handler for SIGTERM. SDL installs one when its video starts and turns
-// the signal into a quit request, the same as the window's close button.
-bool CatchesTerm(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind("SigCgt:", 0) != 0) continue;
-    const unsigned long long caught = std::stoull(line.substr(7), nullptr, 16);
-    return (caught >> (SIGTERM - 1)) & 1;
-  }
-  return false;
-}
-
-// Starts the game headless in the current folder, asks it to close, and returns its exit code (-1
-// when it did not exit normally within the time). A request that arrives while start-up is still
-// going may be discarded with the other pending events, so it is repeated while the game runs,
-// each time only while the game still turns the signal into a request.
-int RunAndClose(const std::vector<std::string>& args) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::freopen("/dev/null", "w", stdout);
-    std::freopen("/dev/null", "r", stdin);
-    std::vector<char*> argv{const_cast<char*>("karnok")};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(KARNOK_BINARY_DIR "/karnok", argv.data());
-    _exit(127);
-  }
-  if (pid < 0) return -1;
-  using Clock = std::chrono::steady_clock;
-  const auto deadline = Clock::now() + std::chrono::seconds(50);
-  auto nextAsk = Clock::now();
-  int status = 0;
-  while (Clock::now() < deadline) {
-    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (Clock::now() >= nextAsk && CatchesTerm(pid)) {
-      kill(pid, SIGTERM);
-      nextAsk = Clock::now() + std::chrono::seconds(1);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, &status, 0);
-  return -1;
-}
-
 TEST(KarnokConfigProcess, ANormalEndWritesTheSettingsItReadAtStartUpCorrected) {
   ScratchDir dir;
   LinkDefaultData();
@@ -92,7 +36,8 @@ TEST(KarnokConfigProcess, ANormalEndWritesTheSettingsItReadAtStartUpCorrected) {
   stored[724] = 0;  // after a death: restart the level
   WriteFileBytes("cfg/config.kzt", stored);
 
-  ASSERT_EQ(RunAndClose({"--windowed", "--qorlevel", "0", "--configdir", "cfg"}), 0);
+  ASSERT_EQ(RunAndClose(KARNOK_BINARY_DIR "/karnok", {"--windowed", "--qorlevel", "0", "--configdir", "cfg"}),
+            0);
   const Bytes written = ReadFileBytes("cfg/config.kzt");
   ASSERT_EQ(written.size(), 728u);
   EXPECT_EQ(written[0] | written[1] << 8, 0xFEFA);
@@ -102,7 +47,8 @@ TEST(KarnokConfigProcess, ANormalEndWritesTheSettingsItReadAtStartUpCorrected) {
   EXPECT_EQ(I32At(written, 724), 0);
 
   fs::remove("cfg/config.kzt");
-  ASSERT_EQ(RunAndClose({"--windowed", "--qorlevel", "0", "--configdir", "cfg"}), 0);
+  ASSERT_EQ(RunAndClose(KARNOK_BINARY_DIR "/karnok", {"--windowed", "--qorlevel", "0", "--configdir", "cfg"}),
+            0);
   const Bytes fresh = ReadFileBytes("cfg/config.kzt");
   ASSERT_EQ(fresh.size(), 728u);
   EXPECT_EQ(I32At(fresh, 712), 20) << "a first start writes the defaults";

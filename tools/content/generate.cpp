@@ -1,5 +1,6 @@
 #include "content/generate.h"
 
+#include "content/icons.h"
 #include "content/maps.h"
 #include "content/music.h"
 #include "content/pictures.h"
@@ -16,4 +17,5 @@ void GenerateContent(const std::filesystem::path& out) {
   content::GenerateMusic(out);
   content::GenerateTextures(out);
   content::GeneratePictures(out);
+  content::GenerateIcons(out);
 }
