@@ -115,6 +115,7 @@ TEST_F(InstalledGame, StartedAmongDataFilesItUsesThemAndTheCurrentFolder) {
 // The soundfont files the installed game opens while it plays the first level with music, seen
 // through strace: the trace is read until a soundfont shows up, then the game is stopped.
 std::string SoundFontsOpened(const fs::path& game, const char* playerFonts) {
+  fs::remove("trace.txt");  // the trace of an earlier run must not be read as this one's
   const pid_t pid = fork();
   if (pid == 0) {
     setpgid(0, 0);
