@@ -60,8 +60,9 @@ void ClearStripBelowLayout() {
 
 // Print Screen writes the frame just drawn into the configuration folder and says so.
 void CheckScreenshotKey() {
-  if (!Keyboard[SDLK_PRINT]) return;
-  Keyboard[SDLK_PRINT] = false;
+  // The last key rather than the held one: a quick tap is pressed and released within one poll.
+  if (LastScan != SDLK_PRINT) return;
+  LastScan = 0;
   const std::string name = VL_SaveScreenshot();
   char text[48];
   if (name.empty())

@@ -4,15 +4,18 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "audio/audionames.h"
+#include "data/png.h"
 #include "input/frametics.h"
 #include "player/damage.h"
 #include "shell/gamestate.h"
 #include "shell/level.h"
 #include "support/default_data.h"
 #include "support/fixtures.h"
+#include "support/input_script.h"
 #include "support/video_fixture.h"
 #include "video/primitives.h"
 #include "video/savethumb.h"
@@ -186,6 +189,40 @@ TEST_F(AutosaveTest, ScreenshotOnlyOnTheFirstFrameOfALevelReachedByAnExit) {
   EXPECT_EQ(lastGameSurface->h, 80);
   EXPECT_EQ(static_cast<const Uint8*>(lastGameSurface->pixels)[79 * lastGameSurface->pitch], 10);
   EXPECT_EQ(mapsPlayed, (std::vector<int>{0, 1, 1}));
+}
+
+// Frames of the screenshot scenario: a quick tap of Print Screen after the first frame, the
+// frame counted, the level ended after the third.
+int screenshotFrames;
+std::string messageAfterShot;
+
+TEST_F(AutosaveTest, PrintScreenWritesTheFrameIntoTheConfigurationFolderAndSaysSo) {
+  ScratchDir dir;
+  const std::filesystem::path cfg = dir.path() / "cfg";
+  std::filesystem::create_directory(cfg);
+  std::snprintf(configdir, sizeof configdir, "%s/", cfg.c_str());
+  OpenVideo();
+  DefaultDataSet data;
+  FlatPages pages;
+  screenshotFrames = 0;
+  SetPlayLoopFrameHook([] {
+    ++screenshotFrames;
+    if (screenshotFrames == 1) {
+      script::PushKey(SDLK_PRINT, true);  // pressed and released within one poll
+      script::PushKey(SDLK_PRINT, false);
+    } else if (screenshotFrames == 3) {
+      messageAfterShot = gamestate.message;
+      playstate = ps_victorious;
+    }
+  });
+  NewGame(1, 0);
+  playstate = ps_playing;
+  GameLoop();
+  EXPECT_EQ(messageAfterShot, "Screenshot saved as karnok-0000.png.");
+  const IndexedImage shot = ReadPng(cfg / "karnok-0000.png");
+  EXPECT_EQ(shot.width, 640);
+  EXPECT_EQ(shot.height, 400);
+  EXPECT_FALSE(std::filesystem::exists(cfg / "karnok-0001.png")) << "one tap, one file";
 }
 
 TEST(DeathSequence, TurnsTowardsTheKillerTheShorterWay) {
