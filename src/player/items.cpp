@@ -2,10 +2,17 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 
 #include "audio/sound.h"
+#include "player/damage.h"
+#include "shell/gameloop.h"
 #include "shell/gamestate.h"
+#include "view/palshift.h"
+#include "view/refresh.h"
+#include "world/actors.h"
+#include "world/statics.h"
 
 std::int16_t evilcount;
 
@@ -31,10 +38,167 @@ void TakeUpWeapon(int weapon) {
   gamestate.weaponswitch = gamestate.weaponlowering = 1;
 }
 
+// The ammunition pick-ups: kind, amount and message.
+struct AmmoPickUp {
+  int kind, amount;
+  const char* message;
+};
+constexpr AmmoPickUp ammoPickUps[] = {
+    {am_bullets, 10, "Picked up a clip."},          {am_bullets, 5, "Picked up a clip."},
+    {am_bullets, 25, "Picked up a box of ammo."},   {am_shells, 4, "Picked up some shells."},
+    {am_shells, 16, "Picked up a box of shells."},  {am_rockets, 1, "Picked up a rocket."},
+    {am_rockets, 4, "Picked up a box of rockets."}, {am_cells, 30, "Picked up a cell."},
+    {am_cells, 100, "Picked up a cell pack."},
+};
+static_assert(std::size(ammoPickUps) == it_cellpack - it_clip + 1);
+
+// The weapon pick-ups from the shotgun on: weapon, ammunition, whether the face grins, message.
+struct WeaponPickUp {
+  int weapon, ammo;
+  bool grin;
+  const char* message;
+};
+constexpr WeaponPickUp weaponPickUps[] = {
+    {wp_shotgun, 4, false, "Picked up a shotgun."},
+    {wp_twinbore, 8, true, "You found a Twinbore!"},
+    {wp_chaingun, 20, true, "Picked up a chaingun."},
+    {wp_rocketlauncher, 2, true, "You found the Rocket Launcher!"},
+    {wp_plasmagun, 20, false, "Picked up the plasma gun."},
+    {wp_novacannon, 40, true, "You found the Novacannon! Oh yes!"},
+    {wp_chainsaw, 0, true, "You found the chainsaw! Go find some meat!"},
+};
+static_assert(std::size(weaponPickUps) == it_chainsaw - it_shotgun + 1);
+
+constexpr const char* keyMessages[] = {"You found the yellow key.", "You found the blue key.",
+                                       "You found the red key."};
+
+// The sound and the message of a pick-up taken, and its count towards the level's items.
+void Announce(int sound, const char* message, bool counts = false) {
+  if (counts) gamestate.itemsfound += 1;
+  if (sound >= 0) SD_PlaySound(static_cast<soundnames>(sound));
+  if (message) GetMessage(message);
+}
+
+// Applies a pick-up; false when it is left lying.
+bool ApplyBonus(int kind) {
+  if (kind >= it_yellowkey && kind <= it_redkey) {
+    GiveKey(kind - it_yellowkey);
+    Announce(SND_ITEM_UP, keyMessages[kind - it_yellowkey]);
+    return true;
+  }
+  if (kind >= it_clip && kind <= it_cellpack) {
+    const AmmoPickUp& pickUp = ammoPickUps[kind - it_clip];
+    // Left lying at full capacity (or above it, which the gift would cut back).
+    if (AmmoCount(pickUp.kind) >= AmmoCapacity(pickUp.kind)) return false;
+    GiveAmmo(pickUp.amount, pickUp.kind);
+    Announce(SND_ITEM_UP, pickUp.message);
+    return true;
+  }
+  if (kind >= it_shotgun && kind <= it_chainsaw) {
+    const WeaponPickUp& pickUp = weaponPickUps[kind - it_shotgun];
+    if (kind == it_shotgun && gamestate.pendingweapon == wp_shotgun)
+      GiveAmmo(pickUp.ammo, am_shells);
+    else
+      GiveWeapon(pickUp.weapon, pickUp.ammo);
+    if (pickUp.grin) evilcount = EVILFRAMES;
+    Announce(SND_WEAPON_UP, pickUp.message);
+    return true;
+  }
+  switch (kind) {
+    case it_aegisplate:
+      ArmorBonus(200);
+      Announce(SND_ITEM_UP, "Picked up the Aegisplate!");
+      return true;
+    case it_armor:
+      if (gamestate.armor > 99) return false;
+      GiveArmor(100);
+      Announce(SND_ITEM_UP, "Picked up the armor.");
+      return true;
+    case it_armorbonus:
+      ArmorBonus(1);
+      Announce(SND_ITEM_UP, "Picked up an armor bonus.", true);
+      return true;
+    case it_healthbonus:
+      HealBonus(1);
+      Announce(SND_ITEM_UP, "Picked up a health bonus.", true);
+      return true;
+    case it_stimpack:
+    case it_healthpack:
+      if (gamestate.health > 99) return false;
+      HealSelf(kind == it_stimpack ? 10 : 25);
+      Announce(SND_ITEM_UP, kind == it_stimpack ? "Picked up a stimpack." : "Picked up a health pack.");
+      return true;
+    case it_berserk:
+      Announce(SND_ITEM_UP, nullptr, true);
+      TakeUpWeapon(wp_fists);  // even when the fists are in hand already
+      if (gamestate.health <= 99) gamestate.health = 100;
+      TimedBonus(tb_berserk, POWERUPTICS);
+      GivePoints(500);
+      GetMessage("Berserk!");
+      return true;
+    case it_backpack:
+      GiveBackPack();
+      Announce(SND_ITEM_UP, "You found a backpack.", true);
+      return true;
+    case it_godsphere:
+      if (!gamestate.godmode) TimedBonus(tb_invulnerability, POWERUPTICS);
+      gamestate.health = 100;
+      gamestate.armor = 0;
+      GivePoints(2000);
+      Announce(SND_GET_POWERUP, "Godmode!", true);
+      return true;
+    case it_omniglobe:
+      HealBonus(199);
+      ArmorBonus(200);
+      Announce(SND_ITEM_UP, "OMNIGLOBE!", true);
+      return true;
+    case it_gleamvisor:
+      TimedBonus(tb_lightamp, POWERUPTICS);
+      GivePoints(500);
+      Announce(-1, "Gleamvisor.", true);
+      return true;
+    case it_shadowveil:
+      TimedBonus(tb_invisibility, LONGPOWERUPTICS);
+      GivePoints(1000);
+      Announce(SND_GET_POWERUP, "Shadowveil.", true);
+      return true;
+    case it_vitaglobe:
+      HealBonus(100);
+      GivePoints(500);
+      Announce(-1, "Vitaglobe!", true);
+      return true;
+    case it_biosuit:
+      TimedBonus(tb_biosuit, LONGPOWERUPTICS);
+      GivePoints(100);
+      Announce(SND_ITEM_UP, "Biosuit", true);
+      return true;
+    case it_specialexit:
+      // The game loop takes the player on to the special level, to this spot and facing.
+      tolvarx = player->x;
+      tolvary = player->y;
+      tolvarangle = player->angle;
+      tolvarflag = true;
+      playstate = ps_completed;
+      return true;
+    case it_secret:
+      gamestate.secretsfound += 1;
+      GetMessage("You found a secret area");
+      return true;
+    default:
+      return true;  // no bonus: taken all the same
+  }
+}
+
 void RaiseCapacity(std::int16_t& capacity, int step, int limit) {
   capacity = static_cast<std::int16_t>(capacity >= limit ? limit : capacity + step);
 }
 }  // namespace
+
+void GetBonus(statstruct* item) {
+  if (!ApplyBonus(item->itemtype)) return;
+  if (item->itemtype != it_secret) StartBonusFlash();
+  item->sprite = -1;
+}
 
 int AmmoKindOf(int weapon) {
   switch (weapon) {

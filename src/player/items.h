@@ -1,8 +1,11 @@
-// What the player picks up: the gifts other parts share (ammunition, weapons, keys, the backpack,
-// points and extra lives, the timed power-ups) and the grin a new weapon puts on the face.
+// What the player picks up: GetBonus for every kind of pick-up, with what stays lying while it
+// cannot be used, and the gifts other parts share (ammunition, weapons, keys, the backpack, points
+// and extra lives, the timed power-ups), and the grin a new weapon puts on the face.
 #pragma once
 
 #include <cstdint>
+
+struct statstruct;
 
 // Kinds of ammunition.
 enum ammotype : int { am_bullets = 0, am_shells = 1, am_rockets = 2, am_cells = 3 };
@@ -20,8 +23,15 @@ enum timedbonustype : int {
 inline constexpr int EXTRAPOINTS = 40000;  // every multiple of this score gives a life
 inline constexpr int MAXLIVES = 9;
 inline constexpr int EVILFRAMES = 40;  // frames of the grin after most weapon pick-ups
+inline constexpr int POWERUPTICS = 2100;
+inline constexpr int LONGPOWERUPTICS = 4200;
 
 extern std::int16_t evilcount;  // frames left of the grin
+
+// Gives the player what a pick-up in reach holds, with its sound, message and flash, and removes it
+// from the level; a pick-up the player cannot use yet (full ammunition, health or armour) is left
+// lying untouched.
+void GetBonus(statstruct* item);
 
 // The ammunition kind a weapon fires, or -1 for the fists, the chainsaw and the special weapon.
 int AmmoKindOf(int weapon);
