@@ -54,7 +54,6 @@ const std::uint8_t lefttable[15][30] = {
 };
 
 namespace {
-SoundPlayedHook soundPlayedHook = nullptr;
 int LeftPosition;
 int RightPosition;
 bool musicAvailable;
@@ -77,6 +76,24 @@ void ChooseSoundFont() {
       "or set SDL_SOUNDFONTS).\n");
   std::fflush(stdout);
   toldNoSoundFont = true;
+}
+
+SoundPlayedHook soundPlayedHook = nullptr;
+
+// Starts an effect with the balance set up beforehand by SD_PositionSound.
+int StartSound(soundnames sound, bool overlap) {
+  if (SoundMode != sdm_On) return -1;
+  const int left = LeftPosition;
+  const int right = RightPosition;
+  LeftPosition = RightPosition = 0;
+  if (sound < 0 || sound >= NUMSOUNDS || !ASM_Audiosegs[sound].loaded()) return -1;
+  ASM_AudioLock lock;
+  const int c = ASM_PlaySound(ASM_Audiosegs[sound], 0, 0, false, overlap);
+  if (c < 0) return -1;
+  // A fresh start on the channel: whatever was positioned there before no longer applies.
+  channelSoundPos[c].valid = 0;
+  SD_SetPosition(c, left, right);
+  return c;
 }
 }  // namespace
 
@@ -196,19 +213,8 @@ SoundPlayedHook SetSoundPlayedHook(SoundPlayedHook hook) {
 }
 
 int SD_PlaySound(soundnames sound, bool overlap) {
-  if (soundPlayedHook) soundPlayedHook(sound);
-  if (SoundMode != sdm_On) return -1;
-  const int left = LeftPosition;
-  const int right = RightPosition;
-  LeftPosition = RightPosition = 0;
-  if (sound < 0 || sound >= NUMSOUNDS || !ASM_Audiosegs[sound].loaded()) return -1;
-  ASM_AudioLock lock;
-  const int c = ASM_PlaySound(ASM_Audiosegs[sound], 0, 0, false, overlap);
-  if (c < 0) return -1;
-  // A fresh start on the channel: whatever was positioned there before no longer applies.
-  channelSoundPos[c].valid = 0;
-  SD_SetPosition(c, left, right);
-  return c;
+  if (soundPlayedHook) soundPlayedHook({sound, false, 0, 0, overlap});
+  return StartSound(sound, overlap);
 }
 
 void SetSoundLoc(std::int32_t x, std::int32_t y) {
@@ -229,7 +235,8 @@ void PlaySoundLocGlobal(std::uint16_t sound, std::int32_t x, std::int32_t y, boo
   SD_PositionSound(leftchannel, rightchannel);
   // Held across the start and the record, so a sound that ends at once cannot leave a stale entry.
   ASM_AudioLock lock;
-  const int c = SD_PlaySound(static_cast<soundnames>(sound), overlap);
+  if (soundPlayedHook) soundPlayedHook({static_cast<soundnames>(sound), true, x, y, overlap});
+  const int c = StartSound(static_cast<soundnames>(sound), overlap);
   if (c >= 0) channelSoundPos[c] = {1, x, y};
 }
 

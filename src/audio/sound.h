@@ -49,8 +49,14 @@ bool SD_MusIsOn();
 
 int SD_PlaySound(soundnames sound, bool overlap = true);
 // Called with every sound the game asks for, whether or not it can be heard: lets tests see what
-// the game played without a sound card. Returns the previous observer.
-using SoundPlayedHook = void (*)(soundnames sound);
+// the game played, and from where, without a sound card. Returns the previous observer.
+struct SoundRequest {
+  soundnames sound;
+  bool positioned;  // from PlaySoundLocGlobal, coming from (x, y)
+  std::int32_t x, y;
+  bool overlap;
+};
+using SoundPlayedHook = void (*)(const SoundRequest& request);
 SoundPlayedHook SetSoundPlayedHook(SoundPlayedHook hook);
 void PlaySoundLocGlobal(std::uint16_t sound, std::int32_t x, std::int32_t y, bool overlap = true);
 void SD_PositionSound(int left, int right);
