@@ -5,16 +5,18 @@
 #include "input/frametics.h"
 #include "player/statusbar.h"
 #include "player/use.h"
+#include "player/weapons.h"
 #include "shell/gamestate.h"
 #include "shell/settings.h"
 #include "view/geometry.h"
 #include "view/refresh.h"
+#include "world/damage.h"
 #include "world/doors.h"
 #include "world/worldmap.h"
 
 const statestruct playerstates[2] = {
     {0, 0, 0, T_Player, nullptr, &playerstates[0]},
-    {0, 0, 0, nullptr, nullptr, &playerstates[1]},  // its think, T_Attack, comes with the weapons
+    {0, 0, 0, T_Attack, nullptr, &playerstates[1]},
 };
 const statestruct& s_player = playerstates[0];
 const statestruct& s_attack = playerstates[1];
@@ -193,6 +195,11 @@ void ControlMovement(objstruct* ob) {
 void T_Player(objstruct* ob) {
   UpdateFace();
   if (buttonstate[BUTTON_USE] && !buttonheld[BUTTON_USE]) Cmd_Use();
+  if (buttonstate[BUTTON_ATTACK] && !buttonheld[BUTTON_ATTACK]) Cmd_Fire();
+  MovePlayerByControls(ob);
+}
+
+void MovePlayerByControls(objstruct* ob) {
   ControlMovement(ob);
   plux = static_cast<std::uint16_t>(ob->x >> 8);
   pluy = static_cast<std::uint16_t>(ob->y >> 8);
@@ -205,7 +212,12 @@ void WarpPlayer(int kind) {
   ThreeDRefresh();
   const int x = kind == 1 ? warpex : warpwx;
   const int y = kind == 1 ? warpey : warpwy;
-  if (OnMap(x, y)) SpawnPlayer(x, y, kind);
+  if (OnMap(x, y)) {
+    // Whatever stands on the destination is crushed by the arriving player.
+    objstruct* occupant = ActorRef(actorat[x][y]);
+    if (occupant && (occupant->flags & AF_SHOOTABLE)) KillActor(occupant);
+    SpawnPlayer(x, y, kind);
+  }
   SD_PlaySound(SND_TELEPORT);
   ReleaseAttack();
   ThreeDRefresh();

@@ -34,6 +34,8 @@ extern std::uint16_t plux, pluy;  // the player's position in 1/256 tile
 void SpawnPlayer(int tilex, int tiley, int dir);  // dir 0 north, 1 east, 2 south, 3 west
 void T_Player(objstruct* ob);
 void ControlMovement(objstruct* ob);
+// The movement step of the player's thinks: the controls, then plux, pluy and the tile.
+void MovePlayerByControls(objstruct* ob);
 void Thrust(int angle, int speed);
 void ClipMove(objstruct* ob, std::int32_t xmove, std::int32_t ymove);
 bool TryMove(objstruct* ob);

@@ -14,6 +14,7 @@
 #include "player/damage.h"
 #include "player/movement.h"
 #include "player/statusbar.h"
+#include "player/weapons.h"
 #include "shell/gamestate.h"
 #include "shell/level.h"
 #include "shell/quit.h"
@@ -110,6 +111,13 @@ AfterLevel ActOnPlaystate(bool& died) {
       SD_StopSound();
       return AfterLevel::NextLevel;  // the level is played again from its start
   }
+}
+
+// The weapon-selection part of the special keys: each key press is looked at once.
+void CheckWeaponKeys() {
+  if (screenfaded || !LastScan) return;
+  LastScan = 0;
+  CheckWeaponChange();
 }
 
 // The title screen until a key or button, or for 1050 tics.
@@ -250,10 +258,12 @@ void PlayLoop() {
     UpdatePaletteShifts();
     ThreeDRefresh();
     if (firstFrame && levelReached && optionstate.autosave) VL_SetSaveGameSlot();
+    ChangeWeaponAnim();
     gamestate.leveltics += tics;
     UpdateSoundLoc();
     CheckScreenshotKey();
     if (screenfaded) FadeIn();
+    CheckWeaponKeys();
     if (extravbls != 0) DelayMilliseconds(static_cast<std::uint32_t>(extravbls) * EXTRAVBL_MS);
     if (frameHook) frameHook();
     firstFrame = false;

@@ -1,11 +1,18 @@
-// The monsters' attacks, projectiles, explosions, hit effects and the small sound and victory
-// actions that the actor state tables name, with the barrel spawn and the death cries.
+// Everything that hurts, but the player's own guns: the monsters' hit-scan shots, bites and
+// thrown projectiles, the flight and impact of every projectile (the player's rockets, plasma,
+// Novacannon balls and hell orbs included), the rocket splash shared with exploding barrels, the
+// short hit effects, the flying skulls the pain monster spits, and the small sound and victory
+// actions of the state tables.
 #pragma once
 
 #include "world/actors.h"
 
 // Projectiles: the think (or, for the spider plasma, the action) of every flying state.
 void T_Projectile(objstruct* ob);
+void T_PlayerProjectile(objstruct* ob);
+void T_EnemyProjectile(objstruct* ob);
+// False when a wall, a door opened too little or the map's edge stops the projectile where it is.
+bool ProjectileTryMove(objstruct* ob);
 
 // Monster attacks, the actions of their shoot states.
 void T_Shoot(objstruct* ob);
@@ -20,17 +27,19 @@ void T_PlasmaThrow(objstruct* ob);
 void A_PyrrFire(objstruct* ob);
 void A_ShootCinderskull(objstruct* ob);
 
-// Explosions and the exploding ball's hit-scan burst.
+// Explosions: the splash of rockets, tyrx missiles and barrels, and the barrel's bang.
 void A_RocketSplash(objstruct* ob);
 void A_Barrel(objstruct* ob);
-void GunAttack(objstruct* ob);
 
 // Sounds and the end of the game.
 void A_FatAtkSnd(objstruct* ob);
 void A_PyrrFireSnd(objstruct* ob);
 void A_MechaSound(objstruct* ob);
 void A_Victory(objstruct* ob);
-void A_DeathScream(objstruct* ob);
-void A_Slurpie(objstruct* ob);
 
 void SpawnBarrel(int tilex, int tiley);
+
+// Hit effects at a fixed-point point, in ob's tile.
+void T_BloodSplatter(int x, int y, objstruct* ob);
+void T_BulletPuff(int x, int y, objstruct* ob);
+void T_NovaSplash(int x, int y, objstruct* ob);

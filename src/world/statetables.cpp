@@ -1,6 +1,8 @@
 #include "world/statetables.h"
 
+#include "player/weapons.h"
 #include "world/attacks.h"
+#include "world/damage.h"
 #include "world/monstermove.h"
 
 namespace {

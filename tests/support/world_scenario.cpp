@@ -1,6 +1,7 @@
 #include "support/world_scenario.h"
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "input/controls.h"
@@ -14,9 +15,11 @@
 namespace {
 int framesLeft;
 int framesRun;
+const std::function<bool(int)>* afterEachFrame;
 
 void CountFrame() {
   framesRun++;
+  if (afterEachFrame && !(*afterEachFrame)(framesRun)) framesLeft = 0;
   if (--framesLeft <= 0) startgame = true;  // ends the play loop after this frame
 }
 
@@ -126,6 +129,13 @@ int WorldScenario::Play(int frames) {
   PlayLoop();
   startgame = false;
   return framesRun;
+}
+
+int WorldScenario::Play(int frames, const std::function<bool(int frame)>& afterFrame) {
+  afterEachFrame = &afterFrame;
+  const int run = Play(frames);
+  afterEachFrame = nullptr;
+  return run;
 }
 
 void WorldScenario::Tap(SDLKey key) {

@@ -21,6 +21,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <initializer_list>
 
 #include "shell/level.h"
@@ -40,6 +41,9 @@ class WorldScenario : public InputTest {
   void Release(SDLKey key) { script::PushKey(key, false); }
   // Runs the play loop for this many frames, or until it ends by itself; returns the frames run.
   int Play(int frames);
+  // The same in one run of the play loop (so that held keys stay held), calling afterFrame with
+  // the frame's number (from 1) at the end of each frame; it returns false to stop there.
+  int Play(int frames, const std::function<bool(int frame)>& afterFrame);
   // Presses the key for one frame, then releases it for another.
   void Tap(SDLKey key);
 

@@ -8,11 +8,13 @@
 #include <cstring>
 
 #include "player/movement.h"
+#include "player/weapons.h"
 #include "shell/gamestate.h"
 #include "shell/level.h"
 #include "support/fixtures.h"
 #include "world/actors.h"
 #include "world/attacks.h"
+#include "world/damage.h"
 #include "world/monstermove.h"
 #include "world/statetables.h"
 
