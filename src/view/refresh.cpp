@@ -15,6 +15,7 @@
 #include "video/textwin.h"
 #include "view/geometry.h"
 #include "view/palshift.h"
+#include "view/sprites.h"
 #include "view/walls.h"
 #include "world/actors.h"
 #include "world/worldmap.h"
@@ -83,6 +84,13 @@ void CalcViewVariables() { SetViewPose(player->x, player->y, player->angle); }
 // The wall pass writes every view pixel, the ceiling and floor included.
 void DrawView() { WallRefresh(); }
 
+void DrawPlayView(bool withWeapon) {
+  CalcViewVariables();
+  DrawView();
+  DrawScaleds();
+  if (withWeapon) DrawPlayerWeapon();
+}
+
 void GetMessage(const char* text) {
   std::strncpy(gamestate.message, text, sizeof gamestate.message - 1);
   gamestate.message[sizeof gamestate.message - 1] = '\0';
@@ -138,8 +146,7 @@ void ThreeDRefresh() {
   vbuf = pixels + screenofs;
   vbufPitch = bufferPitch;
 
-  CalcViewVariables();
-  DrawView();
+  DrawPlayView();
   DrawStatusDisplay();
 
   if (messagetime > 0) DrawMessage();

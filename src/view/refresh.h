@@ -30,6 +30,9 @@ void CalcTics();
 void CalcViewVariables();
 // The 3D view into vbuf: the cleared background and the walls.
 void DrawView();
+// The whole 3D view of a frame for the player's eye: the scenery, the statics and actors, and the
+// weapon in hand unless told to leave it out.
+void DrawPlayView(bool withWeapon = true);
 void ThreeDRefresh();
 void GetMessage(const char* text);
 // Writes the message at the top left with the menu font, counting its time down.

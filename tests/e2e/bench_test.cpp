@@ -43,6 +43,7 @@ TEST(BenchProcess, FramesPrintsEveryResolutionAndTheSummaryLast) {
   EXPECT_NE(lines[1].find(", present "), std::string::npos);
   EXPECT_NE(lines[1].find(", frame/fill "), std::string::npos);
   EXPECT_NE(lines[1].find(", frame/present "), std::string::npos);
+  EXPECT_NE(lines[1].find(", sprites and weapon "), std::string::npos);
   EXPECT_EQ(lines[2].rfind("1920x1200: frame ", 0), 0u);
   EXPECT_EQ(lines[3].rfind("frame/fill at 1920x1200: ", 0), 0u);
 }
@@ -61,7 +62,7 @@ TEST(BenchProcess, ShotWritesTheViewFromThePlayersStart) {
   ScratchDir dir;
   const ProcessResult run = Bench({"shot", "--map", "0", "--x", std::to_string(x), "--y", std::to_string(y),
                                    "--angle", std::to_string(angle), "--res", "640x400", "--out", "view.png",
-                                   "--data", DefaultDataDir().string()});
+                                   "--no-weapon", "--data", DefaultDataDir().string()});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const IndexedImage image = ReadPng(dir.path() / "view.png");
   ASSERT_EQ(image.width, 640);
@@ -73,6 +74,21 @@ TEST(BenchProcess, ShotWritesTheViewFromThePlayersStart) {
     if (image.at(column, 200) != image.at(column, 0)) ++wallColumns;
   }
   EXPECT_GT(wallColumns, 600);
+
+  // With the weapon in hand, it covers the bottom of the view's middle and nothing else changes.
+  ASSERT_EQ(Bench({"shot", "--map", "0", "--x", std::to_string(x), "--y", std::to_string(y), "--angle",
+                   std::to_string(angle), "--res", "640x400", "--out", "armed.png", "--data",
+                   DefaultDataDir().string()})
+                .exitCode,
+            0);
+  const IndexedImage armed = ReadPng(dir.path() / "armed.png");
+  int changedAtBottom = 0, changedAtTop = 0;
+  for (int column = 0; column < 640; ++column) {
+    changedAtBottom += armed.at(column, 390) != image.at(column, 390);
+    for (int row = 0; row < 200; ++row) changedAtTop += armed.at(column, row) != image.at(column, row);
+  }
+  EXPECT_GT(changedAtBottom, 20);
+  EXPECT_EQ(changedAtTop, 0);
 
   EXPECT_EQ(
       Bench({"shot", "--map", "0", "--x", "1", "--y", "1", "--angle", "0", "--res", "640x400"}).exitCode,

@@ -1,16 +1,20 @@
-// Whole frames of the wall pass against the plain reference pass, byte for byte: the pixels of the
-// view (and nothing outside it), every column's height, the tiles marked seen and the smallest
-// height, on the default first map and on a fixture map with doors, patches and the moving push wall.
+// Whole frames of the wall and sprite passes against the plain reference passes, byte for byte: the
+// pixels of the view (and nothing outside it), every column's height, the tiles marked seen and the
+// smallest height, on the default first map with its statics and on a fixture map with doors,
+// patches, the moving push wall, statics of every size class, plane sprites and rotating actors.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <random>
 
+#include "data/pages.h"
 #include "shell/gamestate.h"
 #include "support/default_data.h"
 #include "view/reference_view.h"
+#include "view/sprites.h"
 #include "view/viewfixture.h"
 #include "world/actors.h"
+#include "world/statics.h"
 
 namespace {
 
@@ -34,7 +38,8 @@ void UseFrame(std::vector<std::uint8_t>& frame, const Screen& screen) {
 // Draws the view with the engine, with each set of its vector loops the processor has (AVX-512,
 // AVX2, and the plainer ones), and compares all of it with the reference.
 void ExpectFrameAsReference(std::vector<std::uint8_t>& frame, const Screen& screen) {
-  const ReferenceView expected = DrawReferenceView();
+  ReferenceView expected = DrawReferenceView();
+  DrawReferenceSprites(expected);
   struct RestoreVectors {
     bool avx2 = wallsUseAvx2, avx512 = wallsUseAvx512;
     ~RestoreVectors() { wallsUseAvx2 = avx2, wallsUseAvx512 = avx512; }
@@ -47,6 +52,7 @@ void ExpectFrameAsReference(std::vector<std::uint8_t>& frame, const Screen& scre
     std::fill(frame.begin(), frame.end(), 0xEE);
     std::memset(spotvis, 0, sizeof spotvis);
     WallRefresh();
+    DrawScaleds();
     for (int y = 0; y < static_cast<int>(screen.height); ++y)
       for (int x = 0; x < static_cast<int>(screen.width); ++x) {
         const std::uint8_t drawn = frame[static_cast<size_t>(y) * screen.width + x];
@@ -70,12 +76,52 @@ void ScrambleShadeRows() {
   LSHADE_flag = 2;
 }
 
+const statestruct s_turning = {1, 300, 0, nullptr, nullptr, &s_turning};
+const statestruct s_facing = {0, 310, 0, nullptr, nullptr, &s_facing};
+const statestruct s_altered = {0, -1, 0, nullptr, nullptr, &s_altered};
+
 class FrameIdentityTest : public ViewTest {
  protected:
   void TearDown() override {
     NoShading();
     LSHADE_flag = 0;
     ViewTest::TearDown();
+  }
+  // Sprite pages of random texels with transparent holes and ragged columns for every sprite number
+  // the scene uses: one of each size class, planes, rotating actors.
+  void MakeSprites(std::mt19937& random) {
+    std::vector<std::vector<std::uint8_t>> sprites(1300);
+    const int numbers[] = {8, 9, 50, 57, 65, 70, 1183, 1184, 1212, 1255, 1266, 311};
+    auto make = [&](int n) {
+      TexelGrid grid;
+      grid.fill(kTransparent);
+      const int first = static_cast<int>(random() % 40), last = 80 + static_cast<int>(random() % 48);
+      for (int c = first; c <= last; ++c)
+        for (int r = static_cast<int>(random() % 50); r < 128; ++r)
+          if (random() % 9)
+            grid[static_cast<size_t>(c * 128 + r)] = static_cast<std::uint8_t>(random() % 255);
+      sprites[static_cast<size_t>(n)] = PM_BuildSpritePage(grid);
+    };
+    for (int n : numbers) make(n);
+    for (int n = 300; n < 308; ++n) make(n);
+    UseSpritePages(sprites);
+  }
+  static void Static(int x, int y, int sprite, std::uint32_t flags) {
+    statstruct& stat = *laststatobj++;
+    stat = {static_cast<std::uint8_t>(x),
+            static_cast<std::uint8_t>(y),
+            static_cast<std::int16_t>(sprite),
+            VisTileRef::Of(x, y),
+            flags,
+            0};
+  }
+  static void Actor(fixed x, fixed y, const statestruct* state, int dir, int objclass, int angle) {
+    SpawnNewObj(static_cast<unsigned>(x >> 16), static_cast<unsigned>(y >> 16), state);
+    newobj->x = x, newobj->y = y;
+    newobj->dir = dir;
+    newobj->objclass = objclass;
+    newobj->angle = static_cast<std::int16_t>(angle);
+    newobj->altsprite = 311;
   }
 };
 
@@ -90,6 +136,7 @@ TEST_F(FrameIdentityTest, FixtureMapWithDoorsPatchesAndThePushWall) {
       Page(p)[i] = patch && texel >= 200 ? 255 : texel;
     }
   ShortenPage(5);  // wall 3's vertical faces: drawn blank
+  MakeSprites(random);
   for (int i = 0; i < MAPSIZE; ++i) Wall(i, 0, 1), Wall(i, 63, 1), Wall(0, i, 1), Wall(63, i, 1);
   for (int n = 0; n < 500; ++n) {
     const int x = 1 + static_cast<int>(random() % 62), y = 1 + static_cast<int>(random() % 62);
@@ -111,6 +158,24 @@ TEST_F(FrameIdentityTest, FixtureMapWithDoorsPatchesAndThePushWall) {
       default:
         break;  // open
     }
+  }
+  // Statics and actors on the open tiles: every size class, planes in each position, full-bright ones.
+  const int sprites[] = {8, 9, 50, 57, 65, 70, 1212, 1255, 1266};
+  const std::uint32_t planeFlags[] = {0x200, 0x400, 0x600, 0xA00, 0xC00, 0xE00, 0x300};
+  for (int n = 0; n < 400; ++n) {
+    const int x = 1 + static_cast<int>(random() % 62), y = 1 + static_cast<int>(random() % 62);
+    if (tilemap[x][y] || (std::abs(x - 30) <= 2 && std::abs(y - 30) <= 2)) continue;
+    if (n % 4 == 0)
+      Static(x, y, n % 8 ? 1183 : 1184, planeFlags[random() % 7]);
+    else if (n % 4 == 1)
+      Actor((x << 16) + static_cast<fixed>(random() % 0x10000),
+            (y << 16) + static_cast<fixed>(random() % 0x10000),
+            n % 3   ? &s_turning
+            : n % 2 ? &s_facing
+                    : &s_altered,
+            static_cast<int>(random() % 9), n % 5 ? oc_mutant : oc_rocket, static_cast<int>(random() % 360));
+    else
+      Static(x, y, sprites[random() % 9], random() % 3 ? 0u : std::uint32_t{SF_FULLBRIGHT});
   }
   std::vector<std::uint8_t> frame;
   const int ahead[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};

@@ -1,14 +1,21 @@
 #include "view/reference_view.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstring>
 
 #include "data/pagefile.h"
+#include "data/pages.h"
 #include "shell/level.h"
 #include "view/geometry.h"
+#include "view/refresh.h"
 #include "view/shade.h"
+#include "view/sprites.h"
 #include "view/walls.h"
+#include "world/actors.h"
 #include "world/doors.h"
+#include "world/statics.h"
 
 namespace {
 
@@ -489,3 +496,197 @@ ReferenceView DrawReferenceView() {
   Caster(view).Run();
   return view;
 }
+
+namespace {
+
+// The sprite pass, written from its rules with every texel looked up in the decoded grid and every
+// pixel clipped on its own.
+class SpritePainter {
+ public:
+  explicit SpritePainter(ReferenceView& view) : out_(view) {}
+
+  void Run() {
+    Collect();
+    // The farthest first; of equal heights the one collected first.
+    std::stable_sort(items_.begin(), items_.end(),
+                     [](const Item& a, const Item& b) { return a.height < b.height; });
+    for (const Item& item : items_) {
+      if (item.height >= DRAWNHEIGHT) continue;
+      if (item.plane)
+        Plane(*item.plane);
+      else
+        Shape(item.screenx, item.sprite, item.height, static_cast<std::uint16_t>(item.flags));
+    }
+  }
+
+ private:
+  struct Item {
+    std::int64_t screenx, height;
+    int sprite, flags;
+    const statstruct* plane;
+  };
+  ReferenceView& out_;
+  std::vector<Item> items_;
+
+  static std::int32_t Mul(std::int32_t a, std::int32_t b) {
+    return static_cast<std::int32_t>((static_cast<std::int64_t>(a) * b + 0x8000) >> 16);
+  }
+  static bool Grid(int sprite, TexelGrid& grid) {
+    const int page = PMSpriteStart + sprite;
+    if (sprite <= 0 || page >= ChunksInFile || PMPages[page + 1] - PMPages[page] < 4) return false;
+    std::string problem;
+    bool holds255 = false;
+    const bool ok = PM_DecodeSpritePage(
+        ByteSpan(PMPages[page], static_cast<std::size_t>(PMPages[page + 1] - PMPages[page])), grid, problem,
+        &holds255);
+    EXPECT_TRUE(ok) << problem;
+    EXPECT_FALSE(holds255) << "sprite " << sprite << " has a run texel of 255, which the grid cannot show";
+    return ok;
+  }
+  void Keep(const Item& item) {
+    if (items_.size() < MAXVISIBLE - 1) items_.push_back(item);
+  }
+
+  void Collect() {
+    for (const statstruct* stat = statobjlist; stat < laststatobj; ++stat) {
+      if (stat->sprite == -1 || !Marked(stat->tilex, stat->tiley)) continue;
+      const std::int32_t gx = (stat->tilex << 16) + 0x8000 - viewx, gy = (stat->tiley << 16) + 0x8000 - viewy;
+      const std::int32_t depth = Mul(gx, viewcos) - Mul(gy, viewsin) - 0x2000;
+      const std::int32_t lateral = Mul(gx, viewsin) + Mul(gy, viewcos);
+      if (depth < 0x5800) continue;
+      Keep({centerx + static_cast<std::int64_t>(lateral) * scale / depth, heightnumerator / (depth >> 8),
+            stat->sprite + StaticAnimationOffset(stat->sprite, frameon), static_cast<int>(stat->flags),
+            (stat->flags & 0xA00) || (stat->flags & 0x400) ? stat : nullptr});
+    }
+    for (const objstruct* ob = player->next; ob; ob = ob->next) {
+      const statestruct* state = ob->state;
+      if (!state || !state->sprite || !Seen(ob->tilex, ob->tiley)) continue;
+      const std::int32_t gx = ob->x - viewx, gy = ob->y - viewy;
+      const std::int32_t depth = Mul(gx, viewcos) - Mul(gy, viewsin) - 0x4000;
+      const std::int32_t lateral = Mul(gx, viewsin) + Mul(gy, viewcos);
+      if (depth < 0x5800) continue;
+      const std::int64_t screenx = centerx + static_cast<std::int64_t>(lateral) * scale / depth;
+      int sprite = state->sprite == -1 ? ob->altsprite : state->sprite;
+      if (state->rotating) {
+        static constexpr int facings[9] = {0, 45, 90, 135, 180, 225, 270, 315, 360};
+        const bool flies = ob->objclass == oc_rocket || ob->objclass == oc_bossball ||
+                           ob->objclass == oc_fatball || ob->objclass == oc_varkball ||
+                           ob->objclass == oc_missile;
+        int a = player->angle + static_cast<int>((centerx - screenx) / 8) - 180 -
+                (flies ? ob->angle : facings[ob->dir]) + 22;
+        while (a < 0) a += 360;
+        while (a >= 360) a -= 360;
+        sprite += a / 45;
+      }
+      Keep({screenx, heightnumerator / (depth >> 8), sprite, static_cast<int>(ob->flags), nullptr});
+    }
+  }
+  bool Marked(int x, int y) const { return out_.seen[static_cast<size_t>(x * 64 + y)] != 0; }
+  bool Seen(int tx, int ty) const {
+    if (Marked(tx, ty)) return true;
+    for (int x = tx - 1; x <= tx + 1; ++x)
+      for (int y = ty - 1; y <= ty + 1; ++y)
+        if (x >= 0 && y >= 0 && x < 64 && y < 64 && Marked(x, y) && !tilemap[x][y]) return true;
+    return false;
+  }
+
+  void Put(int x, int y, std::uint8_t colour) {
+    if (x >= 0 && x < out_.width && y >= 0 && y < out_.height)
+      out_.pixels[static_cast<size_t>(y) * out_.width + x] = colour;
+  }
+
+  void Shape(std::int64_t screenx, int sprite, std::int64_t height, std::uint32_t flags) {
+    const std::uint8_t* shade = shadetable[(flags & 0x100) ? 0 : GetShade(static_cast<int>(height))];
+    const int s = static_cast<int>(height >> 3);
+    TexelGrid grid;
+    if (s == 0 || !Grid(sprite, grid)) return;
+    const bool wallSized = sprite == 50 || (sprite >= 57 && sprite <= 60) ||
+                           (sprite >= 1212 && sprite <= 1239) || (sprite >= 1255 && sprite <= 1260) ||
+                           sprite == 1266;
+    const int p = wallSized ? s : 2 * s;
+    const std::int64_t left = screenx - p;
+    const int top = viewheight / 2 - (sprite >= 65 && sprite <= 75 ? 2 * s : wallSized ? s : 3 * s);
+    for (int c = 0; c < 128; ++c)
+      for (std::int64_t x = left + ((c * p) >> 6); x < left + (((c + 1) * p) >> 6); ++x) {
+        if (x < 0 || x >= viewwidth || out_.heights[static_cast<size_t>(x)] > height) continue;
+        for (int r = 0; r < 128; ++r) {
+          const std::uint8_t texel = grid[static_cast<size_t>(c * 128 + r)];
+          if (texel == kTransparent) continue;
+          for (int y = top + ((r * p) >> 6); y < top + (((r + 1) * p) >> 6); ++y)
+            Put(static_cast<int>(x), y, shade[texel]);
+        }
+      }
+  }
+
+  void Plane(const statstruct& stat) {
+    static constexpr std::int32_t offsets[4] = {-1, 0x8000, 0xFFF0, 0x10};
+    const std::int32_t offset = offsets[(stat.flags & 0x600) >> 9];
+    ASSERT_NE(offset, -1);
+    std::int32_t px[2], py[2];
+    for (int e = 0; e < 2; ++e) {
+      const std::int32_t along = e == 0 ? -0x400 : 0x10400;
+      const bool ns = stat.flags & 0x800;
+      px[e] = (stat.tilex << 16) + (ns ? offset : along);
+      py[e] = (stat.tiley << 16) + (ns ? along : offset);
+    }
+    std::int32_t lat[2], dep[2];
+    std::int64_t sx[2];
+    for (int e = 0; e < 2; ++e) {
+      const std::int32_t gx = px[e] - viewx, gy = py[e] - viewy;
+      dep[e] = Mul(gx, viewcos) - Mul(gy, viewsin);
+      lat[e] = Mul(gx, viewsin) + Mul(gy, viewcos);
+      if (dep[e] < 0) return;
+      dep[e] = std::max(dep[e], 0x700);
+      sx[e] = centerx + static_cast<std::int64_t>(scale) * lat[e] / dep[e];
+    }
+    const int l = sx[0] <= sx[1] ? 0 : 1, r = 1 - l;
+    TexelGrid grid;
+    const int page = PMSpriteStart + stat.sprite;
+    if (!Grid(stat.sprite, grid)) return;
+    const int first = PMPages[page][0] | PMPages[page][1] << 8,
+              last = PMPages[page][2] | PMPages[page][3] << 8;
+    const std::int64_t dL = static_cast<std::int64_t>(lat[r] - lat[l]) * 256,
+                       dD = static_cast<std::int64_t>(dep[r] - dep[l]) * 256;
+    // Edge c lies at c / 128 of the way: the mid-point plus (c - 64) / 128 of the length.
+    auto edge = [&](int c, std::int64_t& lateral, std::int64_t& depth) {
+      lateral = lat[l] + (dL >> 9) + ((-(dL >> 1) + c * (dL >> 7)) >> 8);
+      depth = dep[l] + (dD >> 9) + ((-(dD >> 1) + c * (dD >> 7)) >> 8);
+    };
+    std::vector<std::int64_t> xs;
+    std::int64_t lateral, depth, firstDepth = 0, lastDepth = 0;
+    int columns = last - first + 1;
+    for (int k = 0; k <= last - first + 1; ++k) {
+      edge(first + k, lateral, depth);
+      xs.push_back(static_cast<std::int64_t>(scale) * lateral / depth + centerx);
+      if (k == 0) firstDepth = depth;
+      lastDepth = depth;
+      if (k > 0 && xs[k - 1] > viewwidth) {
+        columns = k - 1;
+        break;
+      }
+    }
+    const std::int64_t width = xs.back() - xs.front();
+    if (width == 0) return;
+    const std::int64_t h1 = heightnumerator / (firstDepth >> 8), h2 = heightnumerator / (lastDepth >> 8);
+    const std::int64_t step = (h2 - h1) * 4096 / width;
+    const std::int64_t limit = std::min<std::int64_t>(sx[r], viewwidth);
+    for (int i = 0; i < columns; ++i)
+      for (std::int64_t x = xs[i]; x < std::min(xs[i + 1], limit); ++x) {
+        const std::int64_t height = h1 * 4096 + 2048 + step * (x - xs[0] + 1);
+        const int s = static_cast<int>(height >> 15);
+        if (x < 0 || s == 0 || out_.heights[static_cast<size_t>(x)] >= (height >> 12)) continue;
+        const std::uint8_t* shade = shadetable[(stat.flags & 0x100) ? 0 : GetShade(s * 8)];
+        const int top = viewheight / 2 - s;
+        for (int row = 0; row < 128; ++row) {
+          const std::uint8_t texel = grid[static_cast<size_t>((first + i) * 128 + row)];
+          if (texel == kTransparent) continue;
+          for (int y = top + ((row * s) >> 6); y < top + (((row + 1) * s) >> 6); ++y)
+            Put(static_cast<int>(x), y, shade[texel]);
+        }
+      }
+  }
+};
+
+}  // namespace
+
+void DrawReferenceSprites(ReferenceView& view) { SpritePainter(view).Run(); }

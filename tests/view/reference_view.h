@@ -17,3 +17,6 @@ struct ReferenceView {
 // Casts and draws the view for the current view variables, map, doors and push wall, touching no
 // engine state.
 ReferenceView DrawReferenceView();
+// Draws the statics and actors seen in the reference view over it, as the sprite pass does, with
+// no pick-ups taken and no actor record changed.
+void DrawReferenceSprites(ReferenceView& view);

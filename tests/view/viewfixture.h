@@ -13,6 +13,8 @@
 #include "view/geometry.h"
 #include "view/shade.h"
 #include "view/walls.h"
+#include "world/actors.h"
+#include "world/statics.h"
 
 class ViewTest : public EngineTest {
  protected:
@@ -33,9 +35,11 @@ class ViewTest : public EngineTest {
     savedPages_ = PMPages;
     savedChunks_ = ChunksInFile;
     savedSpriteStart_ = PMSpriteStart;
+    savedSoundStart_ = PMSoundStart;
     PMPages = pageStarts_.data();
     ChunksInFile = S + 1;
     PMSpriteStart = S;
+    PMSoundStart = S + 1;
     for (int p = 0; p < MAPPLANES; ++p) {
       planes_[p].fill(0);
       savedPlanes_[p] = mapsegs[p];
@@ -45,11 +49,14 @@ class ViewTest : public EngineTest {
     std::memset(doorposition, 0, sizeof doorposition);
     std::memset(doorobjlist, 0, sizeof doorobjlist);
     pwallstate = pwallpos = pwallx = pwally = pwalldir = pwalltile = 0;
+    InitActorList();
+    InitStaticList();
   }
   void TearDown() override {
     PMPages = savedPages_;
     ChunksInFile = savedChunks_;
     PMSpriteStart = savedSpriteStart_;
+    PMSoundStart = savedSoundStart_;
     for (int p = 0; p < MAPPLANES; ++p) mapsegs[p] = savedPlanes_[p];
     EngineTest::TearDown();
   }
@@ -62,6 +69,28 @@ class ViewTest : public EngineTest {
     frame_.assign(static_cast<size_t>(width) * height, 0xEE);
     vbuf = frame_.data();
     vbufPitch = width;
+  }
+
+  // Puts these sprite pages after the wall pages: sprite n is pages[n].
+  void UseSpritePages(const std::vector<std::vector<std::uint8_t>>& sprites) {
+    std::size_t total = static_cast<std::size_t>(S) * TEXTUREAREA;
+    for (const auto& page : sprites) total += (page.size() + 1) & ~std::size_t{1};
+    std::vector<std::uint8_t> data(total + 2, 0);
+    std::memcpy(data.data(), pageData_.data(), static_cast<std::size_t>(S) * TEXTUREAREA);
+    pageData_.swap(data);
+    pageStarts_.resize(S + sprites.size() + 1);
+    for (int p = 0; p <= S; ++p)
+      pageStarts_[p] = pageData_.data() + static_cast<std::size_t>(p) * TEXTUREAREA;
+    std::size_t at = static_cast<std::size_t>(S) * TEXTUREAREA;
+    for (std::size_t n = 0; n < sprites.size(); ++n) {
+      pageStarts_[S + n] = pageData_.data() + at;
+      std::copy(sprites[n].begin(), sprites[n].end(), pageData_.begin() + static_cast<std::ptrdiff_t>(at));
+      at += (sprites[n].size() + 1) & ~std::size_t{1};
+    }
+    pageStarts_[S + sprites.size()] = pageData_.data() + at;
+    PMPages = pageStarts_.data();
+    ChunksInFile = S + static_cast<int>(sprites.size());
+    PMSoundStart = ChunksInFile;
   }
 
   void FillPage(int page, std::uint8_t value) { std::fill(Page(page), Page(page) + TEXTUREAREA, value); }
@@ -111,5 +140,5 @@ class ViewTest : public EngineTest {
   std::array<std::array<std::uint16_t, MAPAREA>, MAPPLANES> planes_{};
   std::array<std::uint16_t*, MAPPLANES> savedPlanes_{};
   std::uint8_t** savedPages_ = nullptr;
-  int savedChunks_ = 0, savedSpriteStart_ = 0;
+  int savedChunks_ = 0, savedSpriteStart_ = 0, savedSoundStart_ = 0;
 };

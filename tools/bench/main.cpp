@@ -1,6 +1,7 @@
 // karnok-bench: renders views of a level without presenting them and prints how long a frame
-// takes beside the cost of writing every pixel once and of converting the frame for the display;
-// "shot" writes one rendered view to a PNG in the game palette; "help" writes the help pages.
+// takes beside the cost of writing every pixel once and of converting the frame for the display,
+// and the share of it the sprites and the weapon take; "shot" writes one rendered view to a PNG in
+// the game palette; "help" writes the help pages.
 #include <SDL.h>
 #include <unistd.h>
 
@@ -30,6 +31,7 @@
 #include "view/shade.h"
 #include "view/walls.h"
 #include "world/actors.h"
+#include "world/statics.h"
 
 namespace {
 
@@ -45,11 +47,11 @@ struct Pose {
 };
 
 [[noreturn]] void Usage() {
-  std::fprintf(
-      stderr,
-      "usage: karnok-bench frames [--res WxH ...] [--map N] [--frames K] [--data DIR]\n"
-      "       karnok-bench shot --map N --x X --y Y --angle A --res WxH --out FILE.png [--data DIR]\n"
-      "       karnok-bench help --out DIR [--res WxH] [--data DIR]\n");
+  std::fprintf(stderr,
+               "usage: karnok-bench frames [--res WxH ...] [--map N] [--frames K] [--data DIR]\n"
+               "       karnok-bench shot --map N --x X --y Y --angle A --res WxH --out FILE.png "
+               "[--no-weapon] [--data DIR]\n"
+               "       karnok-bench help --out DIR [--res WxH] [--data DIR]\n");
   std::exit(2);
 }
 
@@ -120,6 +122,7 @@ void OpenLevel(const std::filesystem::path& folder, int map) {
   if (map == 40) gamestate.episode = SPECIALEPISODE, gamestate.mapnum = SPECIALMAP;
   SetupGameLevel();
   InitLevelShadeTable();
+  gamestate.weaponheight = 0;  // the weapon raised, as after the first moments of play
 }
 
 // A frame buffer of the given size with the whole screen as the view.
@@ -141,10 +144,51 @@ SDL_Surface* UseScreen(Resolution res) {
   return buffer;
 }
 
-void Render(const Pose& pose) {
+// Stands the player at the pose and draws the view as a frame of the play loop does.
+void Render(const Pose& pose, bool withSprites = true, bool withWeapon = true) {
+  player->x = pose.x;
+  player->y = pose.y;
+  player->angle = static_cast<std::int16_t>(pose.angle);
+  player->tilex = static_cast<std::uint16_t>(pose.x >> TILESHIFT);
+  player->tiley = static_cast<std::uint16_t>(pose.y >> TILESHIFT);
   std::memset(spotvis, 0, sizeof spotvis);
-  SetViewPose(pose.x, pose.y, pose.angle);
-  DrawView();
+  spotvis[player->tilex][player->tiley] = 1;
+  if (withSprites) {
+    DrawPlayView(withWeapon);
+  } else {
+    CalcViewVariables();
+    DrawView();
+  }
+}
+
+// Poses that face many statics and actors: from three tiles off the most crowded free tiles,
+// looking at them from each side.
+std::vector<Pose> CrowdedPoses() {
+  int crowd[MAPSIZE][MAPSIZE] = {};
+  auto count = [&](int tx, int ty) {
+    for (int y = std::max(0, ty - 3); y <= std::min(MAPSIZE - 1, ty + 3); ++y)
+      for (int x = std::max(0, tx - 3); x <= std::min(MAPSIZE - 1, tx + 3); ++x) ++crowd[x][y];
+  };
+  for (const statstruct* stat = statobjlist; stat < laststatobj; ++stat)
+    if (stat->sprite > 0) count(stat->tilex, stat->tiley);
+  for (const objstruct* ob = player->next; ob; ob = ob->next) count(ob->tilex, ob->tiley);
+  std::vector<Pose> poses;
+  const int steps[4][3] = {{1, 0, 180}, {0, -1, 270}, {-1, 0, 0}, {0, 1, 90}};  // eye offset, facing back
+  for (int pick = 0; pick < 3; ++pick) {
+    int bx = -1, by = -1;
+    for (int y = 1; y < MAPSIZE - 1; ++y)
+      for (int x = 1; x < MAPSIZE - 1; ++x)
+        if (!tilemap[x][y] && (bx < 0 || crowd[x][y] > crowd[bx][by])) bx = x, by = y;
+    if (bx < 0 || crowd[bx][by] == 0) break;
+    for (const auto& step : steps) {
+      const int ex = bx + 3 * step[0], ey = by + 3 * step[1];
+      if (OnMap(ex, ey) && !tilemap[ex][ey] && !actorat[ex][ey])
+        poses.push_back({(ex << 16) + 0x8000, (ey << 16) + 0x8000, step[2]});
+    }
+    for (int y = std::max(0, by - 4); y <= std::min(MAPSIZE - 1, by + 4); ++y)
+      for (int x = std::max(0, bx - 4); x <= std::min(MAPSIZE - 1, bx + 4); ++x) crowd[x][y] = 0;
+  }
+  return poses;
 }
 
 // The player's start turned through eight directions, and eight free tiles spread over the map.
@@ -198,16 +242,21 @@ int Frames(int argc, char** argv) {
   if (map < 0 || map > 40) Usage();
   if (resolutions.empty()) resolutions = {{640, 400}, {1280, 800}, {1920, 1200}, {3840, 2400}};
   OpenLevel(data, map);
-  const std::vector<Pose> poses = FixedPoses();
+  std::vector<Pose> poses = FixedPoses();
+  const std::vector<Pose> crowded = CrowdedPoses();
+  poses.insert(poses.end(), crowded.begin(), crowded.end());
   constexpr int runs = 5;
   double summary = -1;
-  std::printf("map %d, %d frames per run, median of %d runs, %zu poses\n", map, frames, runs, poses.size());
+  std::printf("map %d, %d frames per run, median of %d runs, %zu poses (%zu facing crowds of sprites)\n", map,
+              frames, runs, poses.size(), crowded.size());
   for (Resolution res : resolutions) {
     SDL_Surface* buffer = UseScreen(res);
     SDL_Surface* display =
         SDL_CreateRGBSurface(SDL_SWSURFACE, buffer->w, buffer->h, 32, 0xFF0000, 0xFF00, 0xFF, 0);
     Render(poses[0]);  // warm the caches
     const double frameMs = MedianMs(runs, frames, [&](int i) { Render(poses[i % poses.size()]); });
+    const double sceneryMs = MedianMs(runs, frames, [&](int i) { Render(poses[i % poses.size()], false); });
+    const double spriteShare = frameMs > 0 ? std::max(0.0, (frameMs - sceneryMs) / frameMs) : 0.0;
     std::uint8_t colour = 0;
     const double fillMs = MedianMs(runs, frames, [&](int) {
       ++colour;
@@ -219,9 +268,9 @@ int Frames(int argc, char** argv) {
         MedianMs(runs, frames, [&](int) { SDL_BlitSurface(buffer, nullptr, display, nullptr); });
     std::printf(
         "%ux%u: frame %.3f ms (%.0f fps), fill %.3f ms, present %.3f ms, frame/fill %.1f, frame/present "
-        "%.2f\n",
+        "%.2f, sprites and weapon %.0f%% of the frame\n",
         res.width, res.height, frameMs, 1000.0 / frameMs, fillMs, presentMs, frameMs / fillMs,
-        frameMs / presentMs);
+        frameMs / presentMs, 100.0 * spriteShare);
     if (res.width == 1920 && res.height == 1200) summary = frameMs / fillMs;
     SDL_FreeSurface(display);
     SDL_FreeSurface(buffer);
@@ -240,6 +289,16 @@ int Shot(int argc, char** argv) {
   Resolution res{0, 0};
   std::string out;
   std::filesystem::path data = DefaultDataFolder();
+  bool withWeapon = true;
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    if (i >= 2 && std::strcmp(argv[i], "--no-weapon") == 0)
+      withWeapon = false;
+    else
+      args.push_back(argv[i]);
+  }
+  argc = static_cast<int>(args.size());
+  argv = args.data();
   for (int i = 2; i + 1 < argc; i += 2) {
     std::string arg = argv[i];
     const char* value = argv[i + 1];
@@ -268,7 +327,8 @@ int Shot(int argc, char** argv) {
   OpenLevel(data, map);
   SDL_Surface* buffer = UseScreen(res);
   Render({static_cast<fixed>(std::lround(x * TILEGLOBAL)), static_cast<fixed>(std::lround(y * TILEGLOBAL)),
-          angle});
+          angle},
+         true, withWeapon);
   if (!WriteSurfacePng(outPath, buffer)) return 1;
   std::printf("%s: map %d at (%.3f, %.3f) facing %d, %ux%u\n", outPath.c_str(), map, x, y, angle, res.width,
               res.height);

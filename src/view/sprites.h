@@ -1,0 +1,61 @@
+// The sprite pass of the 3D view: the statics and actors seen this frame, projected, sorted far to
+// near and drawn scaled, shaded and clipped against the walls column by column; the flat plane
+// sprites that stand in the map; the pick-ups the player reaches; and the weapon in hand.
+#pragma once
+
+#include <cstdint>
+
+#include "view/geometry.h"
+#include "world/statics.h"
+
+struct objstruct;
+
+// One object seen this frame.
+struct visobj_t {
+  std::int32_t screenx;  // screen column of the sprite's centre
+  std::int32_t height;   // projected size in wallheight units; DRAWNHEIGHT once drawn
+  std::int16_t sprite;   // after animation and rotation
+  std::int16_t flags;    // the low 16 bits of the object's flags
+  statstruct* plane;     // the static when it is drawn as a flat plane, else null
+};
+
+inline constexpr int MAXVISIBLE = 250;
+inline constexpr std::int32_t DRAWNHEIGHT = 32000;
+extern visobj_t vislist[MAXVISIBLE];
+extern visobj_t* visptr;  // the next free record; the last record is scratch and never kept
+
+// The item logic's pick-up routine, called for a pick-up the player reaches.
+using BonusHandler = void (*)(statstruct* item);
+extern BonusHandler bonushandler;
+
+inline constexpr int NUMWEAPONSPRITES = 10;
+extern const std::int16_t weaponscale[NUMWEAPONSPRITES];  // the first sprite of each weapon
+
+// Projects an actor: depth, lateral, spritex and spriteheight (0 when too near or behind).
+void TransformActor(objstruct* ob);
+// Projects a tile's centre; true when it lies within the player's reach. Below the nearest
+// projected distance only height is set (to 0).
+bool TransformTile(int tx, int ty, std::int32_t& screenx, std::int32_t& height);
+// The view-angle offset 0 to 7 (0 seen from the front) added to a rotating actor's sprite.
+int CalcRotate(const objstruct* ob);
+
+// The offset animated statics add to their base sprite on this frame.
+int StaticAnimationOffset(int sprite, std::int32_t frame);
+
+// Draws a world sprite centred on a column at a projected height, shaded and hidden behind every
+// column whose wall is nearer. Bit SF_FULLBRIGHT of flags draws it unshaded.
+void ScaleShape(int xcenter, int shapenum, int height, std::uint32_t flags);
+// Draws a weapon sprite at a fixed size, unshaded and unclipped; texel 255 is transparent.
+void SimpleScaleShape(int xcenter, int shapenum, int yoffset, float factor);
+
+// Projects and draws a static that stands as a flat plane in its tile.
+void Scale3DShape(const statstruct* stat);
+// Draws a plane sprite between two projected end points, given by their view-relative lateral
+// distance and depth; nothing is drawn right of rightx.
+void Scale3DShaper(int leftx, int rightx, int shapenum, std::uint32_t flags, fixed lateral1, fixed lateral2,
+                   fixed depth1, fixed depth2);
+
+// Collects, sorts and draws the statics and actors of this frame, handing reached pick-ups over.
+void DrawScaleds();
+// Draws the weapon in hand over the view.
+void DrawPlayerWeapon();
