@@ -48,7 +48,7 @@ constexpr unsigned SHOW_TICS = 500;
 int RowY(int row) { return FIRST_ROW_Y + ROW_HEIGHT * row; }
 
 void WriteNumber(int x, int y, long n) {
-  char text[16];
+  char text[24];
   std::snprintf(text, sizeof text, "%ld", n);
   LSWrite(x, y, text);
 }

@@ -11,6 +11,9 @@
 #include "input/controls.h"
 #include "input/frametics.h"
 #include "input/in_input.h"
+#include "menus/endtexts.h"
+#include "menus/highscores.h"
+#include "menus/levelstats.h"
 #include "player/damage.h"
 #include "player/movement.h"
 #include "player/statusbar.h"
@@ -76,11 +79,12 @@ void CheckScreenshotKey() {
 // How the game loop goes on after a level has ended.
 enum class AfterLevel { NextLevel, GameOver };
 
-AfterLevel LevelCompleted() {
+AfterLevel LevelExited() {
   const bool secretExit = playstate == ps_secretlevel;
   gamestate.keys = 0;
   FadeOut();
   SD_StopSound();
+  LevelCompleted();
   const int next = NextMapAfterExit(gamestate.mapnum, gamestate.episode, secretExit);
   if (next < 0) return AfterLevel::GameOver;  // the special level has no next map: the game is won
   LevelCompletedReset();
@@ -92,7 +96,7 @@ AfterLevel ActOnPlaystate(bool& died) {
   switch (playstate) {
     case ps_completed:
     case ps_secretlevel:
-      return LevelCompleted();
+      return LevelExited();
     case ps_died:
       Died();
       died = true;
@@ -106,6 +110,10 @@ AfterLevel ActOnPlaystate(bool& died) {
     case ps_victorious:
       FadeOut();
       SD_StopSound();
+      // The last episode ends on a boss whose level is not counted.
+      if (gamestate.episode != NUMEPISODES - 1) LevelCompleted();
+      Victory();
+      EndScrollText();
       return AfterLevel::GameOver;
     default:
       SD_StopSound();
@@ -225,6 +233,7 @@ void GameLoop() {
         continue;
       case AfterLevel::GameOver:
         SD_StopSound();
+        CheckHighScore(gamestate.score, static_cast<std::uint16_t>(gamestate.mapnum + 1));
         return;
     }
   }

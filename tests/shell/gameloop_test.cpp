@@ -10,6 +10,8 @@
 #include "audio/audionames.h"
 #include "data/png.h"
 #include "input/frametics.h"
+#include "menus/highscores.h"
+#include "menus/levelstats.h"
 #include "player/damage.h"
 #include "shell/gamestate.h"
 #include "shell/level.h"
@@ -46,10 +48,13 @@ void EndLevelAsScripted() {
   playstate = end.how;
 }
 
-class GameLoopTest : public EngineTest {
+// The screens between levels and at the end of a game wait for keys: Return is tapped twice a
+// second throughout.
+class GameLoopTest : public InputTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
+    InputTest::SetUp();
+    script::AcknowledgeEvery(500, 20 * 60 * 1000);
     data_ = std::make_unique<DefaultDataSet>();
     previousHook_ = SetPlayLoopFrameHook(EndLevelAsScripted);
     mapsPlayed.clear();
@@ -59,7 +64,8 @@ class GameLoopTest : public EngineTest {
   void TearDown() override {
     SetPlayLoopFrameHook(previousHook_);
     data_.reset();
-    EngineTest::TearDown();
+    ResetHighScores();
+    InputTest::TearDown();
   }
   PlayLoopFrameHook previousHook_ = nullptr;
   std::unique_ptr<DefaultDataSet> data_;  // the levels are set up from the default maps
@@ -104,7 +110,7 @@ TEST_F(GameLoopTest, DeathRestartsTheLevelWithTheStartingLoadoutAndTheLevelsStar
   EXPECT_EQ(lastlives, -1);
 }
 
-TEST_F(GameLoopTest, CompletingALevelBanksTheScoreAndEndsPowerUps) {
+TEST_F(GameLoopTest, CompletingALevelGivesItsBonusBanksTheScoreAndEndsPowerUps) {
   NewGame(1, 1);
   script = {{ps_completed}, {ps_died, 0}};
   SetPlayLoopFrameHook([] {
@@ -115,7 +121,9 @@ TEST_F(GameLoopTest, CompletingALevelBanksTheScoreAndEndsPowerUps) {
       gamestate.visor = 1;
       gamestate.visortics = 99;
     } else {
-      EXPECT_EQ(+gamestate.startscore, 4200);
+      // Played for a tic with nothing taken: the time bonus alone, for the whole par.
+      EXPECT_EQ(+gamestate.startscore, 4200 + parTimes[10].seconds * TIMEBONUS);
+      EXPECT_EQ(LevelRatios[0].time, 0);
       EXPECT_EQ(+gamestate.keys, 0);
       EXPECT_EQ(+gamestate.visor, 0);
       EXPECT_EQ(+gamestate.visortics, 0);
@@ -159,35 +167,52 @@ TEST_F(GameLoopTest, StartingANewGameDuringPlayRestartsTheGameLoop) {
   EXPECT_FALSE(startgame);
 }
 
-class AutosaveTest : public VideoTest {
+class AutosaveTest : public GameLoopTest {
  protected:
+  void SetUp() override {
+    GameLoopTest::SetUp();
+    screenWidth = 640;
+    screenHeight = 400;
+    screenBits = -1;
+    VL_SetVGAPlaneMode();
+  }
   void TearDown() override {
     SetPlayLoopFrameHook(nullptr);
-    VideoTest::TearDown();
+    VL_Shutdown();
+    screenfaded = false;
+    GameLoopTest::TearDown();
   }
 };
 
 TEST_F(AutosaveTest, ScreenshotOnlyOnTheFirstFrameOfALevelReachedByAnExit) {
-  OpenVideo();
-  DefaultDataSet data;
   FlatPages pages;
   optionstate = {1, AFTERDEATH_RESTART};
   mapsPlayed.clear();
   nextEnd = 0;
   script = {{ps_completed}, {ps_died, 1}, {ps_died, 0}};
+  static int keptCorner;  // the kept screenshot's bottom-left pixel, seen on the exit-reached level
+  keptCorner = -1;
+  VL_ReleaseSaveGameSurface();
   SetPlayLoopFrameHook([] {
-    VL_ClearScreen(static_cast<int>(10 + nextEnd));  // what this level's frame showed
+    if (nextEnd == 0) {
+      EXPECT_EQ(lastGameSurface, nullptr);  // the first level was not reached by an exit
+    }
+    if (nextEnd == 1 && lastGameSurface)
+      keptCorner = static_cast<const Uint8*>(lastGameSurface->pixels)[79 * lastGameSurface->pitch];
+    VL_ClearScreen(static_cast<int>(10 + nextEnd));  // what this level's frame showed below the view
     EndLevelAsScripted();
   });
   NewGame(1, 0);
   playstate = ps_playing;
   GameLoop();
-  // The second level was reached by an exit: its first frame (below the view still showing the
-  // first level's last picture here) was kept; the restart after the death kept nothing new.
+  // The second level was reached by an exit: its first frame was kept; the restart after the
+  // death, whose frame would show the second level's colour below the view, kept nothing new.
   ASSERT_NE(lastGameSurface, nullptr);
   EXPECT_EQ(lastGameSurface->w, 128);
   EXPECT_EQ(lastGameSurface->h, 80);
-  EXPECT_EQ(static_cast<const Uint8*>(lastGameSurface->pixels)[79 * lastGameSurface->pitch], 10);
+  EXPECT_NE(keptCorner, -1);
+  EXPECT_NE(keptCorner, 11);
+  EXPECT_EQ(static_cast<const Uint8*>(lastGameSurface->pixels)[79 * lastGameSurface->pitch], keptCorner);
   EXPECT_EQ(mapsPlayed, (std::vector<int>{0, 1, 1}));
 }
 

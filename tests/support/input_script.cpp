@@ -59,6 +59,11 @@ void TapAt(std::uint32_t ms, SDLKey sym) {
   KeyAt(ms, sym, false);
 }
 
+void AcknowledgeEvery(std::uint32_t everyMs, std::uint32_t forMs) {
+  const std::uint32_t now = GetMilliseconds();
+  for (std::uint32_t at = now + everyMs; at <= now + forMs; at += everyMs) TapAt(at, SDLK_RETURN);
+}
+
 void ClearTimeline() {
   timeline.clear();
   SetVirtualClockListener(nullptr);

@@ -21,6 +21,9 @@ void KeyAt(std::uint32_t ms, SDLKey sym, bool down);
 // A press and release at one moment: the loop sees it as the last key, not as a held key.
 void TapAt(std::uint32_t ms, SDLKey sym);
 void ClearTimeline();
+// Taps Return every everyMs for the next forMs, for tests that play through screens which wait
+// for a key (the level statistics, the episode's end, the high-score name).
+void AcknowledgeEvery(std::uint32_t everyMs, std::uint32_t forMs);
 }  // namespace script
 
 // Input started afresh for each test, in a window (no grab unless a test asks for it).

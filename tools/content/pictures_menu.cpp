@@ -238,6 +238,9 @@ void AddMenuPictures(std::map<int, Indexed>& pictures) {
   pictures[kPicMenuGlyph + '\'' - 33] = MenuGlyph(',', 4, 5);
   pictures[kPicMenuGlyph + ',' - 33] = MenuGlyph(',', 4, 5);
   pictures[kPicMenuGlyphBar] = MenuGlyph('|', 0);
+  // The full stop sits on the letters' last row once drawn four lower, so that the next line of
+  // a text, eight below, does not cover it.
+  pictures[kPicMenuGlyph + '.' - 33] = MenuGlyph('.', 4, 7);
 }
 
 }  // namespace content

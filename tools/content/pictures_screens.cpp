@@ -233,7 +233,6 @@ void AddScreenPictures(std::map<int, Indexed>& pictures) {
       {74, "SCORE", true},
       {75, "NAME", true},
       {kPicStatsHeading, "COMPLETE", false},
-      {187, "TIME", false},
       {188, "PAR", false},
       {189, "KILLS", false},
       {190, "ITEMS", false},
@@ -243,6 +242,15 @@ void AddScreenPictures(std::map<int, Indexed>& pictures) {
       {194, "VICTORY!", false},
   };
   for (const Label& l : labels) pictures[l.picture] = TextPicture(l.text, l.small ? Small() : LetterStyle{});
+  // The statistics write the level time at y 168 and the episode's total time 16 below it, beside
+  // the one time label: the label names both rows.
+  {
+    const Indexed time = TextPicture("TIME"), total = TextPicture("TOTAL");
+    Indexed both(std::max(time.width, total.width), 32, kPalTransparent);  // to the screen's foot
+    Blit(both, time, 0, 0);
+    Blit(both, total, 0, 16);
+    pictures[187] = both;
+  }
   // Level titles, as the game names its levels.
   for (int level = 0; level < 40; ++level) {
     std::string name = levelNameList[size_t(level)];
