@@ -226,8 +226,6 @@ TEST_F(AutosaveTest, PrintScreenWritesTheFrameIntoTheConfigurationFolderAndSaysS
   const std::filesystem::path cfg = dir.path() / "cfg";
   std::filesystem::create_directory(cfg);
   std::snprintf(configdir, sizeof configdir, "%s/", cfg.c_str());
-  OpenVideo();
-  DefaultDataSet data;
   FlatPages pages;
   screenshotFrames = 0;
   SetPlayLoopFrameHook([] {
