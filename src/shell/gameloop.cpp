@@ -15,6 +15,7 @@
 #include "menus/highscores.h"
 #include "menus/levelstats.h"
 #include "player/damage.h"
+#include "player/items.h"
 #include "player/movement.h"
 #include "player/statusbar.h"
 #include "player/weapons.h"
@@ -245,7 +246,9 @@ void PlayLoop() {
   lasttimecount = static_cast<std::int32_t>(GetTimeCount());
   frameon = 0;
   anglefrac = 0;
+  // The face starts afresh: no glance timer, and no grin or pain carried over from before.
   facecount = 0;
+  evilcount = ouchcount = 0;
   InitLevelShadeTable();
   std::memset(buttonstate, 0, sizeof buttonstate);
   std::memset(buttonheld, 0, sizeof buttonheld);

@@ -2,10 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "input/frametics.h"
+#include "player/statusbar.h"
+#include "shell/gameloop.h"
 #include "shell/gamestate.h"
 #include "support/sound_log.h"
 #include "support/world_scenario.h"
+#include "video/gamepal.h"
+#include "video/palette.h"
 #include "view/palshift.h"
 #include "world/actors.h"
 
@@ -177,6 +185,69 @@ TEST_F(FloorTest, TheLavaBurnsThroughThePlayLoop) {
   Play(71);                                  // every frame of the virtual clock covers one tic
   EXPECT_EQ(gamestate.health, 100 - 2 * 8);  // twice 8 on the easy skill
   EXPECT_GT(damagecount, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A hit in the middle of play: the next frame's palette is red by the size of the hit and the face
+// shows pain; both wear off frame by frame (every frame of the virtual clock covers one tic).
+class HitInPlayTest : public FloorTest {
+ protected:
+  static inline int frame = 0;
+  static inline std::vector<std::string> seen;  // after each frame: the palette, and the pain face
+  static void AfterFrame() {
+    frame += 1;
+    if (frame == 3) TakeDamage(30, nullptr);
+    SDL_Color current[256];
+    VL_GetPalette(current);
+    std::string what = "plain";
+    for (int level = 1; level <= NUMREDSHIFTS; ++level)
+      if (std::memcmp(current, redshifts[level - 1].data(), sizeof current) == 0)
+        what = "r" + std::to_string(level);
+    seen.push_back(what + (FacePicture() >= OUCHFACEPIC ? " ouch" : ""));
+    if (frame >= 80) startgame = true;
+  }
+};
+
+TEST_F(HitInPlayTest, TheScreenTurnsRedAndTheFaceShowsPain) {
+  InitRedShifts();
+  VL_SetPalette(gamepal.data(), false);
+  gamestate.difficulty = 2;
+  frame = 0;
+  seen.clear();
+  SetPlayLoopFrameHook(AfterFrame);
+  PlayLoop();
+  startgame = false;
+  ASSERT_EQ(seen.size(), 80u);
+  const struct {
+    int frame;
+    const char* seen;
+  } expected[] = {{1, "plain"},    {2, "plain ouch"}, {3, "r4 ouch"},     {4, "r3 ouch"},     {13, "r3 ouch"},
+                  {14, "r2 ouch"}, {32, "r1 ouch"},   {33, "plain ouch"}, {71, "plain ouch"}, {72, "plain"}};
+  for (const auto& e : expected) EXPECT_EQ(seen[e.frame], e.seen) << e.frame;
+  EXPECT_EQ(gamestate.health, 70);
+}
+
+TEST_F(HitInPlayTest, AFatalBurnKeepsItsRedForTheDeathSequenceAndAnyOtherEndRestoresThePalette) {
+  InitRedShifts();
+  VL_SetPalette(gamepal.data(), false);
+  gamestate.health = 5;
+  Floor(LAVAFLOOR);
+  Play(100);
+  EXPECT_EQ(playstate, ps_died);
+  EXPECT_TRUE(palshifted);
+  SDL_Color current[256];
+  VL_GetPalette(current);
+  EXPECT_EQ(std::memcmp(current, redshifts[0].data(), sizeof current), 0);
+
+  playstate = ps_playing;
+  gamestate.health = 100;
+  Play(40);  // the lava's red is showing when the loop ends
+  EXPECT_FALSE(palshifted);
+  VL_GetPalette(current);
+  EXPECT_EQ(std::memcmp(current, gamepal.data(), sizeof current), 0);
 }
 
 }  // namespace
