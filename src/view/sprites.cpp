@@ -5,6 +5,7 @@
 
 #include "audio/sound.h"
 #include "data/pagefile.h"
+#include "player/items.h"
 #include "shell/gamestate.h"
 #include "shell/quit.h"
 #include "shell/settings.h"
@@ -17,7 +18,6 @@
 
 visobj_t vislist[MAXVISIBLE];
 visobj_t* visptr = vislist;
-BonusHandler bonushandler = nullptr;
 
 const std::int16_t weaponscale[NUMWEAPONSPRITES] = {1126, 1175, 1131, 1136, 1142,
                                                     1153, 1157, 1163, 1167, 1446};
@@ -118,8 +118,8 @@ void CollectStatics() {
     if (stat->sprite == -1 || !*stat->vistile) continue;
     visptr->sprite = static_cast<std::int16_t>(stat->sprite + StaticAnimationOffset(stat->sprite, frameon));
     if (TransformTile(stat->tilex, stat->tiley, visptr->screenx, visptr->height) &&
-        (stat->flags & SF_BONUS) && bonushandler) {
-      bonushandler(stat);
+        (stat->flags & SF_BONUS)) {
+      GetBonus(stat);
       if (stat->sprite == -1) continue;
     }
     if (!visptr->height) continue;

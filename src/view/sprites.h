@@ -24,10 +24,6 @@ inline constexpr std::int32_t DRAWNHEIGHT = 32000;
 extern visobj_t vislist[MAXVISIBLE];
 extern visobj_t* visptr;  // the next free record; the last record is scratch and never kept
 
-// The item logic's pick-up routine, called for a pick-up the player reaches.
-using BonusHandler = void (*)(statstruct* item);
-extern BonusHandler bonushandler;
-
 inline constexpr int NUMWEAPONSPRITES = 10;
 extern const std::int16_t weaponscale[NUMWEAPONSPRITES];  // the first sprite of each weapon
 
@@ -55,7 +51,8 @@ void Scale3DShape(const statstruct* stat);
 void Scale3DShaper(int leftx, int rightx, int shapenum, std::uint32_t flags, fixed lateral1, fixed lateral2,
                    fixed depth1, fixed depth2);
 
-// Collects, sorts and draws the statics and actors of this frame, handing reached pick-ups over.
+// Collects, sorts and draws the statics and actors of this frame, handing the pick-ups the player
+// reaches to GetBonus.
 void DrawScaleds();
 // Draws the weapon in hand over the view.
 void DrawPlayerWeapon();

@@ -215,6 +215,8 @@ class DefaultMapFrameTest : public EngineTest {
     data_ = std::make_unique<DefaultDataSet>();
     NewGame(2, 0);
     SetupGameLevel();
+    // The reference draws what lies there; no pick-up is taken on the way.
+    for (statstruct* stat = statobjlist; stat < laststatobj; ++stat) stat->flags &= ~SF_BONUS;
   }
   void TearDown() override {
     NoShading();

@@ -17,13 +17,6 @@ namespace {
 
 const statestruct s_turning = {1, 300, 0, nullptr, nullptr, &s_turning};
 
-statstruct* reached = nullptr;
-int reachedCalls = 0;
-void RecordBonus(statstruct* item) {
-  reached = item;
-  ++reachedCalls;
-}
-
 // The drawn area of one colour in the view.
 struct Box {
   int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
@@ -47,14 +40,8 @@ class SpritesTest : public ViewTest {
     UseSpritePages(sprites);
     std::fill(wallheight.begin(), wallheight.end(), 0);
     std::memset(spotvis, 0, sizeof spotvis);
-    bonushandler = RecordBonus;
-    reached = nullptr;
-    reachedCalls = 0;
     frameon = 0;
-  }
-  void TearDown() override {
-    bonushandler = nullptr;
-    ViewTest::TearDown();
+    NewGame(2, 0);
   }
   static std::vector<std::uint8_t> Solid(std::uint8_t colour, int first, int last) {
     TexelGrid grid;
@@ -223,29 +210,36 @@ TEST_F(SpritesTest, APlaneWithoutAPositionStopsTheProgram) {
   PMPages = pages;
 }
 
-TEST_F(SpritesTest, PickUpsInReachAreHandedOverAndTheSecretMarkerIsNeverDrawn) {
+TEST_F(SpritesTest, PickUpsInReachAreTakenAndTheSecretMarkerIsNeverDrawn) {
   InitStaticList();
   SpawnStatic(21, 20, SECRETMARKERROW);
   statstruct& marker = laststatobj[-1];
   spotvis[21][20] = 1;
   Eye(20.8, 20.5, 0);  // the tile's centre 0.7 tiles ahead
   DrawScaleds();
-  EXPECT_EQ(reached, &marker) << "the marker one tile ahead is within reach";
+  EXPECT_EQ(+gamestate.secretsfound, 1) << "the marker one tile ahead is within reach";
+  EXPECT_EQ(marker.sprite, -1);
   EXPECT_TRUE(std::all_of(frame_.begin(), frame_.end(), [](std::uint8_t p) { return p == 0xEE; }));
 
-  // Two tiles ahead is out of reach; the pick-up is drawn but not handed over.
+  // A clip two tiles ahead is out of reach: drawn, not taken; within reach but unseen: neither.
   InitStaticList();
-  reachedCalls = 0;
-  Static(22, 20, 8, SF_BONUS, it_clip);
-  DrawScaleds();
-  EXPECT_EQ(reachedCalls, 0);
-  EXPECT_FALSE(Find(8).empty());
-  // Within reach but its tile unseen: nothing.
-  InitStaticList();
-  Static(21, 20, 8, SF_BONUS, it_clip);
+  statstruct& far = Static(22, 20, 8, SF_BONUS, it_clip);
+  statstruct& unseen = Static(21, 20, 8, SF_BONUS, it_clip);
   spotvis[21][20] = 0;
+  const int bullets = gamestate.bullets;
   DrawScaleds();
-  EXPECT_EQ(reachedCalls, 0);
+  EXPECT_FALSE(Find(8).empty());
+  EXPECT_EQ(far.sprite, 8);
+  EXPECT_EQ(unseen.sprite, 8);
+  EXPECT_EQ(+gamestate.bullets, bullets);
+  // Seen and within reach: taken before it is drawn.
+  std::fill(frame_.begin(), frame_.end(), 0xEE);
+  spotvis[21][20] = 1;
+  far.sprite = -1;
+  DrawScaleds();
+  EXPECT_EQ(unseen.sprite, -1);
+  EXPECT_GT(+gamestate.bullets, bullets);
+  EXPECT_TRUE(Find(8).empty());
 }
 
 TEST_F(SpritesTest, ThePistolAtRestSitsWhereTheBobPutsIt) {
