@@ -14,6 +14,7 @@
 #include "support/graphics_set.h"
 #include "support/input_script.h"
 #include "support/sleep_watch.h"
+#include "support/sound_log.h"
 #include "video/display.h"
 #include "video/palette.h"
 
@@ -155,10 +156,14 @@ TEST_F(LevelStatsScreenTest, ASecondUnderParTicksOnceForTheBonusAndOnceForEachEm
   const int par = parTimes[0].seconds;
   LevelRatios[4].time = 61;
   LevelRatios[7].time = 120;
+  SoundLog sounds;
   PlayWithKeys(Level((par - 1) * 70, 0, 0, 0, 0, 0, 0), 0, 0);
 
   EXPECT_EQ(Count(80), 4);   // bonus step 0 and step 0 of each of the three rows
   EXPECT_EQ(Count(240), 4);  // after the bonus and after each empty row
+  EXPECT_EQ(sounds.played(), (std::vector<soundnames>{SND_PISTOL, SND_BARREL_EXPLODE, SND_PISTOL,
+                                                      SND_BARREL_EXPLODE, SND_PISTOL, SND_BARREL_EXPLODE,
+                                                      SND_PISTOL, SND_BARREL_EXPLODE, SND_WEAPON_UP}));
   EXPECT_EQ(+gamestate.score, 500);
   // The bonus "500" right-aligned on its row, each percentage "0".
   EXPECT_EQ(PixelAt(235, 104), 105);
@@ -192,8 +197,11 @@ TEST_F(LevelStatsScreenTest, ASecondUnderParTicksOnceForTheBonusAndOnceForEachEm
 
 TEST_F(LevelStatsScreenTest, FullRowsAddTheirBonusWhileCountingAndAKeySkipsToTheSameEnd) {
   const gametype level = Level(9000 * 70, 12, 10, 1, 1, 4, 4);
+  SoundLog sounds;
   PlayWithKeys(level, 1, 3);
-  EXPECT_EQ(Count(80), 31 + 26 + 26);  // steps 0, 4, ... of 120, 100 and 100 percent
+  EXPECT_EQ(sounds.count(SND_PISTOL), 83);
+  EXPECT_EQ(sounds.count(SND_BARREL_EXPLODE), 3);  // one for each full row
+  EXPECT_EQ(Count(80), 31 + 26 + 26);              // steps 0, 4, ... of 120, 100 and 100 percent
   EXPECT_EQ(Count(240), 4);
   EXPECT_EQ(+gamestate.score, 30000);
   EXPECT_EQ(PixelAt(268 - 55, 104), 103);  // 30000
@@ -206,8 +214,11 @@ TEST_F(LevelStatsScreenTest, FullRowsAddTheirBonusWhileCountingAndAKeySkipsToThe
   EXPECT_EQ(record.time, 5940);
 
   ResetLevelRatios();
+  sounds.clear();
   PlayWithKeys(level, 1, 3, 5);
   EXPECT_EQ(Count(80), 5);  // no tick after the key
+  EXPECT_EQ(sounds.played(), (std::vector<soundnames>{SND_PISTOL, SND_PISTOL, SND_PISTOL, SND_PISTOL,
+                                                      SND_PISTOL, SND_WEAPON_UP}));  // and no end sound
   EXPECT_EQ(Count(240), 1);
   EXPECT_EQ(+gamestate.score, 60000);  // the same points again
   EXPECT_EQ(Screen(), counted);
