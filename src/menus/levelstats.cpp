@@ -137,16 +137,28 @@ bool Count(const LevelResult& result) {
 }
 }  // namespace
 
-// Par times to fit the default maps: the walk from the start to the exit at a steady pace, with
-// time to fight on the way. Two maps keep no par.
+// Par times of the default maps, by map number: three times the walk along the shortest way
+// from the start to the end, rounded up to a quarter minute (the content generator works them
+// out; a test keeps the two the same). The last episode's final battle and the special level
+// keep no par.
+// clang-format off
 const std::array<ParTime, NUMPARTIMES> parTimes = {{
-    {"1:30", 90},  {"2:00", 120}, {"2:00", 120}, {"5:30", 330}, {"2:30", 150}, {"2:45", 165}, {"3:30", 210},
-    {"2:00", 120}, {"1:30", 90},  {"2:45", 165}, {"2:00", 120}, {"3:15", 195}, {"2:30", 150}, {"2:00", 120},
-    {"3:15", 195}, {"2:15", 135}, {"3:30", 210}, {"3:30", 210}, {"1:00", 60},  {"2:15", 135}, {"2:15", 135},
-    {"3:15", 195}, {"2:15", 135}, {"2:15", 135}, {"2:30", 150}, {"2:00", 120}, {"1:30", 90},  {"1:45", 105},
-    {"0:30", 30},  {"2:30", 150}, {"2:45", 165}, {"1:15", 75},  {"2:15", 135}, {"3:00", 180}, {"2:15", 135},
-    {"1:45", 105}, {"2:00", 120}, {"1:15", 75},  {"??:??", 0},  {"0:45", 45},  {"??:??", 0},
+    // episode 0
+    {"2:45", 165}, {"1:30", 90}, {"2:00", 120}, {"2:15", 135}, {"1:30", 90},
+    {"2:00", 120}, {"2:00", 120}, {"3:00", 180}, {"1:30", 90}, {"2:15", 135},
+    // episode 1
+    {"1:30", 90}, {"2:30", 150}, {"1:15", 75}, {"1:30", 90}, {"2:45", 165},
+    {"2:30", 150}, {"2:45", 165}, {"2:15", 135}, {"1:45", 105}, {"2:15", 135},
+    // episode 2
+    {"2:00", 120}, {"2:30", 150}, {"2:15", 135}, {"3:15", 195}, {"3:15", 195},
+    {"2:15", 135}, {"3:00", 180}, {"2:45", 165}, {"2:00", 120}, {"2:30", 150},
+    // episode 3
+    {"3:30", 210}, {"2:15", 135}, {"3:15", 195}, {"2:15", 135}, {"2:00", 120},
+    {"2:00", 120}, {"2:15", 135}, {"3:00", 180}, {"??:??", 0}, {"2:15", 135},
+    // the special level
+    {"??:??", 0},
 }};
+// clang-format on
 
 int Percentage(int count, int total) { return total == 0 ? 0 : count * 100 / total; }
 

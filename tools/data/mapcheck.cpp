@@ -41,6 +41,36 @@ bool DropsYellowKey(uint16_t code, int mapNumber) {
 
 bool IsSwitch(uint16_t patch) { return patch >= 2 && patch <= 19; }
 
+// Whether the player can step onto the tile holding these keys.
+bool Passable(const MapPlanes& map, int x, int y, unsigned keys, bool pushWallsOpen) {
+  uint16_t v = map.at(0, x, y), code = map.at(1, x, y);
+  if (IsWallTile(v)) return pushWallsOpen && code == kPushWall;
+  if (IsDoor(v)) return DoorOpens(v, keys);
+  return !IsBlockingStatic(code);
+}
+
+// The keys the player holds after stepping onto a tile with this plane-1 code.
+unsigned KeysAfter(uint16_t code, int mapNumber, unsigned keys) {
+  if (code == kYellowKey || DropsYellowKey(code, mapNumber)) keys |= 1;
+  if (code == kBlueKey) keys |= 2;
+  if (code == kRedKey) keys |= 4;
+  return keys;
+}
+
+// The player's start, or false when the map has none.
+bool FindStart(const MapPlanes& map, int& startX, int& startY) {
+  for (int y = 0; y < kMapSide; ++y)
+    for (int x = 0; x < kMapSide; ++x) {
+      uint16_t code = map.at(1, x, y);
+      if (code >= kFirstStart && code <= kLastStart) {
+        startX = x;
+        startY = y;
+        return true;
+      }
+    }
+  return false;
+}
+
 // Problems of one kind are reported once with a count, so a broken map does not flood the output.
 class Report {
  public:
@@ -88,12 +118,7 @@ MapReach AnalyseMapReach(const MapPlanes& map, int mapNumber, bool pushWallsOpen
     }
   if (startX < 0) return reach;
 
-  auto passable = [&](int x, int y, unsigned keys) {
-    uint16_t v = map.at(0, x, y), code = map.at(1, x, y);
-    if (IsWallTile(v)) return pushWallsOpen && code == kPushWall;
-    if (IsDoor(v)) return DoorOpens(v, keys);
-    return !IsBlockingStatic(code);
-  };
+  auto passable = [&](int x, int y, unsigned keys) { return Passable(map, x, y, keys, pushWallsOpen); };
 
   // Keys only ever open more doors, so walking again with the new keys until none is found
   // gives everything the player can reach.
@@ -108,9 +133,7 @@ MapReach AnalyseMapReach(const MapPlanes& map, int mapNumber, bool pushWallsOpen
       open.pop_front();
       int x = here % kMapSide, y = here / kMapSide;
       uint16_t code = map.at(1, x, y);
-      if (code == kYellowKey || DropsYellowKey(code, mapNumber)) reach.keys |= 1;
-      if (code == kBlueKey) reach.keys |= 2;
-      if (code == kRedKey) reach.keys |= 4;
+      reach.keys = KeysAfter(code, mapNumber, reach.keys);
       if (code == kGateway) reach.gateway = true;
       if (code == kBossPyrr) reach.finalBoss = true;
       // The level ends on these tiles, and a teleporter moves the player on at once.
@@ -142,6 +165,56 @@ MapReach AnalyseMapReach(const MapPlanes& map, int mapNumber, bool pushWallsOpen
     }
   }
   return reach;
+}
+
+int ShortestRoute(const MapPlanes& map, int mapNumber) {
+  int startX, startY;
+  if (!FindStart(map, startX, startY)) return -1;
+  int warpEast = -1, warpWest = -1;
+  for (int y = 0; y < kMapSide; ++y)
+    for (int x = 0; x < kMapSide; ++x) {
+      if (map.at(1, x, y) == kWarpEast) warpEast = Index(x, y);
+      if (map.at(1, x, y) == kWarpWest) warpWest = Index(x, y);
+    }
+  // A breadth-first walk over (tile, keys held): the first end reached is the shortest way.
+  constexpr int kKeySets = 8;
+  std::vector<int> steps(size_t(kMapTiles) * kKeySets, -1);
+  auto state = [](int tile, unsigned keys) { return size_t(tile) * kKeySets + keys; };
+  std::deque<std::pair<int, unsigned>> open;
+  const unsigned startKeys = KeysAfter(map.at(1, startX, startY), mapNumber, 0);
+  steps[state(Index(startX, startY), startKeys)] = 0;
+  open.push_back({Index(startX, startY), startKeys});
+  while (!open.empty()) {
+    const auto [here, keys] = open.front();
+    open.pop_front();
+    const int walked = steps[state(here, keys)];
+    const int x = here % kMapSide, y = here / kMapSide;
+    const uint16_t code = map.at(1, x, y);
+    if (code == kExit || code == kVictory || code == kBossPyrr) return walked;
+    auto visit = [&](int tile) {
+      const int tx = tile % kMapSide, ty = tile / kMapSide;
+      if (!Passable(map, tx, ty, keys, false)) return;
+      const unsigned held = KeysAfter(map.at(1, tx, ty), mapNumber, keys);
+      if (steps[state(tile, held)] >= 0) return;
+      steps[state(tile, held)] = walked + 1;
+      open.push_back({tile, held});
+    };
+    // A teleporter moves the player on at once.
+    const int warp = code == kTeleportEast ? warpEast : code == kTeleportWest ? warpWest : -1;
+    if (warp >= 0) {
+      visit(warp);
+      continue;
+    }
+    constexpr int kSteps[4][2] = {{1, 0}, {0, -1}, {-1, 0}, {0, 1}};
+    for (const auto& step : kSteps) {
+      const int nx = x + step[0], ny = y + step[1];
+      if (!Inside(nx, ny)) continue;
+      if (IsWallTile(map.at(0, nx, ny)) && IsSwitch(map.at(2, nx, ny)) && map.at(1, nx, ny) == kExit)
+        return walked;
+      visit(Index(nx, ny));
+    }
+  }
+  return -1;
 }
 
 std::vector<std::string> CheckMap(const MapPlanes& map, int mapNumber, const MapAssets& assets) {

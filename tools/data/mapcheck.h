@@ -74,5 +74,10 @@ struct MapReach {
 // With pushWallsOpen the secret walls count as passages too (the generator's own check).
 MapReach AnalyseMapReach(const MapPlanes& map, int mapNumber, bool pushWallsOpen = false);
 
+// The tiles walked on the shortest way from the start to the level's end (an exit, the victory
+// tile or the final boss), picking up on the way the keys its doors ask for; a teleporter counts
+// as one step. -1 when there is no such way.
+int ShortestRoute(const MapPlanes& map, int mapNumber);
+
 // Every problem found on map mapNumber (0 to 40), one line each; empty when the map is sound.
 std::vector<std::string> CheckMap(const MapPlanes& map, int mapNumber, const MapAssets& assets);
