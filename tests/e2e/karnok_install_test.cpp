@@ -34,6 +34,8 @@ std::string ReadText(const fs::path& file) {
 class InstalledGame : public ::testing::Test {
  protected:
   void SetUp() override {
+    // A build that borrows another build's data set (the sanitizer builds) has none to install.
+    if (!KARNOK_INSTALLS_DATA) GTEST_SKIP() << "this build makes no data set of its own";
     prefix_ = scratch_.path() / "prefix";
     const ProcessResult install = RunProgram(
         KARNOK_CMAKE_COMMAND, {"--install", KARNOK_BINARY_DIR, "--prefix", prefix_.string()}, true);
