@@ -13,8 +13,10 @@
 #include "video/fonts.h"
 #include "video/primitives.h"
 #include "video/textwin.h"
+#include "view/floors.h"
 #include "view/geometry.h"
 #include "view/palshift.h"
+#include "view/sky.h"
 #include "view/sprites.h"
 #include "view/walls.h"
 #include "world/actors.h"
@@ -81,8 +83,11 @@ void CalcTics() {
 
 void CalcViewVariables() { SetViewPose(player->x, player->y, player->angle); }
 
-// The wall pass writes every view pixel, the ceiling and floor included.
-void DrawView() { WallRefresh(); }
+void DrawView() {
+  WallRefresh();
+  DrawParallax(vbuf, vbufPitch);
+  DrawFloorAndCeiling(vbuf, vbufPitch, min_wallheight);
+}
 
 void DrawPlayView(bool withWeapon) {
   CalcViewVariables();

@@ -28,7 +28,8 @@ constexpr bool PowerUpShown(std::int32_t t) {
 
 void CalcTics();
 void CalcViewVariables();
-// The 3D view into vbuf: the cleared background and the walls.
+// The scenery of the 3D view into vbuf: the walls over the cleared background, the sky, and the
+// floors and ceilings.
 void DrawView();
 // The whole 3D view of a frame for the player's eye: the scenery, the statics and actors, and the
 // weapon in hand unless told to leave it out.

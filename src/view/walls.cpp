@@ -44,6 +44,16 @@ bool wallsUseAvx512 = false;
 #endif
 
 namespace {
+const std::uint8_t blankwall[TEXTUREAREA] = {};
+}  // namespace
+
+const std::uint8_t* WallTexture(int page) {
+  if (page < 0 || page >= PMSpriteStart) return blankwall;
+  const std::uint8_t* start = PM_GetTexture(page);
+  return PMPages[page + 1] - start >= TEXTUREAREA ? start : blankwall;
+}
+
+namespace {
 
 constexpr int PWALLNORTH = 0, PWALLEAST = 1, PWALLSOUTH = 2, PWALLWEST = 3;
 constexpr std::uint16_t OUTSIDEMAP = 0xFFFF;
@@ -83,14 +93,6 @@ inline void FillPostRow(std::uint8_t* dest, std::uint8_t colour, int width) {
       for (; width > 0; --width) *dest++ = colour;
       return;
   }
-}
-
-// A wall page as the caster reads it: 128 x 128 texels. A page shorter than that in the page file
-// (empty, or cut short by a modder's tool) is drawn blank rather than read past its end.
-const std::uint8_t blankwall[TEXTUREAREA] = {};
-const std::uint8_t* WallTexture(int page) {
-  const std::uint8_t* start = PM_GetTexture(page);
-  return PMPages[page + 1] - start >= TEXTUREAREA ? start : blankwall;
 }
 
 inline std::uint16_t TileAtSpot(unsigned spot) { return (&tilemap[0][0])[spot]; }

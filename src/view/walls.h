@@ -18,6 +18,11 @@ inline constexpr int TEXTURESIZE = 128;
 inline constexpr int TEXTUREAREA = TEXTURESIZE * TEXTURESIZE;
 inline constexpr int TEXTUREMASK = TEXTURESIZE * (TEXTURESIZE - 1);  // 0x3F80
 
+// A texture page as the view reads it: 128 x 128 texels, column by column. A page that is no wall
+// texture (past the last one), or shorter than that in the page file (empty, or cut short by a
+// modder's tool), is drawn blank rather than read past its end.
+const std::uint8_t* WallTexture(int page);
+
 // Fixed wall-texture pages, counted back from the first sprite page.
 inline int DOORWALL() { return PMSpriteStart - 20; }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,11 +40,10 @@ TEST(BenchProcess, FramesPrintsEveryResolutionAndTheSummaryLast) {
   const std::vector<std::string> lines = Lines(run.output);
   ASSERT_EQ(lines.size(), 4u) << run.output;
   EXPECT_EQ(lines[1].rfind("320x200: frame ", 0), 0u) << lines[1];
-  EXPECT_NE(lines[1].find(" fps), fill "), std::string::npos);
-  EXPECT_NE(lines[1].find(", present "), std::string::npos);
-  EXPECT_NE(lines[1].find(", frame/fill "), std::string::npos);
-  EXPECT_NE(lines[1].find(", frame/present "), std::string::npos);
-  EXPECT_NE(lines[1].find(", sprites and weapon "), std::string::npos);
+  for (const char* part : {" fps), fill ", ", frame/fill ", "; walls ", "%, floors and ceilings ", "%, sky ",
+                           "%, sprites and weapon ", "; floors and ceilings ", " ms, plain floor loop ",
+                           "; fill32 ", ", present ", ", present/fill32 "})
+    EXPECT_NE(lines[1].find(part), std::string::npos) << part << " in " << lines[1];
   EXPECT_EQ(lines[2].rfind("1920x1200: frame ", 0), 0u);
   EXPECT_EQ(lines[3].rfind("frame/fill at 1920x1200: ", 0), 0u);
 }
@@ -67,13 +67,30 @@ TEST(BenchProcess, ShotWritesTheViewFromThePlayersStart) {
   const IndexedImage image = ReadPng(dir.path() / "view.png");
   ASSERT_EQ(image.width, 640);
   ASSERT_EQ(image.height, 400);
-  // Walls stand in the middle rows; the rows at the top and the bottom are equally far off.
+  // Walls stand in the middle rows; the sky above the courtyard of the start and the ground below
+  // it are textured.
   int wallColumns = 0;
+  std::set<int> top, bottom;
   for (int column = 0; column < 640; ++column) {
-    EXPECT_EQ(image.at(column, 0), image.at(column, 399));
+    top.insert(image.at(column, 0));
+    bottom.insert(image.at(column, 399));
     if (image.at(column, 200) != image.at(column, 0)) ++wallColumns;
   }
   EXPECT_GT(wallColumns, 600);
+  EXPECT_GT(top.size(), 4u);
+  EXPECT_GT(bottom.size(), 4u);
+
+  // Without sprites, the scenery alone: no different here, where the start faces none but the weapon.
+  ASSERT_EQ(Bench({"shot", "--map", "0", "--x", std::to_string(x), "--y", std::to_string(y), "--angle",
+                   std::to_string(angle), "--res", "640x400", "--out", "scenery.png", "--no-sprites",
+                   "--data", DefaultDataDir().string()})
+                .exitCode,
+            0);
+  const IndexedImage scenery = ReadPng(dir.path() / "scenery.png");
+  int sceneryChanged = 0;
+  for (int column = 0; column < 640; ++column)
+    for (int row = 0; row < 200; ++row) sceneryChanged += scenery.at(column, row) != image.at(column, row);
+  EXPECT_EQ(sceneryChanged, 0);
 
   // With the weapon in hand, it covers the bottom of the view's middle and nothing else changes.
   ASSERT_EQ(Bench({"shot", "--map", "0", "--x", std::to_string(x), "--y", std::to_string(y), "--angle",

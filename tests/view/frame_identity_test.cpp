@@ -1,7 +1,8 @@
-// Whole frames of the wall and sprite passes against the plain reference passes, byte for byte: the
-// pixels of the view (and nothing outside it), every column's height, the tiles marked seen and the
-// smallest height, on the default first map with its statics and on a fixture map with doors,
-// patches, the moving push wall, statics of every size class, plane sprites and rotating actors.
+// Whole frames of the scenery (walls, sky, floors and ceilings) and sprite passes against the plain
+// reference passes, byte for byte: the pixels of the view (and nothing outside it), every column's
+// height, the tiles marked seen and the smallest height, on default maps with and without a sky and
+// their statics, and on a fixture map with doors, patches, the moving push wall, floors and ceilings
+// of every kind, statics of every size class, plane sprites and rotating actors.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,6 +12,7 @@
 #include "shell/gamestate.h"
 #include "support/default_data.h"
 #include "view/reference_view.h"
+#include "view/refresh.h"
 #include "view/sprites.h"
 #include "view/viewfixture.h"
 #include "world/actors.h"
@@ -51,7 +53,7 @@ void ExpectFrameAsReference(std::vector<std::uint8_t>& frame, const Screen& scre
     wallsUseAvx512 = level == 2;
     std::fill(frame.begin(), frame.end(), 0xEE);
     std::memset(spotvis, 0, sizeof spotvis);
-    WallRefresh();
+    DrawView();
     DrawScaleds();
     for (int y = 0; y < static_cast<int>(screen.height); ++y)
       for (int x = 0; x < static_cast<int>(screen.width); ++x) {
@@ -159,6 +161,15 @@ TEST_F(FrameIdentityTest, FixtureMapWithDoorsPatchesAndThePushWall) {
         break;  // open
     }
   }
+  // Floors and ceilings on the open tiles: none, either, both, pages cut short or past the walls.
+  for (int y = 0; y < MAPSIZE; ++y)
+    for (int x = 0; x < MAPSIZE; ++x)
+      if (tilemap[x][y] == 0) {
+        const int ceiling = random() % 3 == 0 ? 0 : static_cast<int>(random() % (S + 4));
+        const int floor = random() % 4 == 0 ? 0 : static_cast<int>(random() % (S + 4));
+        Plane2(x, y, ceiling << 8 | floor);
+      }
+  gamestate.episode = 0, gamestate.mapnum = 1;  // no sky: the fixture has too few pages for one
   // Statics and actors on the open tiles: every size class, planes in each position, full-bright ones.
   const int sprites[] = {8, 9, 50, 57, 65, 70, 1212, 1255, 1266};
   const std::uint32_t planeFlags[] = {0x200, 0x400, 0x600, 0xA00, 0xC00, 0xE00, 0x300};
@@ -213,43 +224,53 @@ class DefaultMapFrameTest : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     data_ = std::make_unique<DefaultDataSet>();
-    NewGame(2, 0);
-    SetupGameLevel();
-    // The reference draws what lies there; no pick-up is taken on the way.
-    for (statstruct* stat = statobjlist; stat < laststatobj; ++stat) stat->flags &= ~SF_BONUS;
   }
   void TearDown() override {
     NoShading();
     LSHADE_flag = 0;
+    gamestate.leveltics = 0;
     data_.reset();
     EngineTest::TearDown();
+  }
+  static void Load(int level) {
+    NewGame(2, level / MAPSPEREPISODE);
+    gamestate.mapnum = static_cast<std::int16_t>(level % MAPSPEREPISODE);
+    if (level == 40) gamestate.episode = SPECIALEPISODE, gamestate.mapnum = SPECIALMAP;
+    SetupGameLevel();
+    // The reference draws what lies there; no pick-up is taken on the way.
+    for (statstruct* stat = statobjlist; stat < laststatobj; ++stat) stat->flags &= ~SF_BONUS;
   }
   std::unique_ptr<DefaultDataSet> data_;
 };
 
-TEST_F(DefaultMapFrameTest, FirstMapFromTheStartAndFromFreeTiles) {
-  ScrambleShadeRows();
-  std::vector<std::pair<int, int>> free;
-  for (int y = 1; y < MAPSIZE - 1; ++y)
-    for (int x = 1; x < MAPSIZE - 1; ++x)
-      if (tilemap[x][y] == 0) free.push_back({x, y});
-  ASSERT_FALSE(free.empty());
+TEST_F(DefaultMapFrameTest, MapsWithAndWithoutSkyFromTheStartAndFromFreeTiles) {
   std::mt19937 random(5);
   std::vector<std::uint8_t> frame;
-  for (const Screen& screen : screens) {
-    UseFrame(frame, screen);
-    for (int n = 0; n < 24; ++n) {
-      if (n < 8) {
-        SetViewPose(player->x, player->y, (player->angle + n * 45 + 10) % 360);
-      } else {
-        const auto [x, y] = free[random() % free.size()];
-        SetViewPose((x << 16) + static_cast<fixed>(random() % 0x10000),
-                    (y << 16) + static_cast<fixed>(random() % 0x10000), static_cast<int>(random() % 360));
+  // Skies of every pair of pages, and level 1 without one.
+  for (int level : {0, 1, 13, 24, 39, 40}) {
+    Load(level);
+    ScrambleShadeRows();
+    std::vector<std::pair<int, int>> free;
+    for (int y = 1; y < MAPSIZE - 1; ++y)
+      for (int x = 1; x < MAPSIZE - 1; ++x)
+        if (tilemap[x][y] == 0) free.push_back({x, y});
+    ASSERT_FALSE(free.empty());
+    for (const Screen& screen : screens) {
+      UseFrame(frame, screen);
+      for (int n = 0; n < 8; ++n) {
+        if (n < 3) {
+          SetViewPose(player->x, player->y, (player->angle + n * 120 + 10) % 360);
+        } else {
+          const auto [x, y] = free[random() % free.size()];
+          SetViewPose((x << 16) + static_cast<fixed>(random() % 0x10000),
+                      (y << 16) + static_cast<fixed>(random() % 0x10000), static_cast<int>(random() % 360));
+        }
+        gamestate.leveltics = static_cast<std::int32_t>(random() % 5000);  // the liquids at any frame
+        SCOPED_TRACE(testing::Message() << "level " << level << ", " << screen.width << "x" << viewheight
+                                        << " eye " << viewx << "," << viewy << " angle " << viewangle);
+        ExpectFrameAsReference(frame, screen);
+        if (HasFatalFailure()) return;
       }
-      SCOPED_TRACE(testing::Message() << screen.width << "x" << viewheight << " eye " << viewx << "," << viewy
-                                      << " angle " << viewangle);
-      ExpectFrameAsReference(frame, screen);
-      if (HasFatalFailure()) return;
     }
   }
 }

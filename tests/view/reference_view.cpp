@@ -7,6 +7,7 @@
 
 #include "data/pagefile.h"
 #include "data/pages.h"
+#include "shell/gamestate.h"
 #include "shell/level.h"
 #include "view/geometry.h"
 #include "view/refresh.h"
@@ -484,6 +485,72 @@ class Caster {
   }
 };
 
+// A texture page, or the blank page for a page that is no full wall texture.
+const std::uint8_t* TexturePage(int page) {
+  static const std::vector<std::uint8_t> blank(TEXTUREAREA, 0);
+  if (page < 0 || page >= PMSpriteStart || PMPages[page + 1] - PMPages[page] < TEXTUREAREA)
+    return blank.data();
+  return PMPages[page];
+}
+
+int SkyPage(int level) {
+  const int pairs[][2] = {{0, 130},  {2, 130},  {3, 130},  {6, 130},  {8, 130},  {9, 130},  {10, 140},
+                          {11, 140}, {12, 140}, {13, 140}, {15, 140}, {16, 140}, {17, 140}, {18, 140},
+                          {19, 140}, {20, 134}, {21, 134}, {23, 134}, {24, 134}, {25, 134}, {26, 134},
+                          {27, 134}, {28, 134}, {29, 134}, {30, 136}, {31, 136}, {32, 136}, {33, 136},
+                          {35, 136}, {38, 136}, {40, 136}, {39, 138}};
+  for (const auto& pair : pairs)
+    if (pair[0] == level) return pair[1];
+  return 0;
+}
+
+// The sky, pixel by pixel: every column's angle on the 2048-texel panorama, its rows above the wall
+// stretched over the whole page height.
+void DrawSky(ReferenceView& view) {
+  const int first = SkyPage(gamestate.episode * 10 + gamestate.mapnum);
+  if (first == 0) return;
+  const int half = viewheight / 2;
+  for (int x = 0; x < viewwidth; ++x) {
+    int a = viewangle * 10 + pixelangle[x];
+    if (a < 0) a += 3600;
+    if (a >= 3600) a -= 3600;
+    const int t = a * 2048 / 3600;
+    const std::uint8_t* page = TexturePage((t & 128) ? first : first + 1);
+    for (int y = 0; y < half - (view.heights[x] >> 3); ++y)
+      view.pixels[static_cast<size_t>(y) * view.width + x] = page[(127 - (t & 127)) * 128 + y * 128 / half];
+  }
+}
+
+// The floor and ceiling, pixel by pixel: the map point of each column worked out afresh from the
+// row's distance, on the line across the view through the point under its centre.
+void DrawFloors(ReferenceView& view) {
+  const int half = viewheight / 2;
+  for (int y = 1; y < half; ++y) {
+    const std::int64_t d = std::int64_t{heightnumerator / (y + 6)} << 5;
+    const std::int64_t step = ((d << 8) / viewwidth) / 175;
+    auto mul = [](std::int64_t a, std::int64_t b) { return (a * b + 0x8000) >> 16; };
+    const std::int64_t du = mul(step, viewsin), dv = -mul(step, viewcos);
+    const std::int64_t u0 = viewx + mul(d, viewcos), v0 = -std::int64_t{viewy} + mul(d, viewsin);
+    const std::uint8_t* shade = shadetable[GetShade(y * 8)];
+    for (int x = 0; x < viewwidth; ++x) {
+      if ((view.heights[x] >> 3) > y) continue;
+      const std::int64_t u = u0 + (x - viewwidth / 2) * du, v = v0 + (x - viewwidth / 2) * dv;
+      const int tile = static_cast<int>(((-(v >> 16) - 1) & 63) * 64 + ((u >> 16) & 63));
+      const int value = mapsegs[2][tile];
+      int floor = value & 0xFF;
+      const int frame = (gamestate.leveltics >> 4);
+      if (floor == 144 || floor == 151) floor += frame % 4;
+      if (floor == 148) floor += frame % 3;
+      const int ceiling = value >> 8;
+      const int texel = static_cast<int>(((u >> 9) & 127) * 128 + 127 - ((v >> 9) & 127));
+      if (ceiling)
+        view.pixels[static_cast<size_t>(half - y - 1) * view.width + x] = shade[TexturePage(ceiling)[texel]];
+      if (floor)
+        view.pixels[static_cast<size_t>(half + y) * view.width + x] = shade[TexturePage(floor)[texel]];
+    }
+  }
+}
+
 }  // namespace
 
 ReferenceView DrawReferenceView() {
@@ -494,6 +561,8 @@ ReferenceView DrawReferenceView() {
   view.heights.assign(static_cast<size_t>(viewwidth), 0);
   view.seen.assign(MAPSIZE * MAPSIZE, 0);
   Caster(view).Run();
+  DrawSky(view);
+  DrawFloors(view);
   return view;
 }
 

@@ -1,5 +1,6 @@
-// A plainly written, slow wall pass for the tests: one ray per column, each post drawn with the
-// row counter as the caster's rules give it, straight into a frame of its own. The engine's pass
+// A plainly written, slow pass of the view's scenery for the tests: one ray per column, each post
+// drawn with the row counter as the caster's rules give it, then the sky and every floor and
+// ceiling pixel worked out on its own, straight into a frame of its own. The engine's pass
 // must draw exactly this, byte for byte, however it is made fast.
 #pragma once
 
@@ -14,8 +15,8 @@ struct ReferenceView {
   int minHeight = 0;
 };
 
-// Casts and draws the view for the current view variables, map, doors and push wall, touching no
-// engine state.
+// Casts and draws the view for the current view variables, map, doors, push wall, level and level
+// time, touching no engine state.
 ReferenceView DrawReferenceView();
 // Draws the statics and actors seen in the reference view over it, as the sprite pass does, with
 // no pick-ups taken and no actor record changed.

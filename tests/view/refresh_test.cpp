@@ -218,6 +218,7 @@ class FrameTest : public VideoTest {
     PMPages = starts_.data();
     ChunksInFile = 2;
     PMSpriteStart = 2;
+    gamestate.episode = 0, gamestate.mapnum = 1;  // a level without a sky: the fixture has two pages
     for (auto& plane : planes_) plane.fill(0);
     for (int p = 0; p < MAPPLANES; ++p) savedPlanes_[p] = mapsegs[p], mapsegs[p] = planes_[p].data();
   }
@@ -307,10 +308,10 @@ TEST_F(FrameTextTest, MessageLevelNameAndFpsBoxAreDrawnWhereTheyBelong) {
   messagetime = 0;
   Keyboard[SDLK_TAB] = true;
   gamestate.episode = 1;
-  gamestate.mapnum = 2;  // level 12
+  gamestate.mapnum = 4;  // level 14, without a sky
   ThreeDRefresh();
   EXPECT_EQ(Shown(4, 4), view);
-  EXPECT_EQ(Shown(4, 320), Colour(levelNameList[12][0]));
+  EXPECT_EQ(Shown(4, 320), Colour(levelNameList[14][0]));
   EXPECT_EQ(Shown(4, 322), view);
 
   Keyboard[SDLK_TAB] = false;

@@ -71,6 +71,20 @@ class ViewTest : public EngineTest {
     vbufPitch = width;
   }
 
+  // Replaces the pages with spriteStart wall pages and one sprite page, in one block in page order
+  // as the page manager keeps them, each page filled with its own number.
+  void UsePages(int spriteStart) {
+    pageData_.assign(static_cast<std::size_t>(spriteStart + 1) * TEXTUREAREA, 0);
+    pageStarts_.resize(static_cast<std::size_t>(spriteStart) + 2);
+    for (int p = 0; p <= spriteStart + 1; ++p)
+      pageStarts_[p] = pageData_.data() + static_cast<std::size_t>(p) * TEXTUREAREA;
+    for (int p = 0; p <= spriteStart; ++p) FillPage(p, static_cast<std::uint8_t>(p));
+    PMPages = pageStarts_.data();
+    ChunksInFile = spriteStart + 1;
+    PMSpriteStart = spriteStart;
+    PMSoundStart = spriteStart + 1;
+  }
+
   // Puts these sprite pages after the wall pages: sprite n is pages[n].
   void UseSpritePages(const std::vector<std::vector<std::uint8_t>>& sprites) {
     std::size_t total = static_cast<std::size_t>(S) * TEXTUREAREA;

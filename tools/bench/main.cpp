@@ -1,7 +1,8 @@
 // karnok-bench: renders views of a level without presenting them and prints how long a frame
-// takes beside the cost of writing every pixel once and of converting the frame for the display,
-// and the share of it the sprites and the weapon take; "shot" writes one rendered view to a PNG in
-// the game palette; "help" writes the help pages.
+// takes, and the share each pass takes (walls, floors and ceilings, sky, sprites and weapon),
+// beside the cost of writing every pixel once, and how long converting the frame for a 32-bit
+// display takes beside writing that display once; "shot" writes one rendered view to a PNG in the
+// game palette; "help" writes the help pages.
 #include <SDL.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include "data/mapfile.h"
 #include "data/pagefile.h"
 #include "help_pages.h"
+#include "plain_floor.h"
 #include "player/movement.h"
 #include "screenshot.h"
 #include "shell/gamestate.h"
@@ -26,9 +28,11 @@
 #include "shell/settings.h"
 #include "video/display.h"
 #include "video/gamepal.h"
+#include "view/floors.h"
 #include "view/geometry.h"
 #include "view/refresh.h"
 #include "view/shade.h"
+#include "view/sky.h"
 #include "view/walls.h"
 #include "world/actors.h"
 #include "world/statics.h"
@@ -50,7 +54,7 @@ struct Pose {
   std::fprintf(stderr,
                "usage: karnok-bench frames [--res WxH ...] [--map N] [--frames K] [--data DIR]\n"
                "       karnok-bench shot --map N --x X --y Y --angle A --res WxH --out FILE.png "
-               "[--no-weapon] [--data DIR]\n"
+               "[--no-weapon] [--no-sprites] [--data DIR]\n"
                "       karnok-bench help --out DIR [--res WxH] [--data DIR]\n");
   std::exit(2);
 }
@@ -144,8 +148,8 @@ SDL_Surface* UseScreen(Resolution res) {
   return buffer;
 }
 
-// Stands the player at the pose and draws the view as a frame of the play loop does.
-void Render(const Pose& pose, bool withSprites = true, bool withWeapon = true) {
+// Stands the player at the pose with no tile seen yet, as a frame of the play loop starts.
+void StandAt(const Pose& pose) {
   player->x = pose.x;
   player->y = pose.y;
   player->angle = static_cast<std::int16_t>(pose.angle);
@@ -153,12 +157,43 @@ void Render(const Pose& pose, bool withSprites = true, bool withWeapon = true) {
   player->tiley = static_cast<std::uint16_t>(pose.y >> TILESHIFT);
   std::memset(spotvis, 0, sizeof spotvis);
   spotvis[player->tilex][player->tiley] = 1;
+}
+
+// Stands the player at the pose and draws the view as a frame of the play loop does.
+void Render(const Pose& pose, bool withSprites = true, bool withWeapon = true) {
+  StandAt(pose);
   if (withSprites) {
     DrawPlayView(withWeapon);
   } else {
     CalcViewVariables();
     DrawView();
   }
+}
+
+// The time each pass of the scenery takes, summed over the frames drawn.
+struct PassTimes {
+  double walls = 0, sky = 0, floors = 0, plainFloors = 0;
+};
+
+// Draws the scenery pass by pass, timing each, and the plain floor loop over the same walls.
+void RenderTimingPasses(const Pose& pose, PassTimes& times) {
+  StandAt(pose);
+  CalcViewVariables();
+  auto since = [](Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  };
+  auto start = Clock::now();
+  WallRefresh();
+  times.walls += since(start);
+  start = Clock::now();
+  DrawParallax(vbuf, vbufPitch);
+  times.sky += since(start);
+  start = Clock::now();
+  DrawFloorAndCeiling(vbuf, vbufPitch, min_wallheight);
+  times.floors += since(start);
+  start = Clock::now();
+  DrawPlainFloorAndCeiling(vbuf, vbufPitch, min_wallheight);
+  times.plainFloors += since(start);
 }
 
 // Poses that face many statics and actors: from three tiles off the most crowded free tiles,
@@ -255,8 +290,13 @@ int Frames(int argc, char** argv) {
         SDL_CreateRGBSurface(SDL_SWSURFACE, buffer->w, buffer->h, 32, 0xFF0000, 0xFF00, 0xFF, 0);
     Render(poses[0]);  // warm the caches
     const double frameMs = MedianMs(runs, frames, [&](int i) { Render(poses[i % poses.size()]); });
-    const double sceneryMs = MedianMs(runs, frames, [&](int i) { Render(poses[i % poses.size()], false); });
-    const double spriteShare = frameMs > 0 ? std::max(0.0, (frameMs - sceneryMs) / frameMs) : 0.0;
+    PassTimes passes;
+    for (int i = 0; i < runs * frames; ++i) RenderTimingPasses(poses[i % poses.size()], passes);
+    const double perFrame = 1.0 / (runs * frames);
+    const double wallsMs = passes.walls * perFrame, skyMs = passes.sky * perFrame;
+    const double floorsMs = passes.floors * perFrame, plainFloorsMs = passes.plainFloors * perFrame;
+    const double spritesMs = std::max(0.0, frameMs - wallsMs - skyMs - floorsMs);
+    auto share = [&](double ms) { return 100.0 * ms / (wallsMs + skyMs + floorsMs + spritesMs); };
     std::uint8_t colour = 0;
     const double fillMs = MedianMs(runs, frames, [&](int) {
       ++colour;
@@ -264,13 +304,21 @@ int Frames(int argc, char** argv) {
         std::memset(static_cast<std::uint8_t*>(buffer->pixels) + y * buffer->pitch, colour,
                     static_cast<size_t>(buffer->w));
     });
+    const double fill32Ms = MedianMs(runs, frames, [&](int) {
+      ++colour;
+      for (int y = 0; y < display->h; ++y)
+        std::memset(static_cast<std::uint8_t*>(display->pixels) + y * display->pitch, colour,
+                    static_cast<size_t>(display->w) * 4);
+    });
     const double presentMs =
         MedianMs(runs, frames, [&](int) { SDL_BlitSurface(buffer, nullptr, display, nullptr); });
     std::printf(
-        "%ux%u: frame %.3f ms (%.0f fps), fill %.3f ms, present %.3f ms, frame/fill %.1f, frame/present "
-        "%.2f, sprites and weapon %.0f%% of the frame\n",
-        res.width, res.height, frameMs, 1000.0 / frameMs, fillMs, presentMs, frameMs / fillMs,
-        frameMs / presentMs, 100.0 * spriteShare);
+        "%ux%u: frame %.3f ms (%.0f fps), fill %.3f ms, frame/fill %.1f; walls %.0f%%, floors and ceilings "
+        "%.0f%%, sky %.0f%%, sprites and weapon %.0f%%; floors and ceilings %.3f ms, plain floor loop %.3f "
+        "ms; fill32 %.3f ms, present %.3f ms, present/fill32 %.2f\n",
+        res.width, res.height, frameMs, 1000.0 / frameMs, fillMs, frameMs / fillMs, share(wallsMs),
+        share(floorsMs), share(skyMs), share(spritesMs), floorsMs, plainFloorsMs, fill32Ms, presentMs,
+        presentMs / fill32Ms);
     if (res.width == 1920 && res.height == 1200) summary = frameMs / fillMs;
     SDL_FreeSurface(display);
     SDL_FreeSurface(buffer);
@@ -289,11 +337,13 @@ int Shot(int argc, char** argv) {
   Resolution res{0, 0};
   std::string out;
   std::filesystem::path data = DefaultDataFolder();
-  bool withWeapon = true;
+  bool withWeapon = true, withSprites = true;
   std::vector<char*> args;
   for (int i = 0; i < argc; ++i) {
     if (i >= 2 && std::strcmp(argv[i], "--no-weapon") == 0)
       withWeapon = false;
+    else if (i >= 2 && std::strcmp(argv[i], "--no-sprites") == 0)
+      withSprites = false;
     else
       args.push_back(argv[i]);
   }
@@ -328,7 +378,7 @@ int Shot(int argc, char** argv) {
   SDL_Surface* buffer = UseScreen(res);
   Render({static_cast<fixed>(std::lround(x * TILEGLOBAL)), static_cast<fixed>(std::lround(y * TILEGLOBAL)),
           angle},
-         true, withWeapon);
+         withSprites, withWeapon);
   if (!WriteSurfacePng(outPath, buffer)) return 1;
   std::printf("%s: map %d at (%.3f, %.3f) facing %d, %ux%u\n", outPath.c_str(), map, x, y, angle, res.width,
               res.height);
