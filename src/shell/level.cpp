@@ -223,6 +223,7 @@ void SetupLevelFromPlanes() {
   InitStaticList();
   SpawnDoors();
   const int secrets = ScanInfoPlane(gamestate.difficulty);
+  SettlePatrolSteps();
   // Without a start the player would stand on the map's corner, the view's eye outside the map.
   if (!player->state) Quit("The level has no player start!");
   if (!loadedgame) gamestate.secretstotal = static_cast<std::int16_t>(gamestate.secretstotal + secrets);

@@ -89,15 +89,30 @@ void SpawnPatrol(enemy_t which, int tilex, int tiley, int dir) {
   newobj->flags |= AF_SHOOTABLE;
   newobj->active = 1;
 
-  // It starts out walking into the tile ahead; its position stays at the spawn tile's centre.
+  // It starts out walking into the tile ahead; its position stays at the spawn tile's centre. When
+  // something already fills that tile it stays on its own and picks its way at its first think.
   static constexpr int stepx[] = {1, 0, -1, 0}, stepy[] = {0, -1, 0, 1};
-  actorat[tilex][tiley] = 0;
   const int nx = tilex + stepx[dir & 3], ny = tiley + stepy[dir & 3];
-  if (OnMap(nx, ny)) {
+  if (OnMap(nx, ny) && !actorat[nx][ny]) {
+    actorat[tilex][tiley] = 0;
     newobj->tilex = static_cast<std::uint16_t>(nx);
     newobj->tiley = static_cast<std::uint16_t>(ny);
+    actorat[nx][ny] = ActorAtValue(newobj);
+  } else {
+    newobj->distance = 0;
   }
-  actorat[newobj->tilex][newobj->tiley] = ActorAtValue(newobj);
+}
+
+void SettlePatrolSteps() {
+  for (objstruct* ob = player->next; ob; ob = ob->next) {
+    const int x = ob->x >> 16, y = ob->y >> 16;
+    if (ob->tilex == x && ob->tiley == y) continue;
+    if (ActorRef(actorat[ob->tilex][ob->tiley]) == ob) continue;
+    ob->tilex = static_cast<std::uint16_t>(x);  // a later spawn took the tile it was entering
+    ob->tiley = static_cast<std::uint16_t>(y);
+    ob->distance = 0;
+    if (!actorat[x][y]) actorat[x][y] = ActorAtValue(ob);
+  }
 }
 
 void SpawnBoss(int tilex, int tiley, enemy_t which) {

@@ -39,3 +39,6 @@ void SpawnPatrol(enemy_t which, int tilex, int tiley, int dir);
 // Bosses stand in ambush with no facing: they notice the player only by sight, from any side.
 void SpawnBoss(int tilex, int tiley, enemy_t which);
 void SpawnDeadGuard(int tilex, int tiley);
+// After the whole plane is placed: a patroller whose first tile a later spawn filled stays on its
+// spawn tile instead, so that no tile holds two things.
+void SettlePatrolSteps();

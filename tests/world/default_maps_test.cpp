@@ -15,6 +15,7 @@
 #include "support/world_scenario.h"
 #include "world/actors.h"
 #include "world/doors.h"
+#include "world/sight.h"
 #include "world/statics.h"
 
 namespace {
@@ -261,6 +262,46 @@ TEST_F(DefaultMaps, EveryLevelStartsThePlayerOnOpenFloorInAnArea) {
     EXPECT_TRUE(areabyplayer[player->area]);
     EXPECT_TRUE(TryMove(player)) << "the start is clear of walls and monsters";
   }
+}
+
+// The player as the play loop runs him, firing a noisy gun.
+void NoisyPlayer(objstruct* ob) {
+  T_Player(ob);
+  madenoise = true;
+}
+extern const statestruct s_noisyplayer;
+const statestruct s_noisyplayer = {0, 0, 0, NoisyPlayer, nullptr, &s_noisyplayer};
+
+TEST_F(DefaultMaps, OnEveryLevelGunfireBringsMonstersAndTheActorMapStaysTrue) {
+  int alerted = 0, arrived = 0;
+  for (int level = 0; level <= 40; level++) {
+    SCOPED_TRACE(level);
+    Load(level);
+    player->state = &s_noisyplayer;
+    Play(1);
+    player->state = &s_player;
+    Play(500);
+    for (objstruct* ob = player->next; ob; ob = ob->next) {
+      if (ob->flags & AF_ATTACKMODE) {
+        alerted++;
+        const int dx = std::abs(ob->tilex - player->tilex), dy = std::abs(ob->tiley - player->tiley);
+        if (dx <= 3 && dy <= 3) arrived++;
+      }
+      if (ob->objclass != oc_deadbody) {
+        EXPECT_EQ(ActorRef(actorat[ob->tilex][ob->tiley]), ob)
+            << "class " << ob->objclass << " at " << ob->tilex << "," << ob->tiley;
+      }
+    }
+    for (int x = 0; x < MAPSIZE; x++) {
+      for (int y = 0; y < MAPSIZE; y++) {
+        if (const objstruct* there = ActorRef(actorat[x][y])) {
+          EXPECT_TRUE(there->state && there->tilex == x && there->tiley == y) << x << "," << y;
+        }
+      }
+    }
+  }
+  EXPECT_GE(alerted, 41) << "the start areas hold monsters that hear the shot";
+  EXPECT_GE(arrived, 20) << "and they come at the player";
 }
 
 TEST_F(DefaultMaps, AReachableDoorOpensAndJoinsItsAreas) {

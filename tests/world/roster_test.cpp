@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstring>
+#include <utility>
 
 #include "player/movement.h"
 #include "player/weapons.h"
@@ -214,6 +215,26 @@ TEST_F(RosterTest, HigherTiersAppearOnlyFromTheirDifficulty) {
       EXPECT_EQ(gamestate.killstotal, placed[tier][difficulty] ? 1 : 0);
     }
   }
+}
+
+TEST_F(RosterTest, APatrollerWhoseFirstTileIsTakenStaysOnItsOwn) {
+  Put(0, 11, 5, 1);    // a wall east of the first
+  Put(1, 10, 5, 112);  // facing east into it
+  Put(1, 20, 5, 112);  // facing east at a standing monster placed later in the row
+  Put(1, 21, 5, 108);
+  Put(1, 30, 4, 115);  // facing south at a monster of the next row
+  Put(1, 30, 5, 110);
+  SetupLevelFromPlanes();
+  for (const auto& [x, y] : {std::pair{10, 5}, std::pair{20, 5}, std::pair{30, 4}}) {
+    SCOPED_TRACE(testing::Message() << x << "," << y);
+    objstruct* patrol = At(x, y);
+    ASSERT_NE(patrol, nullptr);
+    EXPECT_EQ(patrol->state, &s_mutantpath1);
+    EXPECT_EQ(patrol->distance, 0);
+  }
+  EXPECT_EQ(actorat[11][5], 1u);
+  EXPECT_EQ(At(21, 5)->state, &s_mutantstand);
+  EXPECT_EQ(At(30, 5)->state, &s_mutantstand);
 }
 
 TEST_F(RosterTest, BossesStandInAmbushSeeingEveryWay) {
