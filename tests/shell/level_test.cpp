@@ -154,13 +154,13 @@ TEST_F(LevelTest, ScanRecordsSpawnsInRowOrderAndSetsMarkers) {
   EXPECT_EQ(ScanInfoPlane(1), 2);
   EXPECT_EQ(+player->tilex, 3);
   EXPECT_EQ(+player->tiley, 1);
-  EXPECT_EQ(+player->angle, 0);  // facing east
+  EXPECT_EQ(+player->angle, 0);             // facing east
   ASSERT_EQ(laststatobj - statobjlist, 2);  // the markers are statics, in row order
   EXPECT_EQ(+statobjlist[0].tilex, 9);
   EXPECT_EQ(+statobjlist[1].tiley, 4);
   const objstruct* barrel = ActorRef(actorat[2][20]);
   ASSERT_NE(barrel, nullptr);
-  EXPECT_EQ(barrel->objclass, oc_barrel);
+  EXPECT_EQ(+barrel->objclass, oc_barrel);
   EXPECT_EQ(actorat[5][2], 0u) << "the monster of normal and hard is not placed on easy";
   EXPECT_EQ(warpex, 8);
   EXPECT_EQ(warpey, 9);
@@ -175,8 +175,8 @@ TEST_F(LevelTest, ScanRecordsSpawnsInRowOrderAndSetsMarkers) {
   ScanInfoPlane(2);
   const objstruct* mutant = ActorRef(actorat[5][2]);
   ASSERT_NE(mutant, nullptr);
-  EXPECT_EQ(mutant->objclass, oc_mutant);
-  EXPECT_EQ(mutant->dir, north);
+  EXPECT_EQ(+mutant->objclass, oc_mutant);
+  EXPECT_EQ(+mutant->dir, north);
 }
 
 TEST_F(LevelTest, DoorCodesGiveOrientationAndLockAndTakeTheirAreaFromWestOrNorth) {
@@ -262,7 +262,7 @@ TEST_F(LevelTest, AMapWithoutAPlayerStartIsRefused) {
   EXPECT_QUITS_WITH(SetupLevelFromPlanes(), 1, "The level has no player start!");
   Put(1, 5, 5, 20);
   SetupLevelFromPlanes();
-  EXPECT_EQ(player->tilex, 5);
+  EXPECT_EQ(+player->tilex, 5);
 }
 
 // The first map of the default data set, set up as the game loop does.

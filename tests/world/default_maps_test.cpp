@@ -288,14 +288,14 @@ TEST_F(DefaultMaps, OnEveryLevelGunfireBringsMonstersAndTheActorMapStaysTrue) {
         if (dx <= 3 && dy <= 3) arrived++;
       }
       if (ob->objclass != oc_deadbody) {
-        EXPECT_EQ(ActorRef(actorat[ob->tilex][ob->tiley]), ob)
+        EXPECT_EQ(ActorRef(actorat[+ob->tilex][+ob->tiley]), ob)
             << "class " << ob->objclass << " at " << ob->tilex << "," << ob->tiley;
       }
     }
     for (int x = 0; x < MAPSIZE; x++) {
       for (int y = 0; y < MAPSIZE; y++) {
         if (const objstruct* there = ActorRef(actorat[x][y])) {
-          EXPECT_TRUE(there->state && there->tilex == x && there->tiley == y) << x << "," << y;
+          EXPECT_TRUE(there->state && +there->tilex == x && +there->tiley == y) << x << "," << y;
         }
       }
     }

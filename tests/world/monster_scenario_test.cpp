@@ -86,7 +86,7 @@ TEST_F(MonsterScenario, NoiseWakesMonstersInJoinedAreasButNotAnAmbusherOrBeyondA
   objstruct* nearby = MonsterAt(10, 1);  // all three face away from the player
   objstruct* ambusher = MonsterAt(8, 2);
   objstruct* beyondDoor = MonsterAt(6, 4);
-  ASSERT_TRUE(ambusher->flags & AF_AMBUSH);
+  ASSERT_TRUE(+ambusher->flags & AF_AMBUSH);
 
   Play(80);
   EXPECT_FALSE(Alerted(nearby)) << "a quiet player facing its back is not noticed";
@@ -123,10 +123,10 @@ TEST_F(MonsterScenario, APatrollingMonsterFollowsTheArrows) {
       },
       {{3, 2, 112}, {6, 2, 7}, {6, 5, 5}, {2, 5, 3}, {2, 2, 1}});
   objstruct* patrol = MonsterAt(4, 2);
-  std::vector<std::pair<int, int>> visited{{patrol->tilex, patrol->tiley}};
+  std::vector<std::pair<int, int>> visited{{+patrol->tilex, +patrol->tiley}};
   for (int f = 0; f < 2200; f++) {
     Play(1);
-    const std::pair<int, int> tile{patrol->tilex, patrol->tiley};
+    const std::pair<int, int> tile{+patrol->tilex, +patrol->tiley};
     if (tile != visited.back()) visited.push_back(tile);
   }
   const std::vector<std::pair<int, int>> loop = {{4, 2}, {5, 2}, {6, 2}, {6, 3}, {6, 4}, {6, 5},

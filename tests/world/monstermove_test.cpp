@@ -76,7 +76,7 @@ TEST_F(MonsterMoveTest, StepsThroughDoorsLocksWallsAndOtherActors) {
     EXPECT_EQ(TryWalk(ob), c.walks);
     EXPECT_EQ(+ob->tilex, c.tox);
     EXPECT_EQ(+ob->tiley, c.toy);
-    EXPECT_EQ(ob->distance, c.distance);
+    EXPECT_EQ(+ob->distance, c.distance);
     if (c.distance < 0) {
       EXPECT_EQ(doorobjlist[-c.distance - 1].status, door_opening);
     }
@@ -119,7 +119,7 @@ TEST_F(MonsterMoveTest, TheChaseTriesEveryMainDirectionBeforeTurningBack) {
       ob->flags |= AF_ATTACKMODE;
       for (int i = 0; i < seed * 37; i++) US_RndT();
       SelectChaseDir(ob);
-      EXPECT_EQ(ob->dir, c.expected);
+      EXPECT_EQ(+ob->dir, c.expected);
     }
   }
 }
@@ -132,12 +132,12 @@ TEST_F(MonsterMoveTest, AMonsterThatSeesThePlayerKeepsOutOfHisSquare) {
   ob->distance = 0x10000;
   const std::int32_t x = ob->x;
   MoveObj(ob, 0x4000);
-  EXPECT_EQ(ob->x, x) << "within a tile of the player it backs out of the move";
-  EXPECT_EQ(ob->distance, 0x10000);
+  EXPECT_EQ(+ob->x, x) << "within a tile of the player it backs out of the move";
+  EXPECT_EQ(+ob->distance, 0x10000);
   ob->outofsight = 1;
   MoveObj(ob, 0x4000);
-  EXPECT_EQ(ob->x, x - 0x4000);
-  EXPECT_EQ(ob->distance, 0xC000);
+  EXPECT_EQ(+ob->x, x - 0x4000);
+  EXPECT_EQ(+ob->distance, 0xC000);
 }
 
 TEST_F(MonsterMoveTest, ADoorBlocksTheLineOfSightWhileOpenedLessThanTheCrossing) {
@@ -181,12 +181,12 @@ TEST_F(MonsterMoveTest, ReactionTimesAndTheSwitchToTheChase) {
   chainguy->dir = west;
   tics = 1;
   EXPECT_FALSE(SightPlayer(chainguy));
-  EXPECT_EQ(chainguy->reactiontime, 2);
+  EXPECT_EQ(+chainguy->reactiontime, 2);
   EXPECT_FALSE(SightPlayer(chainguy));
   EXPECT_TRUE(SightPlayer(chainguy)) << "the chaingun zombie reacts after exactly two tics";
   EXPECT_EQ(chainguy->state, &s_chainguychase1);
-  EXPECT_EQ(chainguy->speed, 512 * 3);
-  EXPECT_EQ(chainguy->flags & (AF_ATTACKMODE | AF_FIRSTATTACK), AF_ATTACKMODE | AF_FIRSTATTACK);
+  EXPECT_EQ(+chainguy->speed, 512 * 3);
+  EXPECT_EQ(+chainguy->flags & (AF_ATTACKMODE | AF_FIRSTATTACK), AF_ATTACKMODE | AF_FIRSTATTACK);
   EXPECT_QUITS_WITH(SightPlayer(chainguy), 1, "An actor in ATTACKMODE called SightPlayer!");
 
   struct Case {
@@ -202,8 +202,8 @@ TEST_F(MonsterMoveTest, ReactionTimesAndTheSwitchToTheChase) {
     ob->distance = -3;  // waiting for a door
     FirstSighting(ob);
     EXPECT_EQ(ob->state, c.chase) << c.objclass;
-    EXPECT_EQ(ob->speed, c.speed) << c.objclass;
-    EXPECT_EQ(ob->distance, 0) << c.objclass;
+    EXPECT_EQ(+ob->speed, c.speed) << c.objclass;
+    EXPECT_EQ(+ob->distance, 0) << c.objclass;
   }
 }
 
@@ -231,7 +231,7 @@ TEST_F(MonsterMoveTest, TheSpiderBacksAwayWithinThreeTiles) {
   objfreelist = nullptr;  // a full actor pool: no attack, only movement
   NewState(spider, &s_spiderchase1);
   T_Spider(spider);
-  EXPECT_EQ(spider->dir, east);
+  EXPECT_EQ(+spider->dir, east);
   EXPECT_EQ(+spider->tilex, 5);
 }
 

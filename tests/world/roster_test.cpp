@@ -180,16 +180,16 @@ TEST_F(RosterTest, EachKindIsPlacedFromItsCodeFacingItsWay) {
       const int tx = c.patrol ? 20 + ahead[c.dir / 2][0] : 20, ty = c.patrol ? 20 + ahead[c.dir / 2][1] : 20;
       objstruct* ob = At(tx, ty);
       ASSERT_NE(ob, nullptr);
-      EXPECT_EQ(ob->objclass, c.objclass);
+      EXPECT_EQ(+ob->objclass, c.objclass);
       EXPECT_EQ(ob->state, c.state);
-      EXPECT_EQ(ob->hitpoints, c.hitpoints);
-      EXPECT_EQ(ob->dir, c.dir);
-      EXPECT_EQ(ob->x, (20 << 16) + 0x8000);
-      EXPECT_EQ(ob->y, (20 << 16) + 0x8000);
-      EXPECT_EQ(ob->speed, c.objclass == oc_demon ? 1500 : 512);
-      EXPECT_EQ(ob->active, c.patrol ? 1 : 0);
-      EXPECT_EQ(ob->flags, AF_SHOOTABLE);
-      EXPECT_EQ(ob->distance, c.patrol ? 0x10000 : 0);
+      EXPECT_EQ(+ob->hitpoints, c.hitpoints);
+      EXPECT_EQ(+ob->dir, c.dir);
+      EXPECT_EQ(+ob->x, (20 << 16) + 0x8000);
+      EXPECT_EQ(+ob->y, (20 << 16) + 0x8000);
+      EXPECT_EQ(+ob->speed, c.objclass == oc_demon ? 1500 : 512);
+      EXPECT_EQ(+ob->active, c.patrol ? 1 : 0);
+      EXPECT_EQ(+ob->flags, AF_SHOOTABLE);
+      EXPECT_EQ(+ob->distance, c.patrol ? 0x10000 : 0);
       if (c.patrol) {
         EXPECT_EQ(actorat[20][20], 0u) << "a patroller occupies the tile it walks into";
       }
@@ -230,7 +230,7 @@ TEST_F(RosterTest, APatrollerWhoseFirstTileIsTakenStaysOnItsOwn) {
     objstruct* patrol = At(x, y);
     ASSERT_NE(patrol, nullptr);
     EXPECT_EQ(patrol->state, &s_mutantpath1);
-    EXPECT_EQ(patrol->distance, 0);
+    EXPECT_EQ(+patrol->distance, 0);
   }
   EXPECT_EQ(actorat[11][5], 1u);
   EXPECT_EQ(At(21, 5)->state, &s_mutantstand);
@@ -257,13 +257,13 @@ TEST_F(RosterTest, BossesStandInAmbushSeeingEveryWay) {
     SetupLevelFromPlanes();
     const objstruct* ob = At(30, 12);
     ASSERT_NE(ob, nullptr);
-    EXPECT_EQ(ob->objclass, c.objclass);
+    EXPECT_EQ(+ob->objclass, c.objclass);
     EXPECT_EQ(ob->state, c.state);
-    EXPECT_EQ(ob->hitpoints, c.hitpoints);
-    EXPECT_EQ(ob->dir, nodir);
-    EXPECT_EQ(ob->flags, AF_SHOOTABLE | AF_AMBUSH);
-    EXPECT_EQ(ob->active, 0);
-    EXPECT_EQ(ob->speed, 512);
+    EXPECT_EQ(+ob->hitpoints, c.hitpoints);
+    EXPECT_EQ(+ob->dir, nodir);
+    EXPECT_EQ(+ob->flags, AF_SHOOTABLE | AF_AMBUSH);
+    EXPECT_EQ(+ob->active, 0);
+    EXPECT_EQ(+ob->speed, 512);
     EXPECT_EQ(gamestate.killstotal, 1);
   }
 }
@@ -274,14 +274,14 @@ TEST_F(RosterTest, CorpsesAndBarrelsAreNotCounted) {
   SetupLevelFromPlanes();
   const objstruct* corpse = At(5, 5);
   ASSERT_NE(corpse, nullptr);
-  EXPECT_EQ(corpse->objclass, oc_deadbody);
+  EXPECT_EQ(+corpse->objclass, oc_deadbody);
   EXPECT_EQ(corpse->state, &s_mutantdie4);
-  EXPECT_EQ(corpse->flags, 0u);
+  EXPECT_EQ(+corpse->flags, 0u);
   const objstruct* barrel = At(6, 5);
   ASSERT_NE(barrel, nullptr);
-  EXPECT_EQ(barrel->objclass, oc_barrel);
-  EXPECT_EQ(barrel->hitpoints, 40);
-  EXPECT_EQ(barrel->flags, AF_SHOOTABLE | AF_AMBUSH);
+  EXPECT_EQ(+barrel->objclass, oc_barrel);
+  EXPECT_EQ(+barrel->hitpoints, 40);
+  EXPECT_EQ(+barrel->flags, AF_SHOOTABLE | AF_AMBUSH);
   EXPECT_EQ(gamestate.killstotal, 0);
 }
 
@@ -295,13 +295,13 @@ TEST_F(RosterTest, AStandingMonsterOnAnAmbushTileWaitsThereInTheLastNeighboursAr
   SetupLevelFromPlanes();
   objstruct* ambusher = At(10, 10);
   ASSERT_NE(ambusher, nullptr);
-  EXPECT_TRUE(ambusher->flags & AF_AMBUSH);
-  EXPECT_EQ(ambusher->area, 5);
+  EXPECT_TRUE(+ambusher->flags & AF_AMBUSH);
+  EXPECT_EQ(+ambusher->area, 5);
   EXPECT_EQ(MapSpot(10, 10, 0), AREATILE + 5);
   EXPECT_EQ(tilemap[10][10], 0);
   objstruct* patroller = At(21, 10);
   ASSERT_NE(patroller, nullptr);
-  EXPECT_FALSE(patroller->flags & AF_AMBUSH);
+  EXPECT_FALSE(+patroller->flags & AF_AMBUSH);
   EXPECT_EQ(tilemap[20][10], 0) << "the tile is freed all the same";
 }
 
