@@ -99,7 +99,7 @@ TEST_F(MonsterScenario, NoiseWakesMonstersInJoinedAreasButNotAnAmbusherOrBeyondA
 
   OpenDoor(0);
   Play(70);
-  ASSERT_EQ(doorobjlist[0].status, door_open);
+  ASSERT_EQ(+doorobjlist[0].status, door_open);
   ASSERT_TRUE(areabyplayer[1]);
   PlayNoisily(80);
   EXPECT_TRUE(Alerted(beyondDoor)) << "heard through the open door";
@@ -184,14 +184,14 @@ TEST_F(MonsterScenario, AChasingZombieOpensADoorAndComesThrough) {
       {{5, 5, 113}});
   objstruct* monster = MonsterAt(5, 4);  // a patroller, walking north
   FirstSighting(monster);
-  ASSERT_EQ(doorobjlist[0].status, door_closed);
+  ASSERT_EQ(+doorobjlist[0].status, door_closed);
   int frames = 0;
   while (monster->tiley > 2 && frames < 600) {
     Play(1);
     frames++;
   }
   EXPECT_LE(+monster->tiley, 2) << "through the doorway after " << frames << " frames";
-  EXPECT_NE(doorobjlist[0].status, door_closed);
+  EXPECT_NE(+doorobjlist[0].status, door_closed);
 }
 
 TEST_F(MonsterScenario, ADoorBlindImpWaitsBehindAClosedDoor) {
@@ -210,7 +210,7 @@ TEST_F(MonsterScenario, ADoorBlindImpWaitsBehindAClosedDoor) {
   FirstSighting(imp);
   Play(400);
   EXPECT_GE(+imp->tiley, 4);
-  EXPECT_EQ(doorobjlist[0].status, door_closed);
+  EXPECT_EQ(+doorobjlist[0].status, door_closed);
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ TEST_F(MonsterMoveTest, StepsThroughDoorsLocksWallsAndOtherActors) {
     EXPECT_EQ(+ob->tiley, c.toy);
     EXPECT_EQ(+ob->distance, c.distance);
     if (c.distance < 0) {
-      EXPECT_EQ(doorobjlist[-c.distance - 1].status, door_opening);
+      EXPECT_EQ(+doorobjlist[-c.distance - 1].status, door_opening);
     }
   }
 }

@@ -193,8 +193,8 @@ TEST_F(RosterTest, EachKindIsPlacedFromItsCodeFacingItsWay) {
       if (c.patrol) {
         EXPECT_EQ(actorat[20][20], 0u) << "a patroller occupies the tile it walks into";
       }
-      EXPECT_EQ(gamestate.killstotal, 1);
-      EXPECT_EQ(gamestate.skullcount, c.objclass == oc_soul ? 1 : 0);
+      EXPECT_EQ(+gamestate.killstotal, 1);
+      EXPECT_EQ(+gamestate.skullcount, c.objclass == oc_soul ? 1 : 0);
     }
   }
 }
@@ -212,7 +212,7 @@ TEST_F(RosterTest, HigherTiersAppearOnlyFromTheirDifficulty) {
       gamestate.killstotal = 0;
       SetupLevelFromPlanes();
       EXPECT_EQ(At(20, 20) != nullptr, placed[tier][difficulty]);
-      EXPECT_EQ(gamestate.killstotal, placed[tier][difficulty] ? 1 : 0);
+      EXPECT_EQ(+gamestate.killstotal, placed[tier][difficulty] ? 1 : 0);
     }
   }
 }
@@ -264,7 +264,7 @@ TEST_F(RosterTest, BossesStandInAmbushSeeingEveryWay) {
     EXPECT_EQ(+ob->flags, AF_SHOOTABLE | AF_AMBUSH);
     EXPECT_EQ(+ob->active, 0);
     EXPECT_EQ(+ob->speed, 512);
-    EXPECT_EQ(gamestate.killstotal, 1);
+    EXPECT_EQ(+gamestate.killstotal, 1);
   }
 }
 
@@ -282,7 +282,7 @@ TEST_F(RosterTest, CorpsesAndBarrelsAreNotCounted) {
   EXPECT_EQ(+barrel->objclass, oc_barrel);
   EXPECT_EQ(+barrel->hitpoints, 40);
   EXPECT_EQ(+barrel->flags, AF_SHOOTABLE | AF_AMBUSH);
-  EXPECT_EQ(gamestate.killstotal, 0);
+  EXPECT_EQ(+gamestate.killstotal, 0);
 }
 
 TEST_F(RosterTest, AStandingMonsterOnAnAmbushTileWaitsThereInTheLastNeighboursArea) {
@@ -314,8 +314,8 @@ TEST_F(RosterTest, ALoadedGameKeepsItsCounts) {
   SetupLevelFromPlanes();
   EXPECT_NE(At(10, 10), nullptr);
   EXPECT_NE(At(12, 10), nullptr);
-  EXPECT_EQ(gamestate.killstotal, 7);
-  EXPECT_EQ(gamestate.skullcount, 2);
+  EXPECT_EQ(+gamestate.killstotal, 7);
+  EXPECT_EQ(+gamestate.skullcount, 2);
 }
 
 TEST(StartHitPoints, EveryDifficultyReadsTheSameRow) {
