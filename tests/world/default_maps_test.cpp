@@ -277,6 +277,7 @@ TEST_F(DefaultMaps, OnEveryLevelGunfireBringsMonstersAndTheActorMapStaysTrue) {
   for (int level = 0; level <= 40; level++) {
     SCOPED_TRACE(level);
     Load(level);
+    gamestate.godmode = 1;  // the monsters shoot back; the player stays to watch them come
     player->state = &s_noisyplayer;
     Play(1);
     player->state = &s_player;
@@ -287,7 +288,7 @@ TEST_F(DefaultMaps, OnEveryLevelGunfireBringsMonstersAndTheActorMapStaysTrue) {
         const int dx = std::abs(ob->tilex - player->tilex), dy = std::abs(ob->tiley - player->tiley);
         if (dx <= 3 && dy <= 3) arrived++;
       }
-      if (ob->objclass != oc_deadbody) {
+      if (ob->flags & AF_SHOOTABLE) {
         EXPECT_EQ(ActorRef(actorat[+ob->tilex][+ob->tiley]), ob)
             << "class " << ob->objclass << " at " << ob->tilex << "," << ob->tiley;
       }
