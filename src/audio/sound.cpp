@@ -130,6 +130,8 @@ bool SD_MusicAvailable() { return musicAvailable; }
 
 void SD_Startup() {
   if (nosound) return;
+  // Before the device opens: the mixer's MIDI start-up reads the soundfont setting, and opens
+  // its own default as well when it has none yet.
   ChooseSoundFont();
   if (!ASM_Open(param_samplerate, 8, 128, param_audiobuffer, 128, 128, false)) {
     std::printf("SD_Startup: Unable to open audio device. Trying defaults.\n");
