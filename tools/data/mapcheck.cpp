@@ -185,7 +185,8 @@ int ShortestRoute(const MapPlanes& map, int mapNumber) {
   steps[state(Index(startX, startY), startKeys)] = 0;
   open.push_back({Index(startX, startY), startKeys});
   while (!open.empty()) {
-    const auto [here, keys] = open.front();
+    const int here = open.front().first;  // not a structured binding: clang 14 cannot capture one
+    const unsigned keys = open.front().second;
     open.pop_front();
     const int walked = steps[state(here, keys)];
     const int x = here % kMapSide, y = here / kMapSide;
