@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "content/manifest.h"
@@ -334,4 +335,38 @@ TEST(Maps, WritesPlanesAndNamesIntoTheContentFolder) {
         << p;
 }
 
+}  // namespace
+
+namespace {
+// Flat decorations where they fit: a banner along a wall (the plane parallel to a wall beside its
+// tile), a grate or fence across an opening (walls or more of the opening at both ends of its line
+// and floor on both sides). Every kind appears somewhere in the episodes.
+TEST(Maps, PlaneDecorationsStandWhereTheyFit) {
+  std::map<uint16_t, int> seen;
+  for (const LevelMap& level : Levels()) {
+    const MapPlanes& map = level.planes;
+    auto at = [&](int plane, int x, int y) -> uint16_t {
+      return x < 0 || y < 0 || x >= kMapSide || y >= kMapSide ? 1 : map.plane[plane][y * kMapSide + x];
+    };
+    auto wall = [&](int x, int y) { return WallNumber(at(0, x, y)) != 0; };
+    for (int y = 0; y < kMapSide; ++y)
+      for (int x = 0; x < kMapSide; ++x) {
+        const uint16_t code = at(1, x, y);
+        if (code < 63 || code > 68) continue;
+        ++seen[code];
+        SCOPED_TRACE(testing::Message()
+                     << "level " << level.number << " code " << code << " at " << x << "," << y);
+        const bool northSouth = code % 2 == 1;                       // 63, 65, 67 run north-south
+        const int ax = northSouth ? 0 : 1, ay = northSouth ? 1 : 0;  // along the plane
+        EXPECT_TRUE(IsArea(at(0, x, y)));
+        if (code >= 67) {
+          EXPECT_TRUE(wall(x - ay, y - ax) || wall(x + ay, y + ax)) << "a banner hangs beside a wall";
+        } else {
+          EXPECT_FALSE(wall(x - ay, y - ax) || wall(x + ay, y + ax)) << "floor on both sides of a barrier";
+          EXPECT_TRUE(wall(x - ax, y - ay) || wall(x + ax, y + ay)) << "a barrier meets the wall at an end";
+        }
+      }
+  }
+  for (uint16_t code = 63; code <= 68; ++code) EXPECT_GT(seen[code], 0) << code;
+}
 }  // namespace

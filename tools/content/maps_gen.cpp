@@ -103,6 +103,8 @@ constexpr std::array<MonsterKind, kMonsterKinds> kMonsters = {{{108, 112, 36},
 // Patrol arrows: the movement direction a monster turns to, plus one.
 constexpr uint16_t kArrowEast = 1, kArrowNorth = 3, kArrowWest = 5, kArrowSouth = 7;
 constexpr uint16_t kDeadGuard = 124;
+// Flat decorations: each north-south code is one below its east-west one.
+constexpr uint16_t kGrateEW = 64, kFenceEW = 66, kBannerNS = 67, kBannerEW = 68;
 
 // Pick-ups by plane-1 code.
 enum Item : uint16_t {
@@ -140,7 +142,7 @@ enum Item : uint16_t {
 class LevelBuilder {
  public:
   LevelBuilder(const LevelPlan& plan, uint64_t seed)
-      : plan_(plan), theme_(EpisodeTheme(plan.theme)), rng_(seed) {
+      : plan_(plan), theme_(EpisodeTheme(plan.theme)), rng_(seed), planeRng_(seed ^ 0x5EEDF1A7u) {
     progress_ = plan.theme == 4 ? 1.0 : (plan.episode * 9 + std::min(plan.mapIndex, 8)) / 35.0;
     if (plan.mapIndex == 9) progress_ = (plan.episode * 9 + 6) / 35.0;
   }
@@ -1018,6 +1020,54 @@ class LevelBuilder {
     for (const Secret& s : secrets_) StockSecret(s.room, !s.vault);
     for (size_t i = 0; i < rooms_.size(); ++i)
       if (rooms_[i].kind != RoomKind::Void) Decorate(static_cast<int>(i));
+    PlacePlanes();
+  }
+
+  // Flat decorations standing in the map, all of them blocking: a grate or fence across the ends of
+  // some wide arches, narrowing the opening, and banners along the long walls of some rooms. They
+  // draw from their own random stream so the rest of the level comes out as before.
+  void PlacePlanes() {
+    const uint16_t barrier = planeRng_.chance(50) ? kGrateEW : kFenceEW;
+    for (auto [t, room] : arches_) {
+      // An arch tile with floor east and west lets the way through east-west: its plane runs
+      // north-south across it.
+      const bool passageEW = Walkable(t - 1) && Walkable(t + 1) && !IsArch(t - 1) && !IsArch(t + 1);
+      const int along = passageEW ? kMapSide : 1;
+      if (!IsArch(t - along) == !IsArch(t + along)) continue;  // only the ends of an arch
+      int width = 1;
+      for (int n = t + along; IsArch(n); n += along) ++width;
+      for (int n = t - along; IsArch(n); n -= along) ++width;
+      if (width < 3 || code_[t] || !planeRng_.chance(45)) continue;
+      TryBlocking(t, static_cast<uint16_t>(passageEW ? barrier - 1 : barrier));
+    }
+    for (size_t i = 0; i < rooms_.size(); ++i) {
+      const Room& room = rooms_[i];
+      if (room.kind != RoomKind::Normal || room.loop || room.r.w < 5 || room.r.h < 5 || !planeRng_.chance(30))
+        continue;
+      // The middle of one of the walls: a north or south wall takes an east-west banner.
+      const Rect& r = room.r;
+      const int side = planeRng_.range(0, 3);
+      const int x = side == 0 ? r.x : side == 1 ? r.x + r.w - 1 : r.x + r.w / 2;
+      const int y = side == 2 ? r.y : side == 3 ? r.y + r.h - 1 : r.y + r.h / 2;
+      const int t = Idx(x, y);
+      if (solid_[t] || code_[t] || reserved_[t] || pool_[t] || NearDoorOrPush(t)) continue;
+      TryBlocking(t, side >= 2 ? kBannerEW : kBannerNS);
+    }
+  }
+
+  bool IsArch(int t) const {
+    for (const auto& arch : arches_)
+      if (arch.first == t) return true;
+    return false;
+  }
+
+  // Puts a blocking object on the tile unless that would cut the level in two.
+  void TryBlocking(int t, uint16_t code) {
+    code_[t] = code;
+    blocked_[t] = true;
+    if (AllConnected()) return;
+    blocked_[t] = false;
+    code_[t] = 0;
   }
 
   // A pad at the centre of the room and, two tiles aside, the warp point where the pad of the
@@ -1232,6 +1282,7 @@ class LevelBuilder {
   const LevelPlan& plan_;
   const MapTheme& theme_;
   Rng rng_;
+  Rng planeRng_;
   double progress_ = 0;
   Rect protect_;
   std::vector<Room> rooms_;
