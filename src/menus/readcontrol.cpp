@@ -62,3 +62,14 @@ void TicDelay(int tics) {
     ReadAnyControl(&ci);
   } while (GetTimeCount() - start < static_cast<std::uint32_t>(tics) && ci.dir != dir_None);
 }
+
+void WaitKeyUp() {
+  CursorInfo ci{};
+  for (;;) {
+    ReadAnyControl(&ci);
+    if (!ci.buttons[0] && !ci.buttons[1] && !ci.buttons[2] && !ci.buttons[3] && !Keyboard[SDLK_SPACE] &&
+        !Keyboard[SDLK_RETURN] && !Keyboard[SDLK_ESCAPE])
+      return;
+    DelayMilliseconds(5);
+  }
+}

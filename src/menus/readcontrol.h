@@ -12,3 +12,6 @@ void ReadAnyControl(CursorInfo* ci);
 
 // Waits `tics` tics, polling the controls every 5 ms, but ends as soon as no direction is held.
 void TicDelay(int tics);
+
+// Waits, polling every 5 ms, until no button is down and Space, Return and Escape are up.
+void WaitKeyUp();

@@ -12,6 +12,7 @@
 #include "input/controls.h"
 #include "input/in_input.h"
 #include "menus/highscores.h"
+#include "menus/menu.h"
 #include "shell/gameloop.h"
 #include "shell/settings.h"
 #include "view/geometry.h"
@@ -134,7 +135,7 @@ void ApplyConfig(ByteSpan file) {
     musicvol = std::min<std::uint8_t>(musicvol, 100);
     viewsize = std::clamp(viewsize, 20, 22);
     reversestereo = reverse != 0;
-    // The main menu's cursor goes back to its first entry here once the menus exist.
+    MainItems.curpos = 0;
   }
 
   SD_SetMusicMode(musicMode);

@@ -14,6 +14,7 @@
 #include "menus/endtexts.h"
 #include "menus/highscores.h"
 #include "menus/levelstats.h"
+#include "menus/menu.h"
 #include "player/damage.h"
 #include "player/items.h"
 #include "player/movement.h"
@@ -25,12 +26,14 @@
 #include "shell/settings.h"
 #include "shell/ticclock.h"
 #include "video/display.h"
+#include "video/fonts.h"
 #include "video/fizzle.h"
 #include "video/gamepal.h"
 #include "video/palette.h"
 #include "video/primitives.h"
 #include "video/savethumb.h"
 #include "video/screenshot.h"
+#include "video/textwin.h"
 #include "view/geometry.h"
 #include "view/palshift.h"
 #include "view/refresh.h"
@@ -51,7 +54,10 @@ constexpr int FADE_STEPS = 30;
 constexpr std::uint32_t EXTRAVBL_MS = 8;
 constexpr int DEATHCOLOR = 183;
 constexpr int TITLEPIC = 70;
+constexpr int CREDITSPIC = 71;
 constexpr unsigned TITLE_TICS = 1050;
+constexpr unsigned CREDITS_TICS = 700;
+constexpr unsigned HIGHSCORES_TICS = 700;
 
 PlayLoopFrameHook frameHook = nullptr;
 
@@ -129,12 +135,47 @@ void CheckWeaponKeys() {
   CheckWeaponChange();
 }
 
-// The title screen until a key or button, or for 1050 tics.
-void ShowTitle() {
+// The title screen until a key or button, or for 1050 tics; true when the player asked for the
+// control panel.
+bool ShowTitle() {
   CA_CacheScreen(TITLEPIC);
   VH_UpdateScreen();
   FadeIn();
-  IN_UserInput(TITLE_TICS);
+  return IN_UserInput(TITLE_TICS);
+}
+
+struct CreditLine {
+  int x, y;
+  const char* text;
+};
+constexpr CreditLine kCredits[] = {
+    {8, 40, "Source Code:"},       {132, 40, "Ilse Marrow"},
+    {8, 56, "Graphics:"},          {132, 56, "Teodor Vance"},
+    {132, 68, "Petra Kalnins"},    {8, 84, "Level Design:"},
+    {132, 84, "Joren Haldane"},    {8, 100, "Level Correction:"},
+    {132, 100, "Mira Sotterby"},   {8, 116, "Sfx & Music"},
+    {132, 116, "Caspar Ruhl"},     {8, 132, "Beta-Testing:"},
+    {132, 132, "The Ashgate Watch"}, {8, 148, "Special Thanks:"},
+    {132, 148, "Our patient kin"}, {64, 172, "Built on the Ravelin 1.7 Engine"},
+};
+
+bool ShowCredits() {
+  FadeOut();
+  CA_CacheScreen(CREDITSPIC);
+  CacheLump(MENUFONT_FIRST, MENUFONT_LAST);
+  for (const CreditLine& line : kCredits) LSWrite(line.x, line.y, line.text);
+  UnCacheLump(MENUFONT_FIRST, MENUFONT_LAST);
+  VH_UpdateScreen();
+  FadeIn();
+  return IN_UserInput(CREDITS_TICS);
+}
+
+bool ShowHighScores() {
+  FadeOut();
+  DrawHighScores();
+  VH_UpdateScreen();
+  FadeIn();
+  return IN_UserInput(HIGHSCORES_TICS);
 }
 }  // namespace
 
@@ -151,6 +192,7 @@ void DemoLoop() {
     if (param_qorlevel < 0 || param_qorlevel > 40)
       Quit("The qorlevel option needs a level between 0 and 40!");
     param_nowait = true;
+    EnableEndGameMenuItem();
     NewGame(param_difficulty, 0);
     if (param_qorlevel == 40) {
       gamestate.episode = SPECIALEPISODE;
@@ -163,16 +205,28 @@ void DemoLoop() {
     Quit(nullptr);
   }
 
-  // The menu music and, unless nowait, the opening notice start the title loop here.
+  StartCPMusic(MUS_TITLE);
+  if (!param_nowait) PG13();
   for (;;) {
-    // A key on the title goes straight to the control panel; otherwise the credits and the high
-    // scores follow once they are drawn.
-    if (!param_nowait) ShowTitle();
-    // The control panel opens here; until it exists, a new game of the first episode starts at
-    // once, so the game can be played.
+    // Title, credits and high scores in turn; a key or button on any of them opens the control
+    // panel, as does a game loaded during play that brought the player back here.
+    const bool panel =
+        param_nowait || ShowTitle() || ShowCredits() || ShowHighScores() || playstate == ps_abort;
+    if (!panel) {
+      FadeOut();
+      ClearStripBelowLayout();
+      StartCPMusic(MUS_TITLE);
+      continue;
+    }
     FadeOut();
-    NewGame(param_difficulty, 0);
-    GameLoop();
+    US_ControlPanel(0);
+    if (startgame || loadedgame) {
+      GameLoop();
+      if (!param_nowait) {
+        FadeOut();
+        StartCPMusic(MUS_TITLE);
+      }
+    }
   }
 }
 
@@ -184,6 +238,8 @@ void GameLoop() {
       // Restart point A: a fresh start of the game's first level.
       restartGame = false;
       SD_StopSound();
+      fontcolor = 0;
+      backcolor = WINDOWCOLOR;
       FadeOut();
       died = false;
     }
@@ -235,6 +291,7 @@ void GameLoop() {
       case AfterLevel::GameOver:
         SD_StopSound();
         CheckHighScore(gamestate.score, static_cast<std::uint16_t>(gamestate.mapnum + 1));
+        EnableViewScoresMenuItem();
         return;
     }
   }
@@ -319,8 +376,8 @@ void Died() {
   lastlives = gamestate.lives;
   if (gamestate.lives < 0) return;  // game over
 
-  // The ask mode's question comes with the menus; until then the answer is no.
-  if (AfterDeathLoadsSave(optionstate.afterdeath, false))
+  const bool ask = optionstate.afterdeath == AFTERDEATH_ASK;
+  if (AfterDeathLoadsSave(optionstate.afterdeath, ask && Confirm("Start from last save point?")))
     LoadFromLastSave();
   else
     LoadOriginalSave();

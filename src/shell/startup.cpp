@@ -16,6 +16,7 @@
 #include "data/mapfile.h"
 #include "data/pagefile.h"
 #include "input/in_input.h"
+#include "menus/menu.h"
 #include "player/statusbar.h"
 #include "shell/cmdline.h"
 #include "shell/config.h"
@@ -76,7 +77,10 @@ void CheckForEpisodes() {
   if (configdir[0] && !PathExists(configdir) && mkdir(configdir, 0755) != 0)
     Quit("The configuration directory \"%s\" could not be created.", configdir);
 
-  if (dataFound) std::strcpy(extension, DATA_EXTENSION);
+  if (dataFound) {
+    std::strcpy(extension, DATA_EXTENSION);
+    for (int episode = 1; episode < NEWEITEMS; ++episode) NewEmenu[episode].active = 1;
+  }
   std::strcpy(graphext, extension);
   std::strcat(configname, extension);
   std::strcat(SaveName, extension);

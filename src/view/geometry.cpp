@@ -6,6 +6,7 @@
 #include "shell/settings.h"
 #include "video/display.h"
 #include "video/primitives.h"
+#include "video/textwin.h"
 
 fixed sintable[ANGLES + ANGLES / 4];
 fixed* const costable = sintable + ANGLES / 4;
@@ -103,10 +104,12 @@ void NewViewSize(int size) {
 }
 
 void ShowViewSize(int size) {
-  // The caption of the full-screen layouts is printed by the text module's centred print once that
-  // is part of the build.
   const int height = static_cast<int>(size <= 20 ? screenHeight - 32 * scaleFactor : screenHeight);
   VL_BarScaledCoord(0, 0, static_cast<int>(screenWidth), height, 0);
+  if (const char* caption = ViewSizeCaption(size)) {
+    PrintY = 8;
+    US_CPrint(caption);
+  }
 }
 
 const char* ViewSizeCaption(int size) {
