@@ -15,6 +15,7 @@
 #include "menus/loadsave.h"
 #include "menus/menu.h"
 #include "menus/readcontrol.h"
+#include "player/damage.h"
 #include "shell/config.h"
 #include "shell/gameloop.h"
 #include "shell/gamestate.h"

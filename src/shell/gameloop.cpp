@@ -20,6 +20,7 @@
 #include "player/movement.h"
 #include "player/statusbar.h"
 #include "player/weapons.h"
+#include "shell/cheats.h"
 #include "shell/gamestate.h"
 #include "shell/level.h"
 #include "shell/quit.h"
@@ -126,13 +127,6 @@ AfterLevel ActOnPlaystate(bool& died) {
       SD_StopSound();
       return AfterLevel::NextLevel;  // the level is played again from its start
   }
-}
-
-// The weapon-selection part of the special keys: each key press is looked at once.
-void CheckWeaponKeys() {
-  if (screenfaded || !LastScan) return;
-  LastScan = 0;
-  CheckWeaponChange();
 }
 
 // The title screen until a key or button, or for 1050 tics; true when the player asked for the
@@ -332,7 +326,7 @@ void PlayLoop() {
     UpdateSoundLoc();
     CheckScreenshotKey();
     if (screenfaded) FadeIn();
-    CheckWeaponKeys();
+    CheckKeys();
     if (extravbls != 0) DelayMilliseconds(static_cast<std::uint32_t>(extravbls) * EXTRAVBL_MS);
     if (frameHook) frameHook();
     firstFrame = false;

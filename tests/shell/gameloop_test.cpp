@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "support/default_data.h"
 #include "support/fixtures.h"
 #include "support/input_script.h"
+#include "support/panel_fixture.h"
 #include "support/video_fixture.h"
 #include "video/primitives.h"
 #include "video/savethumb.h"
@@ -458,21 +460,52 @@ TEST_F(DeathScreenTest, TheViewDissolvesToTheColourOfDeath) {
 namespace {
 struct LeaveTitleLoop {};
 
-class TitleLoopTest : public VideoTest {};
+class TitleLoopTest : public PanelTest {
+ protected:
+  void SetUp() override {
+    PanelTest::SetUp();
+    pages_.emplace();
+    levelStarts.clear();
+    SetPlayLoopFrameHook([] {
+      levelStarts.push_back({gamestate.episode, gamestate.mapnum, gamestate.difficulty});
+      throw LeaveTitleLoop{};  // the title loop never returns
+    });
+  }
+  void TearDown() override {
+    SetPlayLoopFrameHook(nullptr);
+    pages_.reset();
+    PanelTest::TearDown();
+  }
+  std::optional<FlatPages> pages_;
+};
 
-TEST_F(TitleLoopTest, TheTitleWaitsItsTimeThenAGameStarts) {
-  OpenVideo(640, 400, 8);
-  DefaultDataSet data;
-  FlatPages pages;
-  levelStarts.clear();
-  SetPlayLoopFrameHook([] {
-    levelStarts.push_back({gamestate.episode, gamestate.mapnum, gamestate.difficulty});
-    throw LeaveTitleLoop{};  // the title loop never returns
-  });
+TEST_F(TitleLoopTest, AKeyOnTheTitleOpensTheControlPanelWhereANewGameStarts) {
+  // The opening notice and the title, then new game, the first episode and the difficulty the
+  // cursor starts on.
+  Keys({SDLK_SPACE, SDLK_SPACE, SDLK_RETURN, SDLK_RETURN, SDLK_RETURN});
   const std::uint32_t before = GetMilliseconds();
   EXPECT_THROW(DemoLoop(), LeaveTitleLoop);
-  SetPlayLoopFrameHook(nullptr);
-  EXPECT_GE(GetMilliseconds() - before, 15000u);  // 1050 tics of title
-  EXPECT_EQ(levelStarts, (std::vector<LevelStart>{{0, 0, 1}}));
+  EXPECT_LT(GetMilliseconds() - before, 15000u);  // the title did not wait its 1050 tics
+  EXPECT_EQ(levelStarts, (std::vector<LevelStart>{{0, 0, 2}}));
+  EXPECT_EQ(MainMenu[viewscores].routine, nullptr);  // the main menu now offers to end the game
+}
+
+TEST_F(TitleLoopTest, TitleCreditsAndScoresTakeTheirTurnsUntilAKey) {
+  // The opening notice 490 tics (7 s), the title 1050 tics (15 s), credits and high scores 700
+  // each (10 s): a key at 37 s falls on the scores, a key at 50 s on the second round's title.
+  for (const std::uint32_t keyMs : {37000u, 50000u}) {
+    levelStarts.clear();
+    const std::uint32_t start = GetMilliseconds();
+    script::TapAt(start + keyMs, SDLK_RETURN);
+    script::TapAt(start + keyMs + 500, SDLK_RETURN);
+    script::TapAt(start + keyMs + 1000, SDLK_RETURN);
+    script::TapAt(start + keyMs + 1500, SDLK_RETURN);
+    EXPECT_THROW(DemoLoop(), LeaveTitleLoop);
+    EXPECT_GE(GetMilliseconds() - start, keyMs);
+    EXPECT_LT(GetMilliseconds() - start, keyMs + 5000);
+    EXPECT_EQ(levelStarts, (std::vector<LevelStart>{{0, 0, 2}}));
+    ResetMenus();
+    ingame = false;  // the game was left from inside its play loop
+  }
 }
 }  // namespace
