@@ -55,6 +55,8 @@ void StartWeaponSwitch() { gamestate.weaponswitch = gamestate.weaponlowering = 1
 
 bool AttackRunning() { return gamestate.weaponpic > 0 || gamestate.attackstep > 0; }
 
+bool IsWeapon(int weapon) { return weapon >= 0 && weapon < NUMWEAPONS; }
+
 void TakeAmmo(int weapon) {
   switch (weapon) {
     case wp_pistol:
@@ -224,7 +226,8 @@ bool ChkAtkAmmo(int weapon) {
 }
 
 void Cmd_Fire() {
-  if (gamestate.weaponswitch) return;
+  // No weapon in hand (the death sequence, or a weapon number a saved game made up): no attack.
+  if (gamestate.weaponswitch || !IsWeapon(gamestate.weaponinhand)) return;
   buttonheld[BUTTON_ATTACK] = true;
   player->state = &s_attack;
   const atkinf& first = attackinfo[gamestate.weaponinhand][0];
@@ -240,8 +243,9 @@ void T_Attack(objstruct* ob) {
 
   MovePlayerByControls(ob);
 
-  // A dying player has no weapon in hand: the attack simply ends.
-  if (gamestate.weaponinhand < 0 || gamestate.weaponinhand >= NUMWEAPONS) {
+  // Without a weapon in hand, or at a step no sequence has, the attack simply ends.
+  if (!IsWeapon(gamestate.weaponinhand) || gamestate.attackstep < 0 ||
+      gamestate.attackstep >= MAXATTACKSTEPS - 1) {
     ob->state = &s_player;
     gamestate.weaponpic = gamestate.attackstep = 0;
     return;
@@ -251,7 +255,9 @@ void T_Attack(objstruct* ob) {
   while (gamestate.attackdelay <= 0) {
     const auto& steps = attackinfo[gamestate.weaponinhand];
     const atkinf step = steps[gamestate.attackstep];
-    switch (step.attack) {
+    // Every sequence ends in its -1 step; an empty slot past it ends a step number from a saved
+    // game that the sequence never reaches.
+    switch (step.tics ? step.attack : std::int8_t{atk_end}) {
       case atk_end:
         ob->state = &s_player;
         ChooseWeaponAfterAttack();

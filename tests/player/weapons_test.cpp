@@ -344,6 +344,28 @@ TEST_F(Weapons, AShotIntoAWallLeavesAPuffThere) {
   EXPECT_EQ(player->next, nullptr) << "the puff plays out and goes";
 }
 
+TEST_F(Weapons, AnAttackAtAStepItsSequenceLacksEndsQuietly) {
+  // Numbers a saved game may carry: a step past the pistol's four, one past any sequence, and
+  // no weapon in hand.
+  for (int step : {5, 13, 40, -3}) {
+    SCOPED_TRACE(step);
+    LoadHall();
+    Arm(wp_pistol);
+    player->state = &s_attack;
+    gamestate.attackstep = static_cast<std::int16_t>(step);
+    gamestate.attackdelay = 0;
+    Play(2);
+    EXPECT_EQ(player->state, &s_player);
+    EXPECT_EQ(gamestate.attackstep, 0);
+    EXPECT_EQ(gamestate.bullets, 200);
+  }
+  LoadHall();
+  Arm(wp_pistol);
+  gamestate.weaponinhand = -1;
+  Tap(SDLK_LCTRL);
+  EXPECT_EQ(player->state, &s_player);
+}
+
 class Melee : public Weapons {
  protected:
   // A monster straight ahead as the last drawn view saw it.

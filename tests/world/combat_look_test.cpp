@@ -1,0 +1,140 @@
+// A scripted fight drawn with the default data set, for a person to look at: every weapon at rest
+// and through its attack, every monster attacking, dying and lying dead, each written as a
+// screenshot with the sounds it made listed beside it. It runs only when KARNOK_LOOK_DIR names a
+// folder for the pictures (run it under a real display to watch it too).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "player/movement.h"
+#include "player/weapons.h"
+#include "shell/gamestate.h"
+#include "shell/settings.h"
+#include "support/combat_scenario.h"
+#include "support/default_data.h"
+#include "video/display.h"
+#include "video/screenshot.h"
+#include "view/geometry.h"
+#include "world/damage.h"
+#include "world/sight.h"
+#include "world/statetables.h"
+
+namespace {
+
+class CombatLook : public CombatScenario {
+ protected:
+  void SetUp() override {
+    const char* dir = std::getenv("KARNOK_LOOK_DIR");
+    if (!dir || !*dir) GTEST_SKIP() << "set KARNOK_LOOK_DIR to a folder for the pictures";
+    out_ = std::filesystem::absolute(dir);
+    std::filesystem::create_directories(out_);
+    CombatScenario::SetUp();
+    screenWidth = 640;
+    screenHeight = 400;
+    screenBits = 8;
+    VL_SetVGAPlaneMode();
+    data_ = std::make_unique<DefaultDataSet>();
+    std::snprintf(configdir, sizeof configdir, "%s", out_.c_str());
+    log_ = std::fopen((out_ / "sounds.txt").c_str(), "a");
+  }
+  void TearDown() override {
+    if (log_) std::fclose(log_);
+    data_.reset();
+    VL_Shutdown();
+    CombatScenario::TearDown();
+  }
+
+  void Room() {
+    LoadMap({
+        "##############",
+        "#............#",
+        "#............#",
+        "#>...........#",
+        "#............#",
+        "#............#",
+        "##############",
+    });
+    NewViewSize(20);
+    gamestate.godmode = 1;
+  }
+
+  // Writes the screen as NAME.png and lists the sounds heard since the last shot.
+  void Shot(const std::string& name) {
+    const std::string written = VL_SaveScreenshot();
+    if (!written.empty()) std::filesystem::rename(out_ / written, out_ / (name + ".png"));
+    std::fprintf(log_, "%s:", name.c_str());
+    for (const SoundRequest& r : Heard()) std::fprintf(log_, " %d%s", r.sound, r.positioned ? "@" : "");
+    std::fprintf(log_, "\n");
+    ClearHeard();
+  }
+
+  std::filesystem::path out_;
+  std::unique_ptr<DefaultDataSet> data_;
+  std::FILE* log_ = nullptr;
+};
+
+TEST_F(CombatLook, EveryWeapon) {
+  for (int weapon = 0; weapon < NUMWEAPONS; weapon++) {
+    Room();
+    Arm(weapon);
+    Place(et_imp, 6, 3, 0, true);  // something to hit, facing away
+    Play(2);
+    const std::string base = "weapon" + std::to_string(weapon);
+    Shot(base + "-rest");
+    Tap(SDLK_LCTRL);
+    for (int i = 1; player->state == &s_attack && i < 40; i++) {
+      Play(5);
+      Shot(base + "-" + std::to_string(i));
+    }
+    Play(10);
+    Shot(base + "-after");
+  }
+}
+
+TEST_F(CombatLook, EveryMonster) {
+  const enemy_t kinds[] = {et_mutant, et_chainguy, et_gorg,    et_demon, et_tyrx,
+                           et_spider, et_ossivar,  et_shotguy, et_imp,   et_pain,
+                           et_soul,   et_bulvorn,  et_boss,    et_boss2, et_pyrr};
+  for (enemy_t which : kinds) {
+    Room();
+    Arm(wp_pistol);
+    objstruct* ob = Place(which, 5, 3, 2);
+    FirstSighting(ob);
+    const std::string base = "monster" + std::to_string(which);
+    int shots = 0;
+    Play(400, [&](int frame) {
+      if (frame % 8 == 0 && shots < 12) Shot(base + "-" + std::to_string(shots++));
+      return ob->state != nullptr;
+    });
+    // Killed just so: the normal death.
+    DamageActor(ob, static_cast<unsigned>(ob->hitpoints));
+    for (int i = 0; i < 8; i++) {
+      Play(8);
+      Shot(base + "-die" + std::to_string(i));
+    }
+    Play(200);
+    Shot(base + "-corpse");
+    if (playstate != ps_playing) break;  // the pyrr's death wins the game
+  }
+}
+
+TEST_F(CombatLook, GibDeaths) {
+  for (enemy_t which : {et_mutant, et_chainguy, et_shotguy, et_imp}) {
+    Room();
+    objstruct* ob = Place(which, 5, 3, 2, true);
+    FirstSighting(ob);
+    DamageActor(ob, 1000);
+    const std::string base = "gib" + std::to_string(which);
+    for (int i = 0; i < 8; i++) {
+      Play(8);
+      Shot(base + "-" + std::to_string(i));
+    }
+  }
+}
+
+}  // namespace
