@@ -184,19 +184,8 @@ void TraceShot(objstruct* ob, double angle, bool nova) {
 }
 
 void SpawnPlayerProjectile(const objstruct* ob, const statestruct& state, classtype objclass) {
-  GetNewActor();
-  newobj->state = &state;
-  newobj->ticcount = 1;
-  newobj->x = ob->x;
-  newobj->y = ob->y;
-  newobj->tilex = ob->tilex;
-  newobj->tiley = ob->tiley;
-  newobj->objclass = objclass;
-  newobj->dir = nodir;
-  newobj->angle = ob->angle;
-  newobj->speed = PLAYERPROJECTILESPEED;
-  newobj->flags = AF_PLAYERMISSILE | AF_NOMARK | AF_MARKIFFREE;
-  newobj->active = 1;
+  SpawnProjectile(ob, state, objclass, ob->angle, PLAYERPROJECTILESPEED,
+                  AF_PLAYERMISSILE | AF_NOMARK | AF_MARKIFFREE);
 }
 
 }  // namespace

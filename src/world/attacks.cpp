@@ -141,8 +141,7 @@ void T_EnemyProjectile(objstruct* ob) {
   const int damage = Roll(*info) * 4;
   for (objstruct* check = player; check; check = check->next) {
     if (!(check->flags & AF_SHOOTABLE)) continue;
-    if (std::abs(check->x - ob->x) > ENEMYHITREACH || std::abs(check->y - ob->y) > ENEMYHITREACH)
-      continue;
+    if (std::abs(check->x - ob->x) > ENEMYHITREACH || std::abs(check->y - ob->y) > ENEMYHITREACH) continue;
     if (check->objclass == info->ownkind || check->objclass == info->ownkind2) return;
     SetImpactState(ob, info->boom);
     DamageActor(check, static_cast<unsigned>(damage));
@@ -188,8 +187,8 @@ namespace {
 // The direction from a monster to the player in whole degrees, as the throw routines aim.
 int AimAtPlayer(const objstruct* ob, int invisiblestep) {
   constexpr float TWOPI = 6.283185314f;
-  float a = static_cast<float>(std::atan2(static_cast<double>(ob->y - player->y),
-                                          static_cast<double>(player->x - ob->x)));
+  float a = static_cast<float>(
+      std::atan2(static_cast<double>(ob->y - player->y), static_cast<double>(player->x - ob->x)));
   if (a < 0) a += TWOPI;
   // A direction a hair below east comes out as a full turn: that is east.
   int angle = WrapAngle(static_cast<int>(a / TWOPI * 360));
@@ -199,19 +198,7 @@ int AimAtPlayer(const objstruct* ob, int invisiblestep) {
 }
 
 void Throw(objstruct* ob, const statestruct& state, classtype objclass, int angle, int sound) {
-  GetNewActor();
-  newobj->state = &state;
-  newobj->ticcount = 1;
-  newobj->tilex = ob->tilex;
-  newobj->tiley = ob->tiley;
-  newobj->x = ob->x;
-  newobj->y = ob->y;
-  newobj->objclass = objclass;
-  newobj->dir = nodir;
-  newobj->angle = static_cast<std::int16_t>(angle);
-  newobj->speed = ENEMYPROJECTILESPEED;
-  newobj->flags = AF_NOMARK;
-  newobj->active = 1;
+  SpawnProjectile(ob, state, objclass, angle, ENEMYPROJECTILESPEED, AF_NOMARK);
   PlayAt(sound, newobj);
 }
 
@@ -278,6 +265,23 @@ bool SplashReaches(std::int32_t ox, std::int32_t oy, std::int32_t tx, std::int32
 
 }  // namespace
 
+void SpawnProjectile(const objstruct* from, const statestruct& state, classtype objclass, int angle,
+                     std::int32_t speed, std::uint32_t flags) {
+  GetNewActor();
+  newobj->state = &state;
+  newobj->ticcount = 1;
+  newobj->tilex = from->tilex;
+  newobj->tiley = from->tiley;
+  newobj->x = from->x;
+  newobj->y = from->y;
+  newobj->objclass = objclass;
+  newobj->dir = nodir;
+  newobj->angle = static_cast<std::int16_t>(angle);
+  newobj->speed = speed;
+  newobj->flags = flags;
+  newobj->active = 1;
+}
+
 void T_Projectile(objstruct* ob) {
   switch (ob->objclass) {
     case oc_rocket:
@@ -339,8 +343,7 @@ void T_Bite(objstruct* ob) {
     PlayAt(SND_DEMON_ATTACK, ob);
   else if (ob->objclass == oc_soul)
     PlayAt(SND_SKULL_ATTACK, ob);
-  if (std::abs(player->x - ob->x) <= BITEREACH && std::abs(player->y - ob->y) <= BITEREACH &&
-      US_RndT() < 180)
+  if (std::abs(player->x - ob->x) <= BITEREACH && std::abs(player->y - ob->y) <= BITEREACH && US_RndT() < 180)
     TakeDamage(US_RndT() >> 4, ob);
 }
 
@@ -370,13 +373,9 @@ void T_MissileThrow(objstruct* ob) {
   Throw(ob, s_rocket, oc_missile, AimAtPlayer(ob, 20), SND_ROCKET_LAUNCH);
 }
 
-void T_PlasmaThrow(objstruct* ob) {
-  Throw(ob, s_splasma1, oc_spiderplasma, AimAtPlayer(ob, 20), SND_PLASMA);
-}
+void T_PlasmaThrow(objstruct* ob) { Throw(ob, s_splasma1, oc_spiderplasma, AimAtPlayer(ob, 20), SND_PLASMA); }
 
-void A_PyrrFire(objstruct* ob) {
-  Throw(ob, s_pyrrfire1, oc_pyrrfire, AimAtPlayer(ob, 15), SND_FLAME);
-}
+void A_PyrrFire(objstruct* ob) { Throw(ob, s_pyrrfire1, oc_pyrrfire, AimAtPlayer(ob, 15), SND_FLAME); }
 
 void A_ShootCinderskull(objstruct* ob) {
   if (gamestate.skullcount > MAXSKULLS) return;
@@ -435,6 +434,4 @@ void T_BloodSplatter(int x, int y, objstruct* ob) { SpawnHitEffect(x, y, ob, s_b
 
 void T_BulletPuff(int x, int y, objstruct* ob) { SpawnHitEffect(x, y, ob, s_puff1, oc_puff); }
 
-void T_NovaSplash(int x, int y, objstruct* ob) {
-  SpawnHitEffect(x, y, ob, s_novasplash1, oc_novasplash);
-}
+void T_NovaSplash(int x, int y, objstruct* ob) { SpawnHitEffect(x, y, ob, s_novasplash1, oc_novasplash); }

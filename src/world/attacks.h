@@ -5,7 +5,13 @@
 // actions of the state tables.
 #pragma once
 
+#include <cstdint>
+
 #include "world/actors.h"
+
+// A projectile leaving the shooter's place in its first state (newobj).
+void SpawnProjectile(const objstruct* from, const statestruct& state, classtype objclass, int angle,
+                     std::int32_t speed, std::uint32_t flags);
 
 // Projectiles: the think (or, for the spider plasma, the action) of every flying state.
 void T_Projectile(objstruct* ob);
