@@ -10,6 +10,7 @@
 #include "shell/ticclock.h"
 #include "video/gamepal.h"
 #include "video/palette.h"
+#include "video/present.h"
 #include "video/savethumb.h"
 #include "view/geometry.h"
 
@@ -113,8 +114,7 @@ bool VL_ToggleFullScreen() {
 
 void VH_UpdateScreen() {
   if (!screen || !screenBuffer) return;  // no display open (tests of the loops run without one)
-  SDL_BlitSurface(screenBuffer, nullptr, screen, nullptr);
-  SDL_Flip(screen);
+  VL_Present(screenBuffer);
 }
 
 Uint8* VL_LockSurface(SDL_Surface* surface) {

@@ -7,6 +7,7 @@
 #include "shell/ticclock.h"
 #include "video/display.h"
 #include "video/palette.h"
+#include "video/present.h"
 
 int rndbits_y;
 std::uint32_t rndmask;
@@ -21,36 +22,6 @@ int BitsFor(unsigned value) {
   int bits = 0;
   while ((1u << bits) < value) ++bits;
   return bits;
-}
-
-void Present(SDL_Surface* source) {
-  SDL_BlitSurface(source, nullptr, screen, nullptr);
-  SDL_Flip(screen);
-}
-
-// Copies one pixel of the 8-bit source to the display, converting it where the display is not 8-bit.
-void CopyPixel(const Uint8* src, int srcPitch, Uint8* dest, int x, int y, const SDL_Color* colours) {
-  const Uint8 index = src[y * srcPitch + x];
-  const SDL_PixelFormat* format = screen->format;
-  Uint8* pixel = dest + y * screen->pitch + x * format->BytesPerPixel;
-  if (format->BytesPerPixel == 1) {
-    *pixel = index;
-    return;
-  }
-  const Uint32 colour = SDL_MapRGB(screen->format, colours[index].r, colours[index].g, colours[index].b);
-  switch (format->BytesPerPixel) {
-    case 2:
-      *reinterpret_cast<Uint16*>(pixel) = static_cast<Uint16>(colour);
-      break;
-    case 3:
-      pixel[0] = static_cast<Uint8>(colour);
-      pixel[1] = static_cast<Uint8>(colour >> 8);
-      pixel[2] = static_cast<Uint8>(colour >> 16);
-      break;
-    default:
-      *reinterpret_cast<Uint32*>(pixel) = colour;
-      break;
-  }
 }
 
 }  // namespace
@@ -68,8 +39,7 @@ bool FizzleFade(SDL_Surface* source, int x1, int y1, unsigned width, unsigned he
   std::uint32_t frameClock = GetTimeCount();
   Uint8* src = VL_LockSurface(source);
   if (!src) return false;
-  SDL_Color colours[PALETTE_SIZE];
-  VL_GetPalette(colours);
+  const DisplayMap& map = VL_DisplayMap(source, screen);
   const std::uint32_t rowMask = (1u << rndbits_y) - 1;
   std::uint32_t v = 0, saved = 0;
   bool first = true, finished = false;
@@ -77,7 +47,7 @@ bool FizzleFade(SDL_Surface* source, int x1, int y1, unsigned width, unsigned he
     IN_ProcessEvents();
     if (abortable && IN_CheckAck()) {
       VL_UnlockSurface(source);
-      Present(source);
+      VL_Present(source);
       return true;
     }
     Uint8* dest = VL_LockSurface(screen);
@@ -89,7 +59,8 @@ bool FizzleFade(SDL_Surface* source, int x1, int y1, unsigned width, unsigned he
         v = FizzleStep(v);
         if (x < width && y < height) {
           if (dest)
-            CopyPixel(src, source->pitch, dest, x1 + static_cast<int>(x), y1 + static_cast<int>(y), colours);
+            VL_PutDisplayPixel(map, dest, screen->pitch, x1 + static_cast<int>(x), y1 + static_cast<int>(y),
+                               src[(y1 + static_cast<int>(y)) * source->pitch + x1 + static_cast<int>(x)]);
           ++n;
         }
         if (v == 0) {
@@ -108,6 +79,6 @@ bool FizzleFade(SDL_Surface* source, int x1, int y1, unsigned width, unsigned he
     Delay(static_cast<int>(frameClock - GetTimeCount()));
   }
   VL_UnlockSurface(source);
-  Present(source);
+  VL_Present(source);
   return false;
 }

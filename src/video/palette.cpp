@@ -7,6 +7,7 @@
 #include "shell/settings.h"
 #include "shell/ticclock.h"
 #include "video/display.h"
+#include "video/present.h"
 
 bool screenfaded;
 
@@ -48,8 +49,7 @@ void VL_SetPalette(const SDL_Color* palette, bool forceupdate) {
   } else if (curSurface) {
     SDL_SetPalette(curSurface, SDL_LOGPAL, colors, 0, PALETTE_SIZE);
     if (forceupdate && screen) {
-      SDL_BlitSurface(curSurface, nullptr, screen, nullptr);
-      SDL_Flip(screen);
+      VL_Present(curSurface);
     }
   }
 }

@@ -11,6 +11,7 @@
 #include "video/display.h"
 #include "video/fizzle.h"
 #include "video/fonts.h"
+#include "video/present.h"
 #include "video/primitives.h"
 #include "video/textwin.h"
 #include "view/floors.h"
@@ -169,8 +170,7 @@ void ThreeDRefresh() {
     lasttimecount = static_cast<std::int32_t>(GetTimeCount());
   } else {
     if (fpscounter) DrawFpsBox();
-    SDL_BlitSurface(screenBuffer, nullptr, screen, nullptr);
-    SDL_Flip(screen);
+    VL_Present(screenBuffer);
   }
   if (fpscounter) CountFrameForFps(tics);
 }

@@ -28,6 +28,7 @@
 #include "shell/settings.h"
 #include "video/display.h"
 #include "video/gamepal.h"
+#include "video/present.h"
 #include "view/floors.h"
 #include "view/geometry.h"
 #include "view/refresh.h"
@@ -310,14 +311,15 @@ int Frames(int argc, char** argv) {
         std::memset(static_cast<std::uint8_t*>(display->pixels) + y * display->pitch, colour,
                     static_cast<size_t>(display->w) * 4);
     });
-    const double presentMs =
+    const double presentMs = MedianMs(runs, frames, [&](int) { VL_ConvertToDisplay(buffer, display); });
+    const double blitMs =
         MedianMs(runs, frames, [&](int) { SDL_BlitSurface(buffer, nullptr, display, nullptr); });
     std::printf(
         "%ux%u: frame %.3f ms (%.0f fps), fill %.3f ms, frame/fill %.1f; walls %.0f%%, floors and ceilings "
         "%.0f%%, sky %.0f%%, sprites and weapon %.0f%%; floors and ceilings %.3f ms, plain floor loop %.3f "
-        "ms; fill32 %.3f ms, present %.3f ms, present/fill32 %.2f\n",
+        "ms; fill32 %.3f ms, present %.3f ms (SDL's blit %.3f ms), present/fill32 %.2f\n",
         res.width, res.height, frameMs, 1000.0 / frameMs, fillMs, frameMs / fillMs, share(wallsMs),
-        share(floorsMs), share(skyMs), share(spritesMs), floorsMs, plainFloorsMs, fill32Ms, presentMs,
+        share(floorsMs), share(skyMs), share(spritesMs), floorsMs, plainFloorsMs, fill32Ms, presentMs, blitMs,
         presentMs / fill32Ms);
     if (res.width == 1920 && res.height == 1200) summary = frameMs / fillMs;
     SDL_FreeSurface(display);
