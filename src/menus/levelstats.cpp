@@ -66,13 +66,17 @@ void DrawTime(int y, int minutes, int seconds) {
   VWB_DrawPic(133, y, PIC_DIGIT0 + seconds % 10);
 }
 
-int TitlePicture() { return PIC_FIRST_TITLE + gamestate.episode * MAPSPEREPISODE + gamestate.mapnum; }
+// The level's title picture; 0 for the special level, whose number would name the heading.
+int TitlePicture() {
+  const int title = PIC_FIRST_TITLE + gamestate.episode * MAPSPEREPISODE + gamestate.mapnum;
+  return title >= PIC_FIRST_TITLE && title < PIC_HEADING ? title : 0;
+}
 
 void DrawScreen(int title, const ParTime& par) {
   VWB_DrawPic(0, 0, PIC_BACKGROUND);
-  CA_CacheGrChunk(title);
   int width, height;
-  if (VWL_PictureData(title, &width, &height)) VWB_DrawPic((320 - width) / 2, 6, title);
+  if (title) CA_CacheGrChunk(title);
+  if (title && VWL_PictureData(title, &width, &height)) VWB_DrawPic((320 - width) / 2, 6, title);
   VWB_DrawPic(114, 20, PIC_HEADING);
   VWB_DrawPic(50, KILL_Y, PIC_KILLS);
   VWB_DrawPic(50, ITEM_Y, PIC_ITEMS);
@@ -265,5 +269,5 @@ void LevelCompleted() {
   UnCacheLump(PIC_COLON, PIC_PERCENT);
   UnCacheLump(PIC_FIRST_LABEL, PIC_LAST_LABEL);
   CA_UnCacheGrChunk(PIC_BACKGROUND);
-  CA_UnCacheGrChunk(title);
+  if (title) CA_UnCacheGrChunk(title);
 }

@@ -231,6 +231,9 @@ TEST_F(LevelStatsScreenTest, TheSpecialLevelGivesItsBonusButKeepsNoRecord) {
   PlayWithKeys(Level(10 * 70, 5, 5, 0, 0, 0, 0), SPECIALEPISODE, SPECIALMAP);
   EXPECT_EQ(+gamestate.score, 10000);  // no par, so no time bonus
   EXPECT_EQ(std::memcmp(&before, &LevelRatios, sizeof before), 0);
+  // Its number would name the heading as its title: there is none, and the heading stays.
+  EXPECT_EQ(PixelAt(160, 6), 3);
+  EXPECT_NE(grsegs[183], nullptr);
 }
 
 }  // namespace
