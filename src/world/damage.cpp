@@ -55,10 +55,10 @@ struct PainInfo {
 };
 
 const PainInfo paintable[] = {
-    {oc_mutant, &s_mutantpain, SND_POSSESSED_PAIN},     {oc_chainguy, &s_chainguypain, SND_POSSESSED_PAIN},
-    {oc_shotguy, &s_shotguypain, SND_POSSESSED_PAIN},   {oc_imp, &s_imppain, SND_POSSESSED_PAIN},
-    {oc_soul, &s_soulpain, SND_POSSESSED_PAIN},         {oc_gorg, &s_gorgpain, SND_DEMON_PAIN},
-    {oc_demon, &s_demonpain, SND_DEMON_PAIN},           {oc_pain, &s_painpain, SND_BROODMAW_PAIN},
+    {oc_mutant, &s_mutantpain, SND_POSSESSED_PAIN},   {oc_chainguy, &s_chainguypain, SND_POSSESSED_PAIN},
+    {oc_shotguy, &s_shotguypain, SND_POSSESSED_PAIN}, {oc_imp, &s_imppain, SND_POSSESSED_PAIN},
+    {oc_soul, &s_soulpain, SND_POSSESSED_PAIN},       {oc_gorg, &s_gorgpain, SND_DEMON_PAIN},
+    {oc_demon, &s_demonpain, SND_DEMON_PAIN},         {oc_pain, &s_painpain, SND_BROODMAW_PAIN},
 };
 
 template <typename Info, std::size_t N>
@@ -125,7 +125,7 @@ void A_DeathScream(objstruct* ob) {
       sound = (US_RndT() & 1) ? SND_POSSESSED_DEATH2 : SND_POSSESSED_DEATH1;
       break;
     case oc_imp:
-      US_RndT();  // drawn, as the cry once had two voices, so the sequence stays the same
+      US_RndT();  // a number is drawn and not used
       sound = SND_IMP_DEATH1;
       break;
     case oc_gorg:

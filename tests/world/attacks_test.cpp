@@ -8,10 +8,12 @@
 
 #include <cmath>
 
+#include "input/frametics.h"
 #include "player/damage.h"
 #include "player/movement.h"
 #include "player/weapons.h"
 #include "shell/gamestate.h"
+#include "shell/ticclock.h"
 #include "support/combat_scenario.h"
 #include "video/random.h"
 #include "world/damage.h"
@@ -188,6 +190,68 @@ TEST_F(Attacks, SpiderPlasmaNeverHurtsSpiders) {
   EXPECT_EQ(spider->hitpoints, 900);
   EXPECT_LT(gamestate.health, 100) << "it reached the player";
   EXPECT_GE(100 - gamestate.health, 30);
+}
+
+// Frames of several tics: the virtual clock is moved on at the end of every frame.
+constexpr std::uint32_t MsOfTics(int tics) { return static_cast<std::uint32_t>(tics * 1000 / 70 + 1); }
+
+TEST_F(Attacks, SpiderPlasmaFliesAsFastWhateverTheFrameRate) {
+  for (int frameTics : {1, 4}) {
+    SCOPED_TRACE(frameTics);
+    LoadMap({
+        "##################################",
+        "#>...............................#",
+        "##################################",
+    });
+    objstruct* spider = Place(et_spider, 30, 1, 0, true);
+    Play(2);
+    T_PlasmaThrow(spider);
+    objstruct* plasma = newobj;
+    const std::int32_t start = plasma->x;
+    int ticsFlown = 0;
+    Play(5, [&](int) {
+      ticsFlown += tics;
+      AdvanceVirtualClock(MsOfTics(frameTics) - 1);
+      return true;
+    });
+    EXPECT_EQ(start - plasma->x, ticsFlown * 8192) << "an eighth of a tile a tic";
+  }
+}
+
+TEST_F(Attacks, ASlowFrameDoesNotCarryARocketThroughAWallWhicheverWayItFlies) {
+  for (bool west : {false, true}) {
+    SCOPED_TRACE(west ? "west" : "east");
+    if (west)
+      LoadMap({
+          "################",
+          "#.........#...<#",
+          "################",
+      });
+    else
+      LoadMap({
+          "################",
+          "#>...#.........#",
+          "################",
+      });
+    Arm(wp_rocketlauncher);
+    ClearHeard();
+    objstruct* behind = Place(et_boss, west ? 8 : 7, 1, 0, true);
+    int burstTile = -1;
+    Tap(SDLK_LCTRL);
+    Play(60, [&](int) {
+      const objstruct* rocket = FirstOfClass(oc_rocket);
+      if (rocket && rocket->state == &s_rocketboom1 && burstTile < 0) burstTile = rocket->x >> 16;
+      AdvanceVirtualClock(MsOfTics(10) - 1);
+      return true;
+    });
+    // A tile at most per move: it bursts within reach of the wall's face.
+    if (west)
+      EXPECT_TRUE(burstTile == 10 || burstTile == 11) << burstTile;
+    else
+      EXPECT_TRUE(burstTile == 4 || burstTile == 5) << burstTile;
+    EXPECT_EQ(behind->hitpoints, 1500);
+    EXPECT_EQ(HeardCount(SND_ROCKET_EXPLODE), 1) << "it burst on the wall";
+  }
 }
 
 TEST_F(Attacks, AimSnapsAgainstAPartlyInvisiblePlayer) {
