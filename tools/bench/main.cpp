@@ -34,6 +34,7 @@
 #include "view/refresh.h"
 #include "view/shade.h"
 #include "view/sky.h"
+#include "view/sprites.h"
 #include "view/walls.h"
 #include "world/actors.h"
 #include "world/statics.h"
@@ -55,7 +56,7 @@ struct Pose {
   std::fprintf(stderr,
                "usage: karnok-bench frames [--res WxH ...] [--map N] [--frames K] [--data DIR]\n"
                "       karnok-bench shot --map N --x X --y Y --angle A --res WxH --out FILE.png "
-               "[--no-weapon] [--no-sprites] [--data DIR]\n"
+               "[--no-weapon] [--weapon 0-9] [--no-sprites] [--data DIR]\n"
                "       karnok-bench help --out DIR [--res WxH] [--data DIR]\n");
   std::exit(2);
 }
@@ -173,10 +174,10 @@ void Render(const Pose& pose, bool withSprites = true, bool withWeapon = true) {
 
 // The time each pass of the scenery takes, summed over the frames drawn.
 struct PassTimes {
-  double walls = 0, sky = 0, floors = 0, plainFloors = 0;
+  double walls = 0, sky = 0, floors = 0, plainFloors = 0, sprites = 0;
 };
 
-// Draws the scenery pass by pass, timing each, and the plain floor loop over the same walls.
+// Draws the frame pass by pass, timing each, and the plain floor loop over the same walls.
 void RenderTimingPasses(const Pose& pose, PassTimes& times) {
   StandAt(pose);
   CalcViewVariables();
@@ -195,6 +196,10 @@ void RenderTimingPasses(const Pose& pose, PassTimes& times) {
   start = Clock::now();
   DrawPlainFloorAndCeiling(vbuf, vbufPitch, min_wallheight);
   times.plainFloors += since(start);
+  start = Clock::now();
+  DrawScaleds();
+  DrawPlayerWeapon();
+  times.sprites += since(start);
 }
 
 // Poses that face many statics and actors: from three tiles off the most crowded free tiles,
@@ -296,7 +301,7 @@ int Frames(int argc, char** argv) {
     const double perFrame = 1.0 / (runs * frames);
     const double wallsMs = passes.walls * perFrame, skyMs = passes.sky * perFrame;
     const double floorsMs = passes.floors * perFrame, plainFloorsMs = passes.plainFloors * perFrame;
-    const double spritesMs = std::max(0.0, frameMs - wallsMs - skyMs - floorsMs);
+    const double spritesMs = passes.sprites * perFrame;
     auto share = [&](double ms) { return 100.0 * ms / (wallsMs + skyMs + floorsMs + spritesMs); };
     std::uint8_t colour = 0;
     const double fillMs = MedianMs(runs, frames, [&](int) {
@@ -340,6 +345,7 @@ int Shot(int argc, char** argv) {
   std::string out;
   std::filesystem::path data = DefaultDataFolder();
   bool withWeapon = true, withSprites = true;
+  int weapon = -1;  // the one the game starts with
   std::vector<char*> args;
   for (int i = 0; i < argc; ++i) {
     if (i >= 2 && std::strcmp(argv[i], "--no-weapon") == 0)
@@ -369,15 +375,18 @@ int Shot(int argc, char** argv) {
       out = value;
     else if (arg == "--data")
       data = value;
+    else if (arg == "--weapon")
+      weapon = std::atoi(value);
     else
       Usage();
   }
   if ((argc - 2) % 2 != 0 || map < 0 || map > 40 || x < 0 || y < 0 || x >= MAPSIZE || y >= MAPSIZE ||
-      angle < 0 || res.width == 0 || out.empty())
+      angle < 0 || res.width == 0 || out.empty() || weapon < -1 || weapon >= NUMWEAPONSPRITES)
     Usage();
   const std::filesystem::path outPath = std::filesystem::absolute(out);
   OpenLevel(data, map);
   SDL_Surface* buffer = UseScreen(res);
+  if (weapon >= 0) gamestate.weaponinhand = weapon;
   Render({static_cast<fixed>(std::lround(x * TILEGLOBAL)), static_cast<fixed>(std::lround(y * TILEGLOBAL)),
           angle},
          withSprites, withWeapon);
