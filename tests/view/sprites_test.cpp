@@ -282,4 +282,38 @@ TEST_F(SpritesTest, ThePistolAtRestSitsWhereTheBobPutsIt) {
   EXPECT_TRUE(Find(0).empty());
 }
 
+TEST(StaticAnimation, OffsetsFollowTheFrameCount) {
+  struct Case {
+    int sprite;
+    std::vector<int> everyEighthFrame;  // offsets at frames 0, 8, 16, ...
+  };
+  const std::vector<Case> cases = {
+      {2, {0, 0, 1, 1, 0, 0, 1, 1}},    {45, {0, 0, 1, 1, 2, 2, 0, 0}},   {57, {0, 1, 2, 3, 0, 1, 2, 3}},
+      {27, {3, 2, 1, 0, 1, 2, 3, 2}},   {1246, {3, 2, 1, 0, 1, 2, 3, 2}}, {8, {0, 0, 0, 0, 0, 0, 0, 0}},
+      {1183, {0, 0, 0, 0, 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases)
+    for (std::size_t k = 0; k < c.everyEighthFrame.size(); ++k)
+      EXPECT_EQ(StaticAnimationOffset(c.sprite, static_cast<std::int32_t>(8 * k + 3)), c.everyEighthFrame[k])
+          << "sprite " << c.sprite << " frame " << 8 * k + 3;
+}
+
+TEST_F(SpritesTest, TheChainsawIdlesBetweenTwoFramesEveryEightFrames) {
+  std::vector<std::vector<std::uint8_t>> sprites(1179);
+  for (int n = 1175; n <= 1178; ++n) sprites[n] = Solid(static_cast<std::uint8_t>(n - 1000), 0, 127);
+  UseSpritePages(sprites);
+  gamestate.weaponinhand = 1;
+  gamestate.weaponpic = 0;
+  gamestate.weaponheight = 0;
+  for (frameon = 0; frameon < 32; frameon += 4) {
+    std::fill(frame_.begin(), frame_.end(), 0xEE);
+    DrawPlayerWeapon();
+    const bool second = (frameon >> 3) % 2 == 1;
+    SCOPED_TRACE(frameon);
+    EXPECT_EQ(Find(second ? 175 : 176).empty(), true) << "only one of the two idle frames";
+    EXPECT_FALSE(Find(second ? 176 : 175).empty());
+    EXPECT_FALSE(Find(second ? 178 : 177).empty()) << "with its right half";
+  }
+}
+
 }  // namespace
