@@ -73,17 +73,39 @@ void FillRows(std::uint8_t* column, int y0, int y1, int width, std::uint8_t colo
 }
 
 // Draws one texel column over the screen columns x to x + width - 1, walking its run list once.
-void DrawShadedRuns(const SpritePage& page, int column, const RowMap& rows, const std::uint8_t* shade, int x,
-                    int width) {
-  std::uint8_t* const top = vbuf + x;
+// Walks a texel column's run list once, handing every texel row that covers view rows to draw
+// with its texel and its first and end row.
+template <typename DrawRows>
+void WalkRuns(const SpritePage& page, int column, const RowMap& rows, DrawRows draw) {
   for (const std::uint8_t* run = page.Runs(column);; run += 6) {
     const int end = SpritePage::Read16(run) >> 1;
     if (end == 0) break;
     const std::uint8_t* texels = page.bytes + static_cast<std::int16_t>(SpritePage::Read16(run + 2));
     for (int r = SpritePage::Read16(run + 4) >> 1; r < end; ++r) {
       const int y0 = rows.start[r], y1 = rows.start[r + 1];
-      if (y0 < y1) FillRows(top, y0, y1, width, shade[texels[r]]);
+      if (y0 < y1) draw(texels[r], y0, y1);
     }
+  }
+}
+
+// Draws one texel column, shaded, over the view columns x to x + width - 1.
+void DrawShadedRuns(const SpritePage& page, int column, const RowMap& rows, const std::uint8_t* shade, int x,
+                    int width) {
+  std::uint8_t* const top = vbuf + x;
+  WalkRuns(page, column, rows,
+           [&](std::uint8_t texel, int y0, int y1) { FillRows(top, y0, y1, width, shade[texel]); });
+}
+
+// Hands every stored texel column with the view columns it covers (x0 up to x1, clipped to the
+// view) to draw; texel column c spans p / 64 columns from left.
+template <typename DrawColumn>
+void ForEachTexelColumn(const SpritePage& page, int left, int p, DrawColumn draw) {
+  for (int c = page.first; c <= page.last; ++c) {
+    const int x0 = left + ((c * p) >> 6);
+    if (x0 >= viewwidth) break;
+    const int x1 = left + (((c + 1) * p) >> 6);
+    if (x1 <= x0 || x1 <= 0) continue;
+    draw(c, std::max(x0, 0), std::min(x1, viewwidth));
   }
 }
 
@@ -281,13 +303,7 @@ void ScaleShape(int xcenter, int shapenum, int height, std::uint32_t flags) {
   const SpritePage page(shapenum);
   RowMap rows;
   rows.Build(top, p);
-  for (int c = page.first; c <= page.last; ++c) {
-    int x0 = left + ((c * p) >> 6);
-    if (x0 >= viewwidth) break;
-    int x1 = left + (((c + 1) * p) >> 6);
-    if (x1 <= x0 || x1 <= 0) continue;
-    x0 = std::max(x0, 0);
-    x1 = std::min(x1, viewwidth);
+  ForEachTexelColumn(page, left, p, [&](int c, int x0, int x1) {
     // Each stretch of columns with no nearer wall is drawn with one walk of the run list.
     for (int x = x0; x < x1;) {
       if (wallheight[x] > height) {
@@ -299,7 +315,7 @@ void ScaleShape(int xcenter, int shapenum, int height, std::uint32_t flags) {
       DrawShadedRuns(page, c, rows, shade, x, end - x);
       x = end;
     }
-  }
+  });
 }
 
 void SimpleScaleShape(int xcenter, int shapenum, int yoffset, float factor) {
@@ -323,28 +339,14 @@ void SimpleScaleShape(int xcenter, int shapenum, int yoffset, float factor) {
   const SpritePage page(shapenum);
   RowMap rows;
   rows.Build(top, p);
-  for (int c = page.first; c <= page.last; ++c) {
-    int x0 = left + ((c * p) >> 6);
-    if (x0 >= viewwidth) break;
-    int x1 = left + (((c + 1) * p) >> 6);
-    if (x1 <= x0 || x1 <= 0) continue;
-    x0 = std::max(x0, 0);
-    x1 = std::min(x1, viewwidth);
+  ForEachTexelColumn(page, left, p, [&](int c, int x0, int x1) {
     std::uint8_t* const columnTop = vbuf + x0;
-    for (const std::uint8_t* run = page.Runs(c);; run += 6) {
-      const int end = SpritePage::Read16(run) >> 1;
-      if (end == 0) break;
-      const std::uint8_t* texels = page.bytes + static_cast<std::int16_t>(SpritePage::Read16(run + 2));
-      for (int r = SpritePage::Read16(run + 4) >> 1; r < end; ++r) {
-        const int y0 = rows.start[r], y1 = rows.start[r + 1];
-        if (y0 >= y1) continue;
-        std::uint8_t colour = texels[r];
-        // Invisible, the weapon is a black silhouette that flickers texel by texel.
-        if (silhouette) colour = US_RndT() % 2 ? 0 : 255;
-        if (colour != 255) FillRows(columnTop, y0, y1, x1 - x0, colour);
-      }
-    }
-  }
+    WalkRuns(page, c, rows, [&](std::uint8_t texel, int y0, int y1) {
+      // Invisible, the weapon is a black silhouette that flickers texel by texel.
+      if (silhouette) texel = US_RndT() % 2 ? 0 : 255;
+      if (texel != 255) FillRows(columnTop, y0, y1, x1 - x0, texel);
+    });
+  });
 }
 
 void Scale3DShape(const statstruct* stat) {
