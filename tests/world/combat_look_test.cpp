@@ -13,7 +13,9 @@
 
 #include "player/movement.h"
 #include "player/weapons.h"
+#include "shell/gameloop.h"
 #include "shell/gamestate.h"
+#include "shell/level.h"
 #include "shell/settings.h"
 #include "support/combat_scenario.h"
 #include "support/default_data.h"
@@ -134,6 +136,70 @@ TEST_F(CombatLook, GibDeaths) {
       Play(8);
       Shot(base + "-" + std::to_string(i));
     }
+  }
+}
+
+// The first maps on normal: the player, unhurt, is put within sight of each monster in turn and
+// fights it with every weapon by turns, a picture every second.
+TEST_F(CombatLook, TheFirstMaps) {
+  for (int map = 0; map < 3; map++) {
+    NewGame(2, 0);
+    startgame = false;
+    gamestate.mapnum = static_cast<std::int16_t>(map);
+    SetupGameLevel();
+    playstate = ps_playing;
+    NewViewSize(20);
+    gamestate.godmode = 1;
+    gamestate.weaponsowned = 0x1ff;
+    int weapon = wp_pistol, frames = 0;
+    objstruct* target = nullptr;
+    Hold(SDLK_LCTRL);
+    Play(4000, [&](int frame) {
+      frames = frame;
+      Arm(weapon);  // plenty of ammunition
+      if (!target || !(target->flags & AF_SHOOTABLE)) {
+        target = nullptr;
+        for (objstruct* ob = player->next; ob && !target; ob = ob->next) {
+          if (!(ob->flags & AF_SHOOTABLE) || ob->objclass == oc_barrel) continue;
+          // A free tile two to four tiles off from which the monster is in sight.
+          for (int d = 2; d <= 4 && !target; d++)
+            for (const auto& step : {std::pair{d, 0}, {-d, 0}, {0, d}, {0, -d}}) {
+              const int x = ob->tilex + step.first, y = ob->tiley + step.second;
+              if (!OnMap(x, y) || actorat[x][y] || tilemap[x][y]) continue;
+              player->x = (x << 16) + 0x8000;
+              player->y = (y << 16) + 0x8000;
+              player->tilex = static_cast<std::uint16_t>(x);
+              player->tiley = static_cast<std::uint16_t>(y);
+              player->area = static_cast<std::uint8_t>(MapSpot(x, y, 0) - AREATILE);
+              plux = static_cast<std::uint16_t>(player->x >> 8);
+              pluy = static_cast<std::uint16_t>(player->y >> 8);
+              if (CheckLine(ob)) {
+                target = ob;
+                break;
+              }
+            }
+        }
+        if (!target) {
+          int alive = 0;
+          for (objstruct* ob = player->next; ob; ob = ob->next) alive += (ob->flags & AF_SHOOTABLE) != 0;
+          std::fprintf(log_, "no target among %d shootable\n", alive);
+          return false;  // every monster within reach is dead
+        }
+        weapon = weapon % 8 + 1;  // the next weapon, 1 to 8
+        if (weapon == wp_fists) weapon = wp_chainsaw;
+      }
+      player->angle = static_cast<std::int16_t>(AngleTowards(player->x, player->y, target->x, target->y));
+      // Released for a frame now and then: the single-shot weapons fire once a press.
+      if (frame % 12 == 0)
+        Release(SDLK_LCTRL);
+      else if (frame % 12 == 1)
+        Hold(SDLK_LCTRL);
+      if (frame % 70 == 0) Shot("map" + std::to_string(map) + "-" + std::to_string(frame / 70));
+      return playstate == ps_playing;
+    });
+    Release(SDLK_LCTRL);
+    std::fprintf(log_, "map %d: %d kills of %d in %d frames\n", map, gamestate.kills, gamestate.killstotal,
+                 frames);
   }
 }
 
