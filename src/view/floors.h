@@ -12,3 +12,7 @@ int AnimatedFloorPage(int page, std::int32_t leveltics);
 // stride and minheight the smallest wall height of the frame (no row nearer the horizon than its
 // half-height is free in any column).
 void DrawFloorAndCeiling(std::uint8_t* buffer, unsigned pitch, int minheight);
+
+// Whether the pass uses its AVX2 loop; set at start from what the processor has. Turning it off
+// selects the plainer loop, which draws the same.
+extern bool floorsUseAvx2;

@@ -1,6 +1,12 @@
 #include "view/sky.h"
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "data/pagefile.h"
 #include "shell/gamestate.h"
@@ -67,17 +73,22 @@ void DrawParallax(std::uint8_t* buffer, unsigned pitch) {
   const int start = GetParallaxStartTexture();
   if (start == 0) return;
   const int half = viewheight / 2;
-  if (half <= 0) return;
-  // Row y shows texel y x 128 / half of its column, the same in every column.
-  static std::vector<std::uint8_t> texelOfRow;
-  texelOfRow.resize(static_cast<size_t>(half));
-  for (int y = 0; y < half; ++y)
-    texelOfRow[static_cast<size_t>(y)] = static_cast<std::uint8_t>(y * 128 / half);
-  int shownPage = -1;
+  if (half <= 0 || viewwidth <= 0) return;
+  const size_t width = static_cast<size_t>(viewwidth);
+  // Each column's texels and the rows of it the sky covers, above the wall.
+  static std::vector<const std::uint8_t*> columns;
+  static std::vector<std::int16_t> skyrows;  // a view is at most 16384 rows high
+  static std::vector<std::uint8_t> row;
+  columns.resize(width);
+  skyrows.resize(width);
+  row.resize(width);
+  int shownPage = -1, mostrows = 0, fewestrows = half;
   const std::uint8_t* texels = nullptr;
   for (int x = 0; x < viewwidth; ++x) {
-    const int rows = half - (wallheight[x] >> 3);
-    if (rows <= 0) continue;
+    const int rows = std::min(half - (wallheight[x] >> 3), half);
+    skyrows[static_cast<size_t>(x)] = static_cast<std::int16_t>(std::max(rows, 0));
+    mostrows = std::max(mostrows, rows);
+    fewestrows = std::min(fewestrows, rows);
     int angle = midangle + pixelangle[x];
     if (angle < 0) angle += FINEANGLES;
     if (angle >= FINEANGLES) angle -= FINEANGLES;
@@ -87,8 +98,42 @@ void DrawParallax(std::uint8_t* buffer, unsigned pitch) {
       shownPage = page;
       texels = WallTexture(page);
     }
-    const std::uint8_t* column = texels + (127 - (t & 127)) * 128;
-    std::uint8_t* out = buffer + x;
-    for (int y = 0; y < rows; ++y, out += pitch) *out = column[texelOfRow[static_cast<size_t>(y)]];
+    columns[static_cast<size_t>(x)] = texels + (127 - (t & 127)) * 128;
+  }
+  // Row by row, so that the view is written along its rows: row y shows texel y x 128 / half of
+  // every column, the same for the several rows that share a texel.
+  int texel = -1;
+  for (int y = 0; y < mostrows; ++y) {
+    const int rowtexel = y * 128 / half;
+    if (rowtexel != texel) {
+      texel = rowtexel;
+      const std::uint8_t* const* from = columns.data();
+      std::uint8_t* to = row.data();
+      for (size_t x = 0; x < width; ++x) to[x] = from[x][texel];
+    }
+    std::uint8_t* out = buffer + static_cast<std::ptrdiff_t>(y) * pitch;
+    if (y < fewestrows) {
+      std::memcpy(out, row.data(), width);
+      continue;
+    }
+    const std::int16_t* rows = skyrows.data();
+    const std::uint8_t* sky = row.data();
+    size_t x = 0;
+#if defined(__SSE2__)
+    // Sixteen columns a step: the sky where the column's sky reaches below this row.
+    const __m128i limit = _mm_set1_epi16(static_cast<std::int16_t>(y));
+    for (; x + 16 <= width; x += 16) {
+      const __m128i low = _mm_cmpgt_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rows + x)), limit);
+      const __m128i high =
+          _mm_cmpgt_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rows + x + 8)), limit);
+      const __m128i mask = _mm_packs_epi16(low, high);
+      const __m128i shown = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
+      const __m128i drawn = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sky + x));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                       _mm_or_si128(_mm_and_si128(mask, drawn), _mm_andnot_si128(mask, shown)));
+    }
+#endif
+    for (; x < width; ++x)
+      if (rows[x] > y) out[x] = sky[x];
   }
 }

@@ -11,6 +11,7 @@
 #include "data/pages.h"
 #include "shell/gamestate.h"
 #include "support/default_data.h"
+#include "view/floors.h"
 #include "view/reference_view.h"
 #include "view/refresh.h"
 #include "view/sprites.h"
@@ -43,14 +44,15 @@ void ExpectFrameAsReference(std::vector<std::uint8_t>& frame, const Screen& scre
   ReferenceView expected = DrawReferenceView();
   DrawReferenceSprites(expected);
   struct RestoreVectors {
-    bool avx2 = wallsUseAvx2, avx512 = wallsUseAvx512;
-    ~RestoreVectors() { wallsUseAvx2 = avx2, wallsUseAvx512 = avx512; }
+    bool avx2 = wallsUseAvx2, avx512 = wallsUseAvx512, floors = floorsUseAvx2;
+    ~RestoreVectors() { wallsUseAvx2 = avx2, wallsUseAvx512 = avx512, floorsUseAvx2 = floors; }
   } restore;
   for (int level = 2; level >= 0; --level) {
     if ((level == 2 && !restore.avx512) || (level == 1 && !restore.avx2)) continue;
     SCOPED_TRACE(level == 2 ? "AVX-512 loops" : level == 1 ? "AVX2 loops" : "plain loops");
     wallsUseAvx2 = level >= 1;
     wallsUseAvx512 = level == 2;
+    floorsUseAvx2 = level >= 1 && restore.floors;
     std::fill(frame.begin(), frame.end(), 0xEE);
     std::memset(spotvis, 0, sizeof spotvis);
     DrawView();
@@ -70,11 +72,15 @@ void ExpectFrameAsReference(std::vector<std::uint8_t>& frame, const Screen& scre
   }
 }
 
-// Shading rows that are no identity and differ from each other, so a texel drawn unshaded, shaded
-// twice or with another row's shade shows.
+// Shading rows that differ from each other, and but for the nearest are no identity, so a texel
+// drawn unshaded, shaded twice or with another row's shade shows.
 void ScrambleShadeRows() {
   for (int row = 0; row < SHADE_COUNT; ++row)
     for (int i = 0; i < 256; ++i) shadetable[row][i] = static_cast<std::uint8_t>(i * 37 + 11 + row * 101);
+  // The nearest row as generated tables have it: the identity but for an index whose colour an
+  // earlier index has too.
+  for (int i = 0; i < 256; ++i) shadetable[0][i] = static_cast<std::uint8_t>(i);
+  shadetable[0][255] = 7;
   LSHADE_flag = 2;
 }
 
