@@ -251,3 +251,21 @@ TEST(MapCheck, DataCheckReportsEveryMapsProblems) {
 }
 
 }  // namespace
+
+namespace {
+TEST(ShortestRouteTest, CountsTheTilesToTheEndWithTheDetoursForKeys) {
+  EXPECT_EQ(ShortestRoute(Corridor(), 3), 19);  // from x 1 to the tile before the switch at x 21
+
+  // A door locked with the yellow key at x 10, the key at the end of a niche north of x 5.
+  MapPlanes locked = Corridor();
+  Door(locked, 10, 1);
+  for (int y = 2; y <= 4; ++y) locked.at(0, 5, y) = kFirstArea;
+  EXPECT_EQ(ShortestRoute(locked, 3), -1);  // no key, no way
+  locked.at(1, 5, 2) = kYellowKey;
+  EXPECT_EQ(ShortestRoute(locked, 3), 4 + 3 + 3 + 15);  // to the niche, up, back down, on
+
+  MapPlanes none = Corridor();
+  none.at(1, 1, 5) = 0;
+  EXPECT_EQ(ShortestRoute(none, 3), -1);
+}
+}  // namespace
