@@ -44,10 +44,8 @@ constexpr std::array<SDLKey, NUMWEAPONS - 1> weaponkeys = {SDLK_1, SDLK_8, SDLK_
                                                            SDLK_4, SDLK_5, SDLK_6, SDLK_7};
 
 constexpr double SHOTPI = 3.141592657;
-constexpr std::int32_t SHOTSTEP = 2048;           // a hit-scan ray's step, 1/32 tile
-constexpr std::int32_t SHOTREACH = 0x3fff;        // how near a ray passes an actor it hits
-constexpr std::uint16_t DOORSTOPSSHOTS = 0x3776;  // a door opened no further stops rays
-constexpr actorat_t BLOCKINGOBJECT = 0x80;
+constexpr std::int32_t SHOTSTEP = 2048;     // a hit-scan ray's step, 1/32 tile
+constexpr std::int32_t SHOTREACH = 0x3fff;  // how near a ray passes an actor it hits
 
 bool Owns(int weapon) { return (gamestate.weaponsowned >> weapon) & 1; }
 
@@ -131,17 +129,6 @@ void ChooseWeaponAfterAttack() {
   }
 }
 
-// What blocks a hit-scan ray at a tile: walls and doors opened too little stop it; so does the
-// map's edge, past which there is nothing to hit.
-bool RayStopsAt(int tilex, int tiley) {
-  if (!OnMap(tilex, tiley)) return true;
-  const actorat_t entry = actorat[tilex][tiley];
-  if (!entry || IsActorRef(entry) || entry == BLOCKINGOBJECT) return false;
-  if (entry < DOORTILEBIT) return true;
-  const actorat_t door = entry - DOORTILEBIT;
-  return door >= MAXDOORS || doorposition[door] <= DOORSTOPSSHOTS;
-}
-
 struct ShotKind {
   int spread, rays;
   bool nova;
@@ -157,7 +144,7 @@ void TraceShot(objstruct* ob, double angle, bool nova) {
   for (;;) {
     x += stepx;
     y -= stepy;
-    if (RayStopsAt(x >> TILESHIFT, y >> TILESHIFT)) {
+    if (TileStopsShots(x >> TILESHIFT, y >> TILESHIFT)) {
       if (!nova && OnMap(x >> TILESHIFT, y >> TILESHIFT)) T_BulletPuff(x, y, ob);
       return;
     }

@@ -16,6 +16,7 @@
 #include "world/roster.h"
 #include "world/sight.h"
 #include "world/statetables.h"
+#include "world/statics.h"
 #include "world/worldmap.h"
 
 namespace {
@@ -23,11 +24,10 @@ namespace {
 constexpr std::int32_t ENEMYPROJECTILESPEED = 8192;  // 1/8 tile per tic
 constexpr std::int32_t MAXPROJECTILESTEP = 0x10000;  // no wall is skipped in one move
 constexpr std::int32_t PROJECTILESIZE = 0x2000;      // half the side of a projectile's wall box
-constexpr std::uint16_t DOORSTOPSPROJECTILES = 0x3776;
-constexpr actorat_t BLOCKINGOBJECT = 0x80;
-constexpr std::int32_t ENEMYHITREACH = 0xffff;    // a monster projectile meets an actor this near
-constexpr std::int32_t PLAYERHITREACH = 0xbfff;   // ... and the player this near
-constexpr std::int32_t MISSILEHITREACH = 0x5fff;  // a player projectile meets actors this near
+constexpr std::uint16_t DOORSTOPSSHOTS = 0x3776;     // a door opened no further stops everything
+constexpr std::int32_t ENEMYHITREACH = 0xffff;       // a monster projectile meets an actor this near
+constexpr std::int32_t PLAYERHITREACH = 0xbfff;      // ... and the player this near
+constexpr std::int32_t MISSILEHITREACH = 0x5fff;     // a player projectile meets actors this near
 constexpr std::int32_t SPLASHBOX = 0x3ffff;
 constexpr long SPLASHRADIUS = 0x20000;  // splash falls to nothing at two tiles
 constexpr short SPLASHDAMAGE = 300;
@@ -222,14 +222,6 @@ void SpawnHitEffect(int x, int y, const objstruct* ob, const statestruct& state,
   newobj->active = 1;
 }
 
-bool TileBlocksSplash(int tilex, int tiley) {
-  if (!OnMap(tilex, tiley)) return true;
-  const unsigned value = tilemap[tilex][tiley];
-  if (!value) return false;
-  if (value < DOORTILEBIT || value >= DOORTILEBIT + MAXDOORS) return true;
-  return doorposition[value - DOORTILEBIT] <= DOORSTOPSPROJECTILES;
-}
-
 // Where the blast's wall test starts: the explosion's centre, or, for a projectile that burst
 // inside the wall it hit, the nearest point back along its flight that is out of the wall.
 void SplashOrigin(const objstruct* ob, std::int32_t& x, std::int32_t& y) {
@@ -240,7 +232,7 @@ void SplashOrigin(const objstruct* ob, std::int32_t& x, std::int32_t& y) {
   constexpr std::int32_t BACKSTEP = 0x800;
   const std::int32_t dx = -FixedMul(BACKSTEP, costable[angle]);
   const std::int32_t dy = FixedMul(BACKSTEP, sintable[angle]);
-  for (int i = 0; i < 2 * MAXPROJECTILESTEP / BACKSTEP && TileBlocksSplash(x >> 16, y >> 16); i++) {
+  for (int i = 0; i < 2 * MAXPROJECTILESTEP / BACKSTEP && TileStopsShots(x >> 16, y >> 16); i++) {
     x += dx;
     y += dy;
   }
@@ -258,7 +250,7 @@ bool SplashReaches(std::int32_t ox, std::int32_t oy, std::int32_t tx, std::int32
     const int y = static_cast<int>((oy + dy * i / samples) >> TILESHIFT);
     if ((x == ox >> TILESHIFT && y == oy >> TILESHIFT) || (x == tx >> TILESHIFT && y == ty >> TILESHIFT))
       continue;
-    if (TileBlocksSplash(x, y)) return false;
+    if (TileStopsShots(x, y)) return false;
   }
   return true;
 }
@@ -296,16 +288,20 @@ void T_Projectile(objstruct* ob) {
   }
 }
 
+bool TileStopsShots(int tilex, int tiley) {
+  if (!OnMap(tilex, tiley)) return true;
+  const actorat_t entry = actorat[tilex][tiley];
+  if (!entry || IsActorRef(entry) || entry == BLOCKINGSTATIC) return false;
+  if (entry < DOORTILEBIT || entry >= DOORTILEBIT + MAXDOORS) return true;
+  return doorposition[entry - DOORTILEBIT] <= DOORSTOPSSHOTS;
+}
+
 bool ProjectileTryMove(objstruct* ob) {
   const int xl = (ob->x - PROJECTILESIZE) >> TILESHIFT, xh = (ob->x + PROJECTILESIZE) >> TILESHIFT;
   const int yl = (ob->y - PROJECTILESIZE) >> TILESHIFT, yh = (ob->y + PROJECTILESIZE) >> TILESHIFT;
   for (int y = yl; y <= yh; y++) {
     for (int x = xl; x <= xh; x++) {
-      if (!OnMap(x, y)) return false;  // the map's edge stops everything
-      const actorat_t entry = actorat[x][y];
-      if (!entry || IsActorRef(entry) || entry == BLOCKINGOBJECT) continue;
-      if (entry < DOORTILEBIT || entry >= DOORTILEBIT + MAXDOORS) return false;
-      if (doorposition[entry - DOORTILEBIT] <= DOORSTOPSPROJECTILES) return false;
+      if (TileStopsShots(x, y)) return false;
     }
   }
   return true;

@@ -17,6 +17,9 @@ void SpawnProjectile(const objstruct* from, const statestruct& state, classtype 
 void T_Projectile(objstruct* ob);
 void T_PlayerProjectile(objstruct* ob);
 void T_EnemyProjectile(objstruct* ob);
+// Whether a tile stops hit-scan rays, projectiles and blasts: a wall, the map's edge, or a door
+// opened no more than 0x3776 (of 0xffff); actors and blocking objects let them through.
+bool TileStopsShots(int tilex, int tiley);
 // False when a wall, a door opened too little or the map's edge stops the projectile where it is.
 bool ProjectileTryMove(objstruct* ob);
 
