@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "audio/sound.h"
 #include "input/controls.h"
@@ -135,8 +136,14 @@ struct ShotKind {
 };
 
 // One ray from the player at an angle: it marches until a wall stops it or it reaches actors,
-// every one of which within reach of the point is hit.
+// every one of which within reach of the point is hit. Nothing changes which actors are shootable
+// before the ray hits, so they are gathered once, in list order, rather than at every step.
 void TraceShot(objstruct* ob, double angle, bool nova) {
+  static std::vector<objstruct*> targets;
+  targets.clear();
+  for (objstruct* check = player->next; check; check = check->next)
+    if (check->flags & AF_SHOOTABLE) targets.push_back(check);
+
   const double radians = angle * SHOTPI / 180.0;
   const auto stepx = static_cast<std::int32_t>(std::cos(radians) * SHOTSTEP);
   const auto stepy = static_cast<std::int32_t>(std::sin(radians) * SHOTSTEP);
@@ -149,8 +156,7 @@ void TraceShot(objstruct* ob, double angle, bool nova) {
       return;
     }
     bool hit = false;
-    for (objstruct* check = player->next; check; check = check->next) {
-      if (!(check->flags & AF_SHOOTABLE)) continue;
+    for (objstruct* check : targets) {
       if (std::abs(check->x - x) > SHOTREACH || std::abs(check->y - y) > SHOTREACH) continue;
       hit = true;
       int damage;
