@@ -148,27 +148,29 @@ TEST_F(GiveTest, AScoreNearTheTopNeitherOverflowsNorLoops) {
   EXPECT_LE(gamestate.lives, 9);
 }
 
+// The counters sit at odd offsets of the packed record: they are compared by value (unary +), as a
+// reference to them would be misaligned.
 TEST_F(GiveTest, TimedPowerUps) {
   TimedBonus(tb_invisibility, 4200);
   TimedBonus(tb_invisibility, 4200);
   EXPECT_TRUE(gamestate.invisible);
-  EXPECT_EQ(gamestate.invisibletics, 8400);
+  EXPECT_EQ(+gamestate.invisibletics, 8400);
   TimedBonus(tb_biosuit, 4200);
   gamestate.biosuittics = 100;
   TimedBonus(tb_biosuit, 4200);  // set, not added
   EXPECT_TRUE(gamestate.biosuit);
-  EXPECT_EQ(gamestate.biosuittics, 4200);
+  EXPECT_EQ(+gamestate.biosuittics, 4200);
   TimedBonus(tb_invulnerability, 2100);
   TimedBonus(tb_invulnerability, 2100);
   EXPECT_TRUE(gamestate.invulnerable);
-  EXPECT_EQ(gamestate.invulnerabletics, 4200);
+  EXPECT_EQ(+gamestate.invulnerabletics, 4200);
   TimedBonus(tb_lightamp, 2100);
   EXPECT_TRUE(gamestate.visor);
-  EXPECT_EQ(gamestate.visortics, 2100);
+  EXPECT_EQ(+gamestate.visortics, 2100);
   // Berserk counts up from its start; the length is not used.
   TimedBonus(tb_berserk, 2100);
   EXPECT_TRUE(gamestate.berserk);
-  EXPECT_EQ(gamestate.berserktics, 1);
+  EXPECT_EQ(+gamestate.berserktics, 1);
 
   const gametype before = gamestate;
   TimedBonus(5, 100);

@@ -316,7 +316,7 @@ TEST(Face, CountersFallPerFrameAndTheGlanceChangesByChance) {
     tics = 1;
     UpdateFace();
     const int drawn = rndtable[(start + 2) % 256] >> 6;
-    EXPECT_EQ(gamestate.faceindex, drawn == 3 ? 1 : drawn) << start;
+    EXPECT_EQ(+gamestate.faceindex, drawn == 3 ? 1 : drawn) << start;
     EXPECT_EQ(facecount, 0);
     glances[gamestate.faceindex] += 1;
   }
@@ -327,7 +327,7 @@ TEST(Face, CountersFallPerFrameAndTheGlanceChangesByChance) {
   facecount = -1000;
   gamestate.faceindex = 2;
   UpdateFace();
-  EXPECT_EQ(gamestate.faceindex, 2);
+  EXPECT_EQ(+gamestate.faceindex, 2);
   EXPECT_EQ(facecount, -999);
   mapsegs[2] = previous;
   facecount = 0;
