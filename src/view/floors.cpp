@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -115,6 +116,8 @@ __attribute__((target("avx2"), always_inline)) inline std::uint64_t ShadedBytes(
 __attribute__((target("avx2"))) void DrawSpanAvx2(const FloorRow& row, TilePages& pages,
                                                   const std::int32_t* shade, bool nearlyIdentity, int from,
                                                   int to) {
+  // Eight columns lie within two texels each way when a column's step is under a seventh of one.
+  const bool nearby = std::abs(row.du) * 7 < 512 && std::abs(row.dv) * 7 < 512;
   const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   const __m256i du8 = _mm256_set1_epi32(8 * row.du), dv8 = _mm256_set1_epi32(8 * row.dv);
   __m256i u = _mm256_add_epi32(_mm256_set1_epi32(row.u + from * row.du),
@@ -134,6 +137,40 @@ __attribute__((target("avx2"))) void DrawSpanAvx2(const FloorRow& row, TilePages
     }
     pages.Look(pages.plane[first]);
     if (!pages.floor && !pages.ceiling) continue;
+    if (nearby) {
+      // Near the eye the eight columns span less than a texel each way: they show at most four
+      // texels, which are looked up and shaded once and handed out by each column's place among them.
+      const int u0 = (row.u + x * row.du) >> 9, u7 = (row.u + (x + 7) * row.du) >> 9;
+      const int v0 = ~(row.v + x * row.dv) >> 9, v7 = ~(row.v + (x + 7) * row.dv) >> 9;
+      const int ulow = std::min(u0, u7) & 127, vlow = std::min(v0, v7) & 127;
+      const int uhigh = std::min(ulow + 1, 127), vhigh = std::min(vlow + 1, 127);
+      const int corners[4] = {ulow * 128 + vlow, ulow * 128 + vhigh, uhigh * 128 + vlow, uhigh * 128 + vhigh};
+      const __m256i across = _mm256_sub_epi32(
+          _mm256_and_si256(_mm256_srai_epi32(u, 9), _mm256_set1_epi32(127)), _mm256_set1_epi32(ulow));
+      const __m256i down = _mm256_sub_epi32(
+          _mm256_and_si256(_mm256_srai_epi32(notv, 9), _mm256_set1_epi32(127)), _mm256_set1_epi32(vlow));
+      const __m256i which = _mm256_add_epi32(_mm256_add_epi32(across, across), down);
+      const __m128i words =
+          _mm_packus_epi32(_mm256_castsi256_si128(which), _mm256_extracti128_si256(which, 1));
+      const __m128i picks = _mm_packus_epi16(words, words);
+      auto corner = [&](const std::uint8_t* page) {
+        return _mm_cvtsi32_si128(static_cast<int>(static_cast<std::uint32_t>(shade[page[corners[0]]]) |
+                                                  static_cast<std::uint32_t>(shade[page[corners[1]]]) << 8 |
+                                                  static_cast<std::uint32_t>(shade[page[corners[2]]]) << 16 |
+                                                  static_cast<std::uint32_t>(shade[page[corners[3]]]) << 24));
+      };
+      if (pages.ceiling) {
+        const auto colours =
+            static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_shuffle_epi8(corner(pages.ceiling), picks)));
+        std::memcpy(row.ceiling + x, &colours, 8);
+      }
+      if (pages.floor) {
+        const auto colours =
+            static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_shuffle_epi8(corner(pages.floor), picks)));
+        std::memcpy(row.floor + x, &colours, 8);
+      }
+      continue;
+    }
     const __m256i texel =
         _mm256_or_si256(_mm256_and_si256(_mm256_srai_epi32(u, 2), _mm256_set1_epi32(0x3F80)),
                         _mm256_and_si256(_mm256_srai_epi32(notv, 9), _mm256_set1_epi32(127)));
