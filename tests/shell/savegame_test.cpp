@@ -1,0 +1,427 @@
+// Saved games on the default levels: a game saved and loaded plays on exactly as if it had never
+// been saved; damaged files load with a penalty, broken ones are refused and leave the game alone.
+#include "shell/savegame.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/mapfile.h"
+#include "player/use.h"
+#include "shell/gamestate.h"
+#include "support/fixtures.h"
+#include "support/world_scenario.h"
+#include "video/random.h"
+#include "world/actors.h"
+#include "world/doors.h"
+#include "world/sight.h"
+#include "world/statetables.h"
+#include "world/statics.h"
+
+namespace {
+
+std::vector<std::string> notices;
+void RecordNotice(const char* text) { notices.emplace_back(text); }
+
+class SaveGameTest : public WorldScenario {
+ protected:
+  void SetUp() override {
+    WorldScenario::SetUp();
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(DefaultDataDir());
+    std::strcpy(extension, "kzt");
+    std::strcpy(graphext, "kzt");
+    CA_Startup();
+    previousNotice_ = SetSaveNoticeHandler(RecordNotice);
+    notices.clear();
+  }
+  void TearDown() override {
+    SetSaveNoticeHandler(previousNotice_);
+    CA_Shutdown();
+    std::filesystem::current_path(previous_);
+    WorldScenario::TearDown();
+  }
+  static void Load(int level) {
+    NewGame(2, level / MAPSPEREPISODE);
+    startgame = false;
+    loadedgame = false;
+    gamestate.mapnum = static_cast<std::int16_t>(level % MAPSPEREPISODE);
+    if (level == 40) gamestate.episode = SPECIALEPISODE, gamestate.mapnum = SPECIALMAP;
+    SetupGameLevel();
+    playstate = ps_playing;
+  }
+  // The same scripted stretch of play every time: the random table from the same place, forward
+  // with the gun firing, a turn, and the use key.
+  void PlayStretch() {
+    rndindex = 17;
+    Hold(SDLK_UP);
+    Hold(SDLK_LCTRL);
+    Play(60);
+    Release(SDLK_UP);
+    Hold(SDLK_LEFT);
+    Play(25);
+    Release(SDLK_LEFT);
+    Release(SDLK_LCTRL);
+    Tap(SDLK_SPACE);
+    Play(60);
+  }
+
+ private:
+  std::filesystem::path previous_;
+  SaveNoticeHandler previousNotice_ = nullptr;
+};
+
+// Everything of the level that play changes, compared whole.
+struct Snapshot {
+  gametype game;
+  std::vector<std::array<std::uint8_t, 65>> actors;  // each record up to its links
+  std::vector<std::uint16_t> tiles, actormap;
+  std::vector<statstruct> statics;
+  std::vector<std::uint16_t> doorpos;
+  std::vector<std::uint8_t> doors;
+  std::array<std::uint16_t, 6> pwall;
+  std::ptrdiff_t laststat;
+
+  static Snapshot Take() {
+    Snapshot s;
+    s.game = gamestate;
+    std::vector<const objstruct*> order;
+    for (objstruct* ob = player; ob; ob = ob->next) {
+      objstruct copy = *ob;
+      copy.state.offset = StateDistance(ob->state, &s_mutantstand);
+      std::array<std::uint8_t, 65> bytes;
+      std::memcpy(bytes.data(), &copy, bytes.size());
+      s.actors.push_back(bytes);
+      order.push_back(ob);
+    }
+    for (int x = 0; x < MAPSIZE; ++x) {
+      for (int y = 0; y < MAPSIZE; ++y) {
+        s.tiles.push_back(tilemap[x][y]);
+        const objstruct* there = ActorRef(actorat[x][y]);
+        std::uint16_t value = static_cast<std::uint16_t>(actorat[x][y]);
+        if (there)
+          value = static_cast<std::uint16_t>(0x8000 +
+                                             (std::find(order.begin(), order.end(), there) - order.begin()));
+        s.actormap.push_back(value);
+      }
+    }
+    s.statics.assign(statobjlist, laststatobj);
+    s.doorpos.assign(doorposition, doorposition + MAXDOORS);
+    const auto* d = reinterpret_cast<const std::uint8_t*>(doorobjlist);
+    s.doors.assign(d, d + sizeof doorobjlist);
+    s.pwall = {pwallstate, pwalltile, pwallx, pwally, pwalldir, pwallpos};
+    s.laststat = laststatobj - statobjlist;
+    return s;
+  }
+};
+
+void ExpectSame(const Snapshot& a, const Snapshot& b) {
+  for (std::size_t i = 0; i < sizeof a.game; ++i)
+    EXPECT_EQ(reinterpret_cast<const std::uint8_t*>(&a.game)[i],
+              reinterpret_cast<const std::uint8_t*>(&b.game)[i])
+        << "game state byte " << i;
+  EXPECT_EQ(a.game.score, b.game.score);
+  EXPECT_EQ(a.game.kills, b.game.kills);
+  ASSERT_EQ(a.actors.size(), b.actors.size());
+  for (std::size_t i = 0; i < a.actors.size(); ++i) EXPECT_EQ(a.actors[i], b.actors[i]) << "actor " << i;
+  EXPECT_EQ(a.tiles, b.tiles);
+  EXPECT_EQ(a.actormap, b.actormap);
+  EXPECT_EQ(a.laststat, b.laststat);
+  ASSERT_EQ(a.statics.size(), b.statics.size());
+  EXPECT_EQ(std::memcmp(a.statics.data(), b.statics.data(), a.statics.size() * sizeof(statstruct)), 0);
+  EXPECT_EQ(a.doorpos, b.doorpos);
+  EXPECT_EQ(a.doors, b.doors);
+  EXPECT_EQ(a.pwall, b.pwall);
+}
+
+// Where a block of a body starts, for a body with `others` actors after the player.
+struct Layout {
+  std::size_t others;
+  static constexpr std::size_t gamestate = 0;
+  static constexpr std::size_t tilemap = SAVE_GAMESTATE_BYTES + SAVE_RATIOS_BYTES;
+  static constexpr std::size_t actorat = tilemap + SAVE_TILEMAP_BYTES;
+  static constexpr std::size_t areaconnect = actorat + SAVE_ACTORAT_BYTES;
+  static constexpr std::size_t player = areaconnect + SAVE_AREACONNECT_BYTES + SAVE_AREABYPLAYER_BYTES;
+  std::size_t actor(std::size_t i) const { return player + SAVE_ACTOR_BYTES * i; }
+  std::size_t laststat() const { return actor(others + 2); }
+  std::size_t statics() const { return laststat() + 2; }
+  std::size_t doorpos() const { return statics() + SAVE_STATICS_BYTES; }
+  std::size_t doors() const { return doorpos() + SAVE_DOORPOS_BYTES; }
+  std::size_t pwall() const { return doors() + SAVE_DOORS_BYTES; }
+  std::size_t checksum() const { return pwall() + SAVE_PWALL_BYTES; }
+  std::size_t switchmap() const { return checksum() + 8; }
+};
+
+Layout LayoutOf(const Bytes& body) {
+  const std::size_t fixed = SavedGameBytes(0);
+  return {(body.size() - fixed) / SAVE_ACTOR_BYTES};
+}
+
+template <class T>
+void Put(Bytes& body, std::size_t at, T value) {
+  std::memcpy(body.data() + at, &value, sizeof value);
+}
+
+int OtherActors() {
+  int n = 0;
+  for (objstruct* ob = player->next; ob; ob = ob->next) ++n;
+  return n;
+}
+
+TEST(SaveChecksum, AddsTheXorOfNeighbouringBytesWithinEachBlock) {
+  const std::uint8_t abc[] = {'a', 'b', 'c'};
+  EXPECT_EQ(DoChecksum(abc, 3, 0), 4);
+  EXPECT_EQ(DoChecksum(abc, 1, 7), 7) << "a one-byte block forms no pair";
+  // Two blocks: no pair across them.
+  EXPECT_EQ(DoChecksum(abc + 1, 2, DoChecksum(abc, 1, 0)), 1);
+}
+
+TEST_F(SaveGameTest, AGameSavedMidLevelAndLoadedPlaysOnTicForTicAsIfNeverSaved) {
+  for (int level : {0, 13, 27}) {
+    SCOPED_TRACE(level);
+    Load(level);
+    gamestate.godmode = 1;
+    PlayStretch();  // doors, monsters and shots on their way
+    const Bytes body = SaveGameBody(0, 0);
+    ASSERT_FALSE(body.empty());
+    PlayStretch();
+    const Snapshot unsaved = Snapshot::Take();
+
+    Load((level + 5) % 40);  // another level in between, so nothing is left over by chance
+    ASSERT_TRUE(LoadSavedGame(body, 0, 0));
+    EXPECT_TRUE(notices.empty());
+    EXPECT_TRUE(loadedgame);
+    loadedgame = false;
+    PlayStretch();
+    ExpectSame(unsaved, Snapshot::Take());
+  }
+}
+
+TEST_F(SaveGameTest, AMovingPushWallAndATurnedSwitchComeBackAndPlayOn) {
+  // A push wall of a default level with open floor before it and room behind it, pushed from there.
+  int level = 0, wx = -1, wy = -1, dir = 0;
+  for (; level <= 40 && wx < 0; ++level) {
+    Load(level);
+    for (int x = 1; x < MAPSIZE - 1 && wx < 0; ++x) {
+      for (int y = 1; y < MAPSIZE - 1 && wx < 0; ++y) {
+        if (MapSpot(x, y, 1) != PUSHABLETILE || !tilemap[x][y] || (tilemap[x][y] & DOORTILEBIT)) continue;
+        for (int d = 0; d < 4 && wx < 0; ++d) {
+          const int bx = x - dirs[d].dx, by = y - dirs[d].dy, ax = x + dirs[d].dx, ay = y + dirs[d].dy;
+          if (OnMap(bx, by) && OnMap(ax, ay) && !tilemap[bx][by] && AreaOfCode(MapSpot(bx, by, 0)) >= 0 &&
+              !tilemap[ax][ay] && !actorat[ax][ay])
+            wx = x, wy = y, dir = d;
+        }
+      }
+    }
+  }
+  ASSERT_GE(wx, 0) << "a default level has a push wall to push";
+  --level;
+  // Saved while the wall still covers its first tile, and once it has left it.
+  for (int framesBeforeSave : {20, 60}) {
+    SCOPED_TRACE(framesBeforeSave);
+    Load(level);
+    PushWall(wx, wy, dir);
+    ASSERT_NE(pwallstate, 0);
+    switchmap[0][0] = 4;
+    MapSpot(0, 0, 2) = 4;
+    rndindex = 40;
+    Play(framesBeforeSave);
+    ASSERT_NE(pwallstate, 0);
+    const Bytes body = SaveGameBody(0, 0);
+    rndindex = 90;
+    Play(80);
+    const Snapshot unsaved = Snapshot::Take();
+
+    Load(level);
+    ASSERT_TRUE(LoadSavedGame(body, 0, 0));
+    EXPECT_EQ(MapSpot(0, 0, 2), 4) << "the turned switch looks turned";
+    rndindex = 90;
+    Play(80);
+    ExpectSame(unsaved, Snapshot::Take());
+    EXPECT_EQ(tilemap[wx][wy], 0);
+    EXPECT_EQ(MapSpot(wx, wy, 1), 0) << "the wall's starting tile cannot be pushed again";
+    EXPECT_GE(AreaOfCode(MapSpot(wx, wy, 0)), 0) << "and belongs to an area";
+  }
+}
+
+TEST_F(SaveGameTest, ASaveOfEveryDefaultLevelLoadsWithItsCountsAndChecksum) {
+  for (int level = 0; level <= 40; ++level) {
+    SCOPED_TRACE(level);
+    Load(level);
+    Play(5);
+    const Snapshot before = Snapshot::Take();
+    const Bytes body = SaveGameBody(0, 0);
+    ASSERT_EQ(body.size(), SavedGameBytes(static_cast<std::size_t>(OtherActors())));
+    Load(level == 0 ? 1 : 0);
+    ASSERT_TRUE(LoadSavedGame(body, 0, 0));
+    EXPECT_TRUE(notices.empty()) << "the checksum matches";
+    ExpectSame(before, Snapshot::Take());
+    EXPECT_EQ(gamestate.killstotal, before.game.killstotal);
+    EXPECT_EQ(gamestate.itemstotal, before.game.itemstotal);
+    EXPECT_EQ(gamestate.secretstotal, before.game.secretstotal);
+    EXPECT_EQ(player->area, AreaOfCode(MapSpot(player->tilex, player->tiley, 0)));
+  }
+}
+
+// What a refused file must leave alone.
+struct Running {
+  gametype game;
+  std::int32_t x, y;
+  std::uint16_t tile;
+  int actors;
+  static Running Take() { return {gamestate, player->x, player->y, tilemap[5][5], OtherActors()}; }
+  void ExpectUnchanged() const {
+    EXPECT_EQ(std::memcmp(&game, &gamestate, sizeof game), 0);
+    EXPECT_EQ(x, player->x);
+    EXPECT_EQ(y, player->y);
+    EXPECT_EQ(tile, tilemap[5][5]);
+    EXPECT_EQ(actors, OtherActors());
+  }
+};
+
+TEST_F(SaveGameTest, ATruncatedFileOrAReferenceOutsideItsTableIsRefusedAndPlayGoesOn) {
+  Load(3);
+  Play(5);
+  const Bytes good = SaveGameBody(0, 0);
+  const Layout at = LayoutOf(good);
+  ASSERT_GE(at.others, 1u);
+  const std::size_t actorState = at.actor(1) + offsetof(objstruct, state);
+  struct Case {
+    const char* what;
+    std::function<void(Bytes&)> damage;
+  };
+  const std::vector<Case> cases = {
+      {"empty", [](Bytes& b) { b.clear(); }},
+      {"ends in the game state", [](Bytes& b) { b.resize(100); }},
+      {"ends before the end marker", [&](Bytes& b) { b.resize(at.actor(at.others + 1) + 10); }},
+      {"ends in the statics", [&](Bytes& b) { b.resize(at.statics() + 5000); }},
+      {"ends in the switch map", [](Bytes& b) { b.resize(b.size() - 1); }},
+      {"player state number",
+       [&](Bytes& b) { Put<std::int32_t>(b, at.player + offsetof(objstruct, state), 2); }},
+      {"actor state past the tables", [&](Bytes& b) { Put<std::int32_t>(b, actorState, NUMACTORSTATES); }},
+      {"actor state before the tables",
+       [&](Bytes& b) { Put<std::int32_t>(b, actorState, -st_mutantstand - 1); }},
+      {"actor tile off the map",
+       [&](Bytes& b) { Put<std::uint16_t>(b, at.actor(1) + offsetof(objstruct, tilex), 64); }},
+      {"actor class",
+       [&](Bytes& b) { Put<std::int32_t>(b, at.actor(1) + offsetof(objstruct, objclass), 99); }},
+      {"player angle", [&](Bytes& b) { Put<std::int16_t>(b, at.player + offsetof(objstruct, angle), 360); }},
+      {"door an actor waits for",
+       [&](Bytes& b) { Put<std::int32_t>(b, at.actor(1) + offsetof(objstruct, distance), -300); }},
+      {"actor map names a missing actor",
+       [&](Bytes& b) {
+         Put<std::uint16_t>(b, Layout::actorat, static_cast<std::uint16_t>(0x8000 + at.others + 1));
+       }},
+      {"tile value past the doors", [](Bytes& b) { Put<std::uint16_t>(b, Layout::tilemap, 0x200); }},
+      {"static tile mark", [&](Bytes& b) { Put<std::uint32_t>(b, at.statics() + 4, MAPAREA); }},
+      {"static item kind", [&](Bytes& b) { b[at.statics() + 12] = 200; }},
+      {"door tile", [&](Bytes& b) { b[at.doors()] = 64; }},
+      {"door status", [&](Bytes& b) { Put<std::int32_t>(b, at.doors() + 4, 4); }},
+      {"push wall state", [&](Bytes& b) { Put<std::uint16_t>(b, at.pwall(), 400); }},
+      {"push wall direction", [&](Bytes& b) { Put<std::uint16_t>(b, at.pwall() + 8, 4); }},
+      {"push wall off the map",
+       [&](Bytes& b) {
+         Put<std::uint16_t>(b, at.pwall(), 10), Put<std::uint16_t>(b, at.pwall() + 4, 63),
+             Put<std::uint16_t>(b, at.pwall() + 8, 1);
+       }},
+      {"episode", [](Bytes& b) { Put<std::int16_t>(b, offsetof(gametype, episode), 4); }},
+      {"map", [](Bytes& b) { Put<std::int16_t>(b, offsetof(gametype, mapnum), 10); }},
+      {"weapon in hand", [](Bytes& b) { Put<std::int32_t>(b, offsetof(gametype, weaponinhand), 10); }},
+      {"area mark", [](Bytes& b) { b[Layout::player - 1] = 2; }},
+      {"switch value", [&](Bytes& b) { b[at.switchmap()] = 40; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bytes bad = good;
+    c.damage(bad);
+    notices.clear();
+    const Running before = Running::Take();
+    EXPECT_FALSE(LoadSavedGame(bad, 0, 0));
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0], SAVE_REFUSED_TEXT);
+    before.ExpectUnchanged();
+  }
+  // Play goes on on the level as it was.
+  EXPECT_EQ(Play(10), 10);
+  notices.clear();
+  EXPECT_TRUE(LoadSavedGame(good, 0, 0));
+  EXPECT_TRUE(notices.empty());
+}
+
+TEST_F(SaveGameTest, AChangedByteOfTheGameStateLoadsWithTheCorruptedMessageAndThePenalty) {
+  Load(2);
+  gamestate.score = 12345;
+  gamestate.startscore = 12000;
+  gamestate.lives = 5;
+  gamestate.weaponsowned = 0x3FF;
+  gamestate.weaponinhand = gamestate.selectedweapon = gamestate.pendingweapon = wp_shotgun;
+  gamestate.bullets = 150;
+  Play(3);
+  const Bytes good = SaveGameBody(0, 0);
+  const Layout at = LayoutOf(good);
+
+  Bytes bad = good;
+  bad[offsetof(gametype, health)] ^= 0x01;  // also a change that leaves every value valid
+  ASSERT_TRUE(LoadSavedGame(bad, 0, 0));
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0], SAVE_CORRUPTED_TEXT);
+  EXPECT_EQ(gamestate.score, 0);
+  EXPECT_EQ(gamestate.startscore, 0);
+  EXPECT_EQ(gamestate.lives, 1);
+  EXPECT_EQ(gamestate.weaponsowned, 5);
+  EXPECT_EQ(gamestate.weaponinhand, wp_pistol);
+  EXPECT_EQ(gamestate.selectedweapon, wp_pistol);
+  EXPECT_EQ(gamestate.pendingweapon, wp_pistol);
+  EXPECT_EQ(gamestate.bullets, 10);
+  EXPECT_EQ(Play(5), 5) << "and play goes on";
+
+  // Blocks outside the checksum: the area table, an actor record and the switch map.
+  for (std::size_t offset :
+       {Layout::areaconnect + 40, at.actor(1) + offsetof(objstruct, hitpoints), at.switchmap() + 70}) {
+    SCOPED_TRACE(offset);
+    Bytes changed = good;
+    changed[offset] = changed[offset] ? 0 : 1;
+    if (offset == at.switchmap() + 70) changed[offset] = 0xF0;  // a negative byte turns nothing
+    notices.clear();
+    ASSERT_TRUE(LoadSavedGame(changed, 0, 0));
+    EXPECT_TRUE(notices.empty());
+    EXPECT_EQ(gamestate.score, 12345);
+  }
+}
+
+TEST_F(SaveGameTest, ASlotFileIsReplacedOnlyOnceWrittenWhole) {
+  ScratchDir dir;
+  const std::string path = (dir.path() / "savegam0.kzt").string();
+  Load(1);
+  ASSERT_TRUE(WriteSaveFile(path, "Before the gate", "12/20/26 01:20 PM ", 0, 0));
+  std::ifstream in(path, std::ios::binary);
+  const Bytes file((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_GT(file.size(), SAVEHEADERBYTES);
+  EXPECT_STREQ(reinterpret_cast<const char*>(file.data()), "Before the gate");
+  EXPECT_STREQ(reinterpret_cast<const char*>(file.data() + SAVENAMEBYTES), "12/20/26 01:20 PM ");
+  EXPECT_EQ(file[SAVENAMEBYTES - 1], 0);
+  EXPECT_EQ(Bytes(file.begin() + SAVEHEADERBYTES, file.end()), SaveGameBody(0, 0));
+
+  // The temporary file cannot be made: the old save stays as it was.
+  std::filesystem::create_directory(path + ".tmp");
+  Load(2);
+  EXPECT_FALSE(WriteSaveFile(path, "Later", "12/20/26 01:30 PM ", 0, 0));
+  std::ifstream again(path, std::ios::binary);
+  EXPECT_EQ(Bytes((std::istreambuf_iterator<char>(again)), {}), file);
+  EXPECT_TRUE(std::filesystem::is_directory(path + ".tmp"));
+
+  ASSERT_TRUE(LoadSaveFile(path, 0, 0));
+  EXPECT_EQ(gamestate.mapnum, 1);
+  EXPECT_FALSE(LoadSaveFile((dir.path() / "savegam5.kzt").string(), 0, 0)) << "no such slot file";
+}
+
+}  // namespace
