@@ -22,7 +22,9 @@
 #include "data/png.h"
 #include "fuzz_support.h"
 #include "shell/config.h"
+#include "shell/gamestate.h"
 #include "shell/level.h"
+#include "shell/savegame.h"
 #include "shell/settings.h"
 
 namespace fs = std::filesystem;
@@ -247,6 +249,21 @@ void LevelSeeds() {
   WriteSeed("level", "warp-and-lift", LevelInput(levelPlanes, 1, 0, walkThenUse));
 }
 
+// Saved games of default levels at their start: the first, one with many monsters and the special
+// level.
+void SaveGameSeeds() {
+  CAL_SetupMapFile();
+  for (int level : {0, 13, 40}) {
+    NewGame(2, level / MAPSPEREPISODE);
+    gamestate.mapnum = static_cast<std::int16_t>(level % MAPSPEREPISODE);
+    if (level == 40) gamestate.episode = SPECIALEPISODE, gamestate.mapnum = SPECIALMAP;
+    startgame = loadedgame = false;
+    SetupGameLevel();
+    WriteSeed("savegame", "level-" + std::to_string(level), SaveGameBody(0, 0));
+  }
+  CA_Shutdown();
+}
+
 // A configuration file of the defaults as the game writes it, and one cut short inside the key
 // bindings.
 void ConfigSeeds() {
@@ -274,7 +291,8 @@ int main(int argc, char** argv) {
   text.insert(text.end(), formatted.begin(), formatted.end());
   WriteSeed("packsources", "manifest", text);
   ConfigSeeds();
-  for (auto step : {MapSeeds, LevelSeeds, PageSeeds, GraphicsSeeds, PicturesSeeds, HelpSeeds}) {
+  for (auto step :
+       {MapSeeds, LevelSeeds, SaveGameSeeds, PageSeeds, GraphicsSeeds, PicturesSeeds, HelpSeeds}) {
     try {
       step();
     } catch (const QuitCalled& quit) {

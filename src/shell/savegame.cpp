@@ -146,7 +146,8 @@ std::string CheckActor(const objstruct& ob, bool isPlayer) {
 }
 
 std::string CheckStatics(const SavedGame& s) {
-  if (s.laststatobj > MAXSTATS) return "static count outside the static table";
+  // Every 16-bit count of used static slots lies inside the table.
+  static_assert(MAXSTATS > UINT16_MAX);
   for (const statstruct& st : s.statics) {
     if (st.tilex >= MAPSIZE || st.tiley >= MAPSIZE) return "static object off the map";
     if (st.vistile.index >= MAPAREA) return "static object's tile mark off the map";
@@ -211,6 +212,8 @@ Bytes SaveGameBody(int x, int y) {
     actors.push_back(*ob);
   }
   if (actors.empty() || actors.size() > ACTORREF) return {};
+  // The file counts used static slots in 16 bits.
+  if (laststatobj - statobjlist > UINT16_MAX) return {};
 
   BodyWriter w;
   w.out.reserve(SavedGameBytes(actors.size() - 1));

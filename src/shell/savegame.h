@@ -82,7 +82,7 @@ struct SavedGame {
 };
 
 // The body of the running game. Empty when the game cannot be written (an actor without a state of
-// the tables, or more actors than the actor map can name).
+// the tables, more actors than the actor map can name, more used static slots than 16 bits count).
 Bytes SaveGameBody(int x, int y);
 // Reads and checks a body. Returns an empty text when the body is whole and every value it holds
 // points inside its table; otherwise why it is refused. A checksum mismatch is no refusal.
