@@ -7,6 +7,7 @@
 
 #include "audio/sound.h"
 #include "player/damage.h"
+#include "player/weapons.h"
 #include "shell/gameloop.h"
 #include "shell/gamestate.h"
 #include "view/palshift.h"
@@ -27,16 +28,6 @@ constexpr AmmoFields ammoFields[NUMAMMOTYPES] = {
     {&gametype::rockets, &gametype::maxrockets},
     {&gametype::cells, &gametype::maxcells},
 };
-
-bool AttackRunning() { return gamestate.attackstep > 0 || gamestate.weaponpic > 0; }
-
-// Takes the weapon up at once, or, during an attack, once the attack has ended.
-void TakeUpWeapon(int weapon) {
-  gamestate.selectedweapon = weapon;
-  if (AttackRunning()) return;
-  gamestate.pendingweapon = weapon;
-  gamestate.weaponswitch = gamestate.weaponlowering = 1;
-}
 
 // The ammunition pick-ups: kind, amount and message.
 struct AmmoPickUp {

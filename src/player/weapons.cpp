@@ -286,17 +286,19 @@ void T_Attack(objstruct* ob) {
   }
 }
 
+void TakeUpWeapon(int weapon) {
+  gamestate.selectedweapon = weapon;
+  if (AttackRunning()) return;
+  gamestate.pendingweapon = weapon;
+  StartWeaponSwitch();
+}
+
 void CheckWeaponChange() {
   if (!ChkAtkAmmo(gamestate.selectedweapon)) return;  // the end of the attack chooses
   for (int weapon = wp_fists; weapon < wp_special; weapon++) {
     if (!Keyboard[weaponkeys[weapon]] || weapon == gamestate.selectedweapon) continue;
     if (!Owns(weapon) || !ChkAtkAmmo(weapon)) continue;
-    if (AttackRunning()) {
-      gamestate.selectedweapon = weapon;
-    } else {
-      gamestate.pendingweapon = gamestate.selectedweapon = weapon;
-      StartWeaponSwitch();
-    }
+    TakeUpWeapon(weapon);
     return;
   }
 }

@@ -37,6 +37,9 @@ inline constexpr std::int32_t MELEERANGE = 0x18000;  // 1.5 tiles
 
 // Whether the weapon has the ammunition to fire; false for a number that names no weapon.
 bool ChkAtkAmmo(int weapon);
+// Takes the weapon up: the lower-and-raise starts at once, or, during an attack, only the selection
+// changes and the switch follows when the attack ends.
+void TakeUpWeapon(int weapon);
 
 void Cmd_Fire();
 void T_Attack(objstruct* ob);
