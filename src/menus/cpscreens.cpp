@@ -95,8 +95,11 @@ void CacheMenuArt() {
 
 int Switch(bool on) { return on ? C_ONPIC : C_OFFPIC; }
 
-bool Accepted(const CursorInfo& ci) { return ci.buttons[0] || Keyboard[SDLK_SPACE] || Keyboard[SDLK_RETURN]; }
-bool Declined(const CursorInfo& ci) { return ci.buttons[1] || Keyboard[SDLK_ESCAPE]; }
+// A key counts when it is held or was the last one pressed, so that a press and release that
+// arrive together are not lost.
+bool KeyHit(int key) { return Keyboard[key] || LastScan == key; }
+bool Accepted(const CursorInfo& ci) { return ci.buttons[0] || KeyHit(SDLK_SPACE) || KeyHit(SDLK_RETURN); }
+bool Declined(const CursorInfo& ci) { return ci.buttons[1] || KeyHit(SDLK_ESCAPE); }
 
 void ApplyVolumes() { ASM_ChangeVolume(MixerVolume(soundvol), MixerVolume(musicvol)); }
 
@@ -104,6 +107,7 @@ void ApplyVolumes() { ASM_ChangeVolume(MixerVolume(soundvol), MixerVolume(musicv
 // up or down, button 0, Space or Return keep the value, button 1 or Escape put the old one back.
 void VolumeSlider(std::uint8_t& volume) {
   const std::uint8_t before = volume;
+  IN_ClearKeysDown();
   CursorInfo ci{};
   for (;;) {
     DelayMilliseconds(kPollMs);
@@ -422,6 +426,7 @@ int MouseSensitivity(int) {
   DrawMouseSens();
   MenuFadeIn();
   WaitKeyUp();
+  IN_ClearKeysDown();
   CursorInfo ci{};
   for (;;) {
     DelayMilliseconds(kPollMs);
@@ -446,6 +451,7 @@ int MouseSensitivity(int) {
     }
   }
   WaitKeyUp();
+  IN_ClearKeysDown();
   MenuFadeOut();
   return 0;
 }
@@ -472,6 +478,7 @@ int CP_ChangeView(int) {
   int size = before;
   DrawChangeView(size);
   MenuFadeIn();
+  IN_ClearKeysDown();
   CursorInfo ci{};
   for (;;) {
     CheckPause();
@@ -486,7 +493,7 @@ int CP_ChangeView(int) {
       DrawChangeView(size);
       TicDelay(20);
     }
-    if (ci.buttons[0] || Keyboard[SDLK_RETURN]) {
+    if (ci.buttons[0] || KeyHit(SDLK_RETURN)) {
       if (size != before) {
         ShootSnd();
         Message("Thinking...");
@@ -494,11 +501,13 @@ int CP_ChangeView(int) {
         NewViewSize(size);
       }
       ShootSnd();
+      IN_ClearKeysDown();
       MenuFadeOut();
       return 0;
     }
-    if (ci.buttons[1] || Keyboard[SDLK_ESCAPE]) {
+    if (ci.buttons[1] || KeyHit(SDLK_ESCAPE)) {
       SD_PlaySound(SND_SWITCH_EXIT);
+      IN_ClearKeysDown();
       MenuFadeOut();
       if (screenHeight % 200 != 0) VL_ClearScreen(0);
       return 0;

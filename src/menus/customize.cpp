@@ -206,6 +206,7 @@ void EnterCtrlData(int row, int kind) {
   ShootSnd();
   int column = 0;
   ShowRow(kind, column);
+  IN_ClearKeysDown();
   CursorInfo ci{};
   for (;;) {
     DelayMilliseconds(kPollMs);
@@ -241,6 +242,7 @@ void EnterCtrlData(int row, int kind) {
   }
   SD_PlaySound(SND_SWITCH_EXIT);
   WaitKeyUp();
+  IN_ClearKeysDown();
   RestoreBackground(45, RowY(row) - 1, 270, 13);
 }
 

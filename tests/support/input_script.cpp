@@ -34,25 +34,34 @@ struct TimedKey {
   std::uint32_t ms;
   SDLKey sym;
   bool down;
+  bool mouse = false;  // a change of the scripted mouse's buttons instead of a key
+  Uint8 buttons = 0;
 };
 std::vector<TimedKey> timeline;  // in order of time
 
 void ReleaseDue(std::uint64_t nowMs) {
   auto due = timeline.begin();
   while (due != timeline.end() && due->ms <= nowMs) {
-    PushKey(due->sym, due->down);
+    if (due->mouse)
+      mouseButtons = due->buttons;
+    else
+      PushKey(due->sym, due->down);
     ++due;
   }
   timeline.erase(timeline.begin(), due);
 }
-}  // namespace
 
-void KeyAt(std::uint32_t ms, SDLKey sym, bool down) {
-  const auto at = std::upper_bound(timeline.begin(), timeline.end(), ms,
+void Schedule(const TimedKey& event) {
+  const auto at = std::upper_bound(timeline.begin(), timeline.end(), event.ms,
                                    [](std::uint32_t t, const TimedKey& key) { return t < key.ms; });
-  timeline.insert(at, {ms, sym, down});
+  timeline.insert(at, event);
   SetVirtualClockListener(ReleaseDue);
 }
+}  // namespace
+
+void KeyAt(std::uint32_t ms, SDLKey sym, bool down) { Schedule({ms, sym, down}); }
+
+void MouseAt(std::uint32_t ms, Uint8 buttons) { Schedule({ms, SDLK_UNKNOWN, false, true, buttons}); }
 
 void TapAt(std::uint32_t ms, SDLKey sym) {
   KeyAt(ms, sym, true);

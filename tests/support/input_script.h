@@ -20,6 +20,8 @@ void PushEvent(Uint8 type);
 void KeyAt(std::uint32_t ms, SDLKey sym, bool down);
 // A press and release at one moment: the loop sees it as the last key, not as a held key.
 void TapAt(std::uint32_t ms, SDLKey sym);
+// The scripted mouse's buttons (SDL's bits) from that moment on.
+void MouseAt(std::uint32_t ms, Uint8 buttons);
 void ClearTimeline();
 // Taps Return every everyMs for the next forMs, for tests that play through screens which wait
 // for a key (the level statistics, the episode's end, the high-score name).
