@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "input/frametics.h"
 #include "shell/gamestate.h"
 #include "video/gamepal.h"
 #include "video/palette.h"
+#include "view/refresh.h"
 
 namespace {
 
@@ -178,6 +181,41 @@ TEST_F(PaletteShiftTest, FinishingPutsThePlainPaletteBack) {
   EXPECT_TRUE(Installed(gamepal));
   ClearPaletteShifts();
   EXPECT_EQ(damagecount, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PaletteShiftTest, RunningPowerUpsAskForTheirFlashes) {
+  const struct {
+    int invulnerable, berserk, biosuit;
+    int god, damage, green;
+  } cases[] = {
+      {0, 0, 0, 0, 0, 0},
+      {336, 0, 0, GODINVERTTICS, 0, 0},
+      {335, 0, 0, 0, 0, 0},
+      {0, 1, 0, 0, 1, 0},
+      {0, 560, 0, 0, 1, 0},
+      {0, 561, 0, 0, -1, 0},
+      {0, 1400, 0, 0, -1, 0},
+      {0, 1401, 0, 0, 0, 0},
+      {0, 0, 4200, 0, 0, BIOSUITFLASHTICS},
+      {0, 0, 300, 0, 0, 0},
+      {0, 0, 60, 0, 0, BIOSUITFLASHTICS},
+  };
+  for (const auto& c : cases) {
+    ClearPaletteShifts();
+    gamestate.invulnerabletics = c.invulnerable;
+    gamestate.berserktics = c.berserk;
+    gamestate.biosuittics = c.biosuit;
+    BonusFlashes();
+    const std::string which =
+        std::to_string(c.invulnerable) + "/" + std::to_string(c.berserk) + "/" + std::to_string(c.biosuit);
+    EXPECT_EQ(godinvertcount, c.god) << which;
+    EXPECT_EQ(damagecount, c.damage) << which;
+    EXPECT_EQ(biosuitcount, c.green) << which;
+  }
 }
 
 }  // namespace
