@@ -152,6 +152,33 @@ TEST_F(GameLoopTest, VictoryAndANormalExitFromTheSpecialLevelEndTheGame) {
   EXPECT_EQ(mapsPlayed, (std::vector<int>{SPECIALMAP}));
 }
 
+TEST_F(GameLoopTest, AWonEpisodeRecordsItsLastLevelExceptInTheLastEpisodeAndEntersTheScore) {
+  struct Case {
+    int episode, mapnum;
+    bool recorded;
+  };
+  for (const Case& c : {Case{0, 8, true}, Case{3, 8, false}}) {
+    NewGame(1, c.episode);
+    gamestate.mapnum = static_cast<std::int16_t>(c.mapnum);
+    for (LRstruct& record : LevelRatios) record = {77, 77, 77, 77};
+    mapsPlayed.clear();
+    nextEnd = 0;
+    script = {{ps_victorious}};
+    SetPlayLoopFrameHook([] {
+      gamestate.score = 123456;
+      EndLevelAsScripted();
+    });
+    GameLoop();
+    EXPECT_EQ(LevelRatios[static_cast<std::size_t>(c.mapnum)].kill, c.recorded ? 0 : 77) << c.episode;
+    // The game made the table's first row, named with Return at once: the empty name.
+    EXPECT_GE(Scores[0].score, 123456) << c.episode;
+    EXPECT_EQ(int{Scores[0].completed}, c.mapnum + 1) << c.episode;
+    EXPECT_EQ(int{Scores[0].episode}, c.episode);
+    EXPECT_STREQ(Scores[0].name, "");
+    ResetHighScores();
+  }
+}
+
 TEST_F(GameLoopTest, StartingANewGameDuringPlayRestartsTheGameLoop) {
   NewGame(1, 0);
   gamestate.mapnum = 6;
