@@ -75,14 +75,12 @@ void FullArsenal() {
 }
 
 // One power-up counter: it runs down by the frame's tics and ends the frame after it reached 0.
-void CountDown(std::uint8_t& active, std::int32_t& counter) {
-  if (!active) return;
-  if (counter > 0)
-    counter -= tics;
-  else {
-    counter = 0;
-    active = 0;
-  }
+// The counters lie unaligned in the packed game state, so the counter goes in and out by value.
+std::int32_t CountDown(std::uint8_t& active, std::int32_t counter) {
+  if (!active) return counter;
+  if (counter > 0) return counter - tics;
+  active = 0;
+  return 0;
 }
 
 void Pause() {
@@ -231,7 +229,7 @@ void CheatCodeCheck() {
 }
 
 void PowerupCheck() {
-  CountDown(gamestate.invulnerable, gamestate.invulnerabletics);
+  gamestate.invulnerabletics = CountDown(gamestate.invulnerable, gamestate.invulnerabletics);
   if (gamestate.berserk) {
     gamestate.berserktics += tics;
     if (gamestate.berserktics > 1400) {
@@ -239,9 +237,9 @@ void PowerupCheck() {
       gamestate.berserk = 0;
     }
   }
-  CountDown(gamestate.visor, gamestate.visortics);
-  CountDown(gamestate.invisible, gamestate.invisibletics);
-  CountDown(gamestate.biosuit, gamestate.biosuittics);
+  gamestate.visortics = CountDown(gamestate.visor, gamestate.visortics);
+  gamestate.invisibletics = CountDown(gamestate.invisible, gamestate.invisibletics);
+  gamestate.biosuittics = CountDown(gamestate.biosuit, gamestate.biosuittics);
 }
 
 void ChangeScreenSizePoll() {

@@ -171,7 +171,7 @@ TEST_F(GameLoopTest, AWonEpisodeRecordsItsLastLevelExceptInTheLastEpisodeAndEnte
     GameLoop();
     EXPECT_EQ(LevelRatios[static_cast<std::size_t>(c.mapnum)].kill, c.recorded ? 0 : 77) << c.episode;
     // The game made the table's first row, named with Return at once: the empty name.
-    EXPECT_GE(Scores[0].score, 123456) << c.episode;
+    EXPECT_GE(std::int32_t{Scores[0].score}, 123456) << c.episode;
     EXPECT_EQ(int{Scores[0].completed}, c.mapnum + 1) << c.episode;
     EXPECT_EQ(int{Scores[0].episode}, c.episode);
     EXPECT_STREQ(Scores[0].name, "");
