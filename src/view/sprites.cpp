@@ -283,7 +283,8 @@ bool TransformTile(int tx, int ty, std::int32_t& screenx, std::int32_t& height) 
 }
 
 int CalcRotate(const objstruct* ob) {
-  const int facing = FliesInAnyDirection(ob->objclass) ? ob->angle : dirangle[std::clamp<int>(ob->dir, 0, 8)];
+  const int facing =
+      FliesInAnyDirection(ob->objclass) ? ob->angle : dirangle[std::clamp(static_cast<int>(ob->dir), 0, 8)];
   int angle = player->angle + (centerx - ob->spritex) / 8 - 180 - facing + 22;
   angle %= 360;
   if (angle < 0) angle += 360;
