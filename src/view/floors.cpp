@@ -111,6 +111,26 @@ __attribute__((target("avx2"), always_inline)) inline std::uint64_t ShadedBytes(
   return static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_packus_epi16(words, words)));
 }
 
+// Eight lanes of values below 256 as eight bytes.
+__attribute__((target("avx2"), always_inline)) inline __m128i LaneBytes(__m256i lanes) {
+  const __m128i words = _mm_packus_epi32(_mm256_castsi256_si128(lanes), _mm256_extracti128_si256(lanes, 1));
+  return _mm_packus_epi16(words, words);
+}
+
+// The texels of eight columns from sixteen-byte reads of up to four texture columns from column:
+// each takes row whichrow of column whichcolumn.
+__attribute__((target("avx2"), always_inline)) inline __m256i PickedTexels(const std::uint8_t* column,
+                                                                           int columns, __m128i whichcolumn,
+                                                                           __m128i whichrow) {
+  __m128i picked = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(column)), whichrow);
+  for (int c = 1; c < columns; ++c)
+    picked = _mm_blendv_epi8(
+        picked,
+        _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(column + c * 128)), whichrow),
+        _mm_cmpeq_epi8(whichcolumn, _mm_set1_epi8(static_cast<char>(c))));
+  return _mm256_cvtepu8_epi32(picked);
+}
+
 // The same span eight columns at a time where the eight lie on one tile, and column by column
 // where a tile edge runs through them.
 __attribute__((target("avx2"))) void DrawSpanAvx2(const FloorRow& row, TilePages& pages,
@@ -118,6 +138,9 @@ __attribute__((target("avx2"))) void DrawSpanAvx2(const FloorRow& row, TilePages
                                                   int to) {
   // Eight columns lie within two texels each way when a column's step is under a seventh of one.
   const bool nearby = std::abs(row.du) * 7 < 512 && std::abs(row.dv) * 7 < 512;
+  // And within four texture columns and sixteen texels down them when under three sevenths of a
+  // texel across the columns and fifteen sevenths down them.
+  const bool fewcolumns = std::abs(row.du) * 7 < 3 * 512 && std::abs(row.dv) * 7 < 15 * 512;
   const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   const __m256i du8 = _mm256_set1_epi32(8 * row.du), dv8 = _mm256_set1_epi32(8 * row.dv);
   __m256i u = _mm256_add_epi32(_mm256_set1_epi32(row.u + from * row.du),
@@ -167,6 +190,32 @@ __attribute__((target("avx2"))) void DrawSpanAvx2(const FloorRow& row, TilePages
       if (pages.floor) {
         const auto colours =
             static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_shuffle_epi8(corner(pages.floor), picks)));
+        std::memcpy(row.floor + x, &colours, 8);
+      }
+      continue;
+    }
+    if (fewcolumns) {
+      // The eight columns read at most four texture columns, and at most sixteen texels down each:
+      // one sixteen-byte read of each texture column, from which every column picks its texel.
+      const int u0 = ((row.u + x * row.du) >> 9) & 127, u7 = ((row.u + (x + 7) * row.du) >> 9) & 127;
+      const int v0 = (~(row.v + x * row.dv) >> 9) & 127, v7 = (~(row.v + (x + 7) * row.dv) >> 9) & 127;
+      const int ulow = std::min(u0, u7), columns = std::abs(u7 - u0) + 1;
+      const int vfrom = std::min(std::min(v0, v7), 112);
+      const __m256i across = _mm256_sub_epi32(
+          _mm256_and_si256(_mm256_srai_epi32(u, 9), _mm256_set1_epi32(127)), _mm256_set1_epi32(ulow));
+      const __m256i down = _mm256_sub_epi32(
+          _mm256_and_si256(_mm256_srai_epi32(notv, 9), _mm256_set1_epi32(127)), _mm256_set1_epi32(vfrom));
+      const __m128i whichcolumn = LaneBytes(across), whichrow = LaneBytes(down);
+      if (pages.ceiling) {
+        const std::uint64_t colours =
+            ShadedBytes(shade, nearlyIdentity,
+                        PickedTexels(pages.ceiling + ulow * 128 + vfrom, columns, whichcolumn, whichrow));
+        std::memcpy(row.ceiling + x, &colours, 8);
+      }
+      if (pages.floor) {
+        const std::uint64_t colours =
+            ShadedBytes(shade, nearlyIdentity,
+                        PickedTexels(pages.floor + ulow * 128 + vfrom, columns, whichcolumn, whichrow));
         std::memcpy(row.floor + x, &colours, 8);
       }
       continue;
