@@ -1,11 +1,12 @@
 // A level as played and drawn: the input is one map's three planes raw (3 x 4096 little-endian words,
 // short input padded with zeros), then a few script bytes. The level is set up from the planes at the
-// chosen difficulty, drawn from the player's start at several angles into 320 x 200 and an odd-sized
-// frame, then played frame by frame through the real movement, use, door, push-wall and monster code
-// while it is drawn, and left to run on until the doors and push walls have settled. Gunfire noise on
-// the first frame of the settling (and on script frames that ask for it) wakes the monsters of the
-// areas joined to the player's, so that they react, chase, open doors and dodge on any map. The walls come
-// from the default data set's page file, read from KARNOK_FUZZ_DATA (build/data when unset).
+// chosen difficulty, drawn (walls, statics, actors and the weapon, pick-ups in reach taken) from the
+// player's start at several angles into 320 x 200 and an odd-sized frame, then played frame by frame through
+// the real movement, use, door, push-wall and monster code while it is drawn, and left to run on until the
+// doors and push walls have settled. Gunfire noise on the first frame of the settling (and on script frames
+// that ask for it) wakes the monsters of the areas joined to the player's, so that they react, chase, open
+// doors and dodge on any map. The walls come from the default data set's page file, read from
+// KARNOK_FUZZ_DATA (build/data when unset).
 //
 // Script: byte 0 the difficulty (0 to 3); byte 1 the loops and the view (bit 0 plainer loops than
 // AVX-512, bit 1 no AVX2 either, bit 2 the layout with the status bar, bit 3 noise on every frame in
@@ -31,6 +32,7 @@
 #include "video/display.h"
 #include "view/geometry.h"
 #include "view/shade.h"
+#include "view/sprites.h"
 #include "view/walls.h"
 #include "world/actors.h"
 #include "world/doors.h"
@@ -78,6 +80,8 @@ void Draw(Screen& s, int viewSize, fixed x, fixed y, int angle) {
   std::memset(spotvis, 0, sizeof spotvis);
   SetViewPose(x, y, angle);
   WallRefresh();
+  DrawScaleds();
+  DrawPlayerWeapon();
   vbuf = nullptr;
 }
 

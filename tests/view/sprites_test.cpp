@@ -132,7 +132,7 @@ TEST_F(SpritesTest, EightViewersSeeTheEightRotations) {
       DrawScaleds();
       EXPECT_EQ(Pixel(centerx, viewheight / 2), 100 + k);
       EXPECT_TRUE(newobj->flags & AF_VISIBLE);
-      EXPECT_EQ(newobj->active, 1);
+      EXPECT_EQ(+newobj->active, 1);
     }
   }
 }
@@ -218,7 +218,7 @@ TEST_F(SpritesTest, PickUpsInReachAreTakenAndTheSecretMarkerIsNeverDrawn) {
   Eye(20.8, 20.5, 0);  // the tile's centre 0.7 tiles ahead
   DrawScaleds();
   EXPECT_EQ(+gamestate.secretsfound, 1) << "the marker one tile ahead is within reach";
-  EXPECT_EQ(marker.sprite, -1);
+  EXPECT_EQ(+marker.sprite, -1);
   EXPECT_TRUE(std::all_of(frame_.begin(), frame_.end(), [](std::uint8_t p) { return p == 0xEE; }));
 
   // A clip two tiles ahead is out of reach: drawn, not taken; within reach but unseen: neither.
@@ -229,15 +229,15 @@ TEST_F(SpritesTest, PickUpsInReachAreTakenAndTheSecretMarkerIsNeverDrawn) {
   const int bullets = gamestate.bullets;
   DrawScaleds();
   EXPECT_FALSE(Find(8).empty());
-  EXPECT_EQ(far.sprite, 8);
-  EXPECT_EQ(unseen.sprite, 8);
+  EXPECT_EQ(+far.sprite, 8);
+  EXPECT_EQ(+unseen.sprite, 8);
   EXPECT_EQ(+gamestate.bullets, bullets);
   // Seen and within reach: taken before it is drawn.
   std::fill(frame_.begin(), frame_.end(), 0xEE);
   spotvis[21][20] = 1;
   far.sprite = -1;
   DrawScaleds();
-  EXPECT_EQ(unseen.sprite, -1);
+  EXPECT_EQ(+unseen.sprite, -1);
   EXPECT_GT(+gamestate.bullets, bullets);
   EXPECT_TRUE(Find(8).empty());
 }

@@ -254,6 +254,25 @@ TEST_F(Attacks, ASlowFrameDoesNotCarryARocketThroughAWallWhicheverWayItFlies) {
   }
 }
 
+TEST_F(Attacks, ARocketFliesOverABlockingDecoration) {
+  LoadMap({
+      "################",
+      "#>..o..........#",
+      "################",
+  });
+  Arm(wp_rocketlauncher);
+  objstruct* target = Place(et_boss, 9, 1, 0, true);
+  int burstTile = -1;
+  Tap(SDLK_LCTRL);
+  Play(60, [&](int) {
+    const objstruct* rocket = FirstOfClass(oc_rocket);
+    if (rocket && rocket->state == &s_rocketboom1 && burstTile < 0) burstTile = rocket->x >> 16;
+    return true;
+  });
+  EXPECT_GT(burstTile, 4) << "past the decoration's tile";
+  EXPECT_LT(target->hitpoints, 1500);
+}
+
 TEST_F(Attacks, AimSnapsAgainstAPartlyInvisiblePlayer) {
   LoadMap({
       "####################",

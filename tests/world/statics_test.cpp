@@ -63,15 +63,15 @@ TEST(StatInfo, TableShape) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.row);
-    EXPECT_EQ(statinfo[r.row].sprite, r.sprite);
-    EXPECT_EQ(statinfo[r.row].kind, r.kind);
-    EXPECT_EQ(statinfo[r.row].flags, r.flags);
+    EXPECT_EQ(+statinfo[r.row].sprite, r.sprite);
+    EXPECT_EQ(+statinfo[r.row].kind, r.kind);
+    EXPECT_EQ(+statinfo[r.row].flags, r.flags);
   }
   // Every row before the marker has a sprite, only one row drops clips, and every pick-up kind but
   // the secret marker has a row.
   int clipdrops = 0;
   for (int row = 0; row < SECRETMARKERROW; ++row) {
-    EXPECT_NE(statinfo[row].sprite, -1) << row;
+    EXPECT_NE(+statinfo[row].sprite, -1) << row;
     if (statinfo[row].kind == it_clipdrop) ++clipdrops;
   }
   EXPECT_EQ(clipdrops, 1);
@@ -102,14 +102,14 @@ TEST_F(StaticsTest, EveryCodeSpawnsItsRowAtEveryDifficulty) {
       const statstruct& stat = statobjlist[i];
       const statinfo_t& info = statinfo[codes[i] == 107 ? SECRETMARKERROW : codes[i] - 23];
       const auto [x, y] = tileOf(i);
-      EXPECT_EQ(stat.tilex, x);
-      EXPECT_EQ(stat.tiley, y);
+      EXPECT_EQ(+stat.tilex, x);
+      EXPECT_EQ(+stat.tiley, y);
       EXPECT_EQ(stat.vistile.get(), &spotvis[x][y]);
       const bool bonus = info.kind != it_none && info.kind != it_block;
-      EXPECT_EQ(stat.sprite, codes[i] == 107 ? 0 : info.sprite);
-      EXPECT_EQ(stat.flags, info.flags | (bonus ? SF_BONUS : 0u));
+      EXPECT_EQ(+stat.sprite, codes[i] == 107 ? 0 : info.sprite);
+      EXPECT_EQ(+stat.flags, info.flags | (bonus ? SF_BONUS : 0u));
       if (bonus) {
-        EXPECT_EQ(stat.itemtype, info.kind);
+        EXPECT_EQ(+stat.itemtype, +info.kind);
       }
       EXPECT_EQ(actorat[x][y], info.kind == it_block ? BLOCKINGSTATIC : 0u);
       if (IsCountableItem(info.kind)) ++countable;
@@ -150,11 +150,11 @@ TEST_F(StaticsTest, DropsReuseTakenSlotsAndFindTheirRows) {
   statobjlist[1].sprite = -1;  // the health bonus is taken
   PlaceItemType(it_clipdrop, 9, 9);
   EXPECT_EQ(StaticsPlaced(), 3) << "the freed slot is reused";
-  EXPECT_EQ(statobjlist[1].sprite, 8);
-  EXPECT_EQ(statobjlist[1].tilex, 9);
+  EXPECT_EQ(+statobjlist[1].sprite, 8);
+  EXPECT_EQ(+statobjlist[1].tilex, 9);
   EXPECT_EQ(statobjlist[1].vistile.get(), &spotvis[9][9]);
-  EXPECT_EQ(statobjlist[1].flags, SF_BONUS);
-  EXPECT_EQ(statobjlist[1].itemtype, it_clipdrop);
+  EXPECT_EQ(+statobjlist[1].flags, SF_BONUS);
+  EXPECT_EQ(+statobjlist[1].itemtype, it_clipdrop);
 
   struct Drop {
     int kind, sprite;
@@ -165,9 +165,9 @@ TEST_F(StaticsTest, DropsReuseTakenSlotsAndFindTheirRows) {
     statstruct* slot = laststatobj;
     PlaceItemType(drop.kind, 10, 11);
     EXPECT_EQ(laststatobj, slot + 1);
-    EXPECT_EQ(slot->sprite, drop.sprite);
+    EXPECT_EQ(+slot->sprite, drop.sprite);
     EXPECT_EQ(+slot->itemtype, drop.kind);
-    EXPECT_EQ(slot->flags, SF_BONUS);
+    EXPECT_EQ(+slot->flags, SF_BONUS);
   }
   EXPECT_EQ(+gamestate.itemstotal, itemsBefore) << "drops are not counted";
   EXPECT_EQ(actorat[10][11], 0u);
@@ -184,7 +184,7 @@ TEST_F(StaticsTest, AFullListStopsTheSetUpAndSwallowsDrops) {
 
   laststatobj = statobjlist + MAXSTATS - 1;
   PlaceItemType(it_clip, 4, 4);  // takes the last record
-  EXPECT_EQ(statobjlist[MAXSTATS - 1].tilex, 4);
+  EXPECT_EQ(+statobjlist[MAXSTATS - 1].tilex, 4);
   EXPECT_EQ(laststatobj, statobjlist + MAXSTATS);
   PlaceItemType(it_clip, 5, 5);  // nothing left: not placed
   EXPECT_EQ(laststatobj, statobjlist + MAXSTATS);
