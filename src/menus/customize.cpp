@@ -72,6 +72,8 @@ void DrawRow(int kind, bool highlighted) {
   }
   const int y = RowY(kRowOf[kind]);
   RestoreBackground(45, y - 1, 270, 13);
+  // A band like the menus' message boxes keeps the dark letters readable on the stone.
+  DrawWindow(56, y - 1, 240, 11, BKGDCOLOR);
   for (int column = 0; column < 4; ++column) PrintAt(ColumnX(column), y, ColumnText(kind, column));
 }
 

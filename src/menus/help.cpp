@@ -9,6 +9,7 @@
 #include "menus/menu.h"
 #include "menus/readcontrol.h"
 #include "shell/quit.h"
+#include "shell/settings.h"
 #include "shell/ticclock.h"
 #include "video/display.h"
 #include "video/fonts.h"
@@ -57,17 +58,34 @@ bool OnCommand(int letter) { return Peek() == '^' && Upper(Peek(1)) == letter; }
 // Row of a design y, kept to the page's rows.
 int RowOf(int y) { return std::clamp((y - HELP_TOPMARGIN) / HELP_ROWHEIGHT, 0, HELP_ROWS - 1); }
 
-// Refuses a picture the article cannot show: outside the picture chunks, not in the graphics file
-// or not fitting the screen at (x, y). `who` names the step for the message.
-void CheckPicture(const char* who, int chunk, int x, int y) {
-  if (chunk < STARTPICS || chunk > kLastPicture)
-    Quit("%s: Picture %i is out of range (%i to %i)!", who, chunk, STARTPICS, kLastPicture);
+// Whether the article's picture can be shown: inside the picture chunks, in the graphics file and
+// fitting the screen (as large as it really is, in design units) at (x, y). One that cannot is
+// written to the log, naming the step `who`, and skipped.
+bool PictureShows(const char* who, int chunk, int x, int y) {
+  char text[160];
+  if (chunk < STARTPICS || chunk > kLastPicture) {
+    std::snprintf(text, sizeof text, "Picture %i is out of range (%i to %i)!", chunk, STARTPICS, kLastPicture);
+    writeLog(who, text);
+    return false;
+  }
   CA_CacheGrChunk(chunk);
-  if (!grsegs[chunk]) Quit("%s: Picture %i is not in the graphics file!", who, chunk);
+  if (!grsegs[chunk]) {
+    std::snprintf(text, sizeof text, "Picture %i is not in the graphics file!", chunk);
+    writeLog(who, text);
+    return false;
+  }
   const int width = pictable[chunk - STARTPICS].width;
   const int height = pictable[chunk - STARTPICS].height;
-  if (width <= 0 || height <= 0 || x + width > kDesignWidth || y + height > kDesignHeight)
-    Quit("%s: Picture %i (%i x %i) does not fit the screen at (%i, %i)!", who, chunk, width, height, x, y);
+  const int scale = static_cast<int>(std::max(1u, scaleFactor));
+  const int screenW = static_cast<int>(screenWidth) / scale;
+  const int screenH = static_cast<int>(screenHeight) / scale;
+  if (width <= 0 || height <= 0 || x + width > screenW || y + height > screenH) {
+    std::snprintf(text, sizeof text, "Picture %i (%i x %i) does not fit the screen at (%i, %i)!", chunk, width,
+                  height, x, y);
+    writeLog(who, text);
+    return false;
+  }
+  return true;
 }
 
 void DrawFrame() {
@@ -98,7 +116,7 @@ void SetColour() {
 void PicCommand() {
   ParsePicCommand();
   picx &= ~7;
-  CheckPicture("PageLayout", picnum, picx, picy);
+  if (!PictureShows("PageLayout", picnum, picx, picy)) return;
   const int width = pictable[picnum - STARTPICS].width;
   const int height = pictable[picnum - STARTPICS].height;
   VWB_DrawPic(picx, picy, picnum);
@@ -155,7 +173,7 @@ void ParseTimedCommand() {
 void TimedPicCommand() {
   ParseTimedCommand();
   picx &= ~7;
-  CheckPicture("PageLayout", picnum, picx, picy);
+  if (!PictureShows("PageLayout", picnum, picx, picy)) return;
   VH_UpdateScreen();
   Delay(picdelay);
   VWB_DrawPic(picx, picy, picnum);

@@ -1,7 +1,8 @@
 // The help pages: the article of the graphics file laid out page by page into a framed screen of
 // 15 text rows (words flowing around pictures, colours, positions), and the reader that pages
 // through it with keys, mouse or joystick. The article is outside input, so every read stays
-// inside its bytes and every malformed article ends through Quit with a message.
+// inside its bytes, every malformed article ends through Quit with a message, and a picture it
+// names that cannot be shown is written to the log and skipped.
 #pragma once
 
 #include <array>

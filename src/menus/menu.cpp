@@ -322,7 +322,7 @@ void Message(const char* text) {
   PrintX = WindowX = static_cast<std::uint16_t>(std::max(0, kDesignWidth / 2 - widest / 2));
   // A framed box keeps the words readable on any screen.
   const int boxX = std::max(0, std::min<int>(PrintX, kDesignWidth / 2 - longest / 2) - 6);
-  const int boxW = std::min(kDesignWidth - 1 - boxX, std::max(widest, longest) + 12);
+  const int boxW = std::min(kDesignWidth - 1 - boxX, std::max(widest, longest) + 16);
   const int boxY = std::max(0, PrintY - 5);
   const int boxH = std::min(kDesignHeight - 1 - boxY, height + 4 + 8);
   DrawWindow(boxX, boxY, boxW, boxH, BKGDCOLOR);

@@ -155,10 +155,7 @@ constexpr CreditLine kCredits[] = {
 
 bool ShowCredits() {
   FadeOut();
-  CA_CacheScreen(CREDITSPIC);
-  CacheLump(MENUFONT_FIRST, MENUFONT_LAST);
-  for (const CreditLine& line : kCredits) LSWrite(line.x, line.y, line.text);
-  UnCacheLump(MENUFONT_FIRST, MENUFONT_LAST);
+  DrawCredits();
   VH_UpdateScreen();
   FadeIn();
   return IN_UserInput(CREDITS_TICS);
@@ -172,6 +169,13 @@ bool ShowHighScores() {
   return IN_UserInput(HIGHSCORES_TICS);
 }
 }  // namespace
+
+void DrawCredits() {
+  CA_CacheScreen(CREDITSPIC);
+  CacheLump(MENUFONT_FIRST, MENUFONT_LAST);
+  for (const CreditLine& line : kCredits) LSWrite(line.x, line.y, line.text);
+  UnCacheLump(MENUFONT_FIRST, MENUFONT_LAST);
+}
 
 PlayLoopFrameHook SetPlayLoopFrameHook(PlayLoopFrameHook hook) {
   PlayLoopFrameHook previous = frameHook;

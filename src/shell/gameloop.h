@@ -29,6 +29,8 @@ extern std::int32_t lastgamemusicoffset;
 extern int lastmusicchunk;  // the music number started last
 
 [[noreturn]] void DemoLoop();
+// The title loop's credits screen, drawn but not presented.
+void DrawCredits();
 void GameLoop();
 void PlayLoop();
 void Died();

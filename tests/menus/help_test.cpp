@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +37,11 @@ class HelpTest : public InputTest {
   void TearDown() override {
     Close();
     InputTest::TearDown();
+  }
+  // The same at another screen size.
+  void OpenAt(unsigned width, unsigned height) {
+    Close();
+    Open(width, height);
   }
   // A refusal goes through Quit, which shuts every subsystem down: the next case opens them again.
   void Reopen() {
@@ -73,10 +81,10 @@ class HelpTest : public InputTest {
   std::vector<char> article_;
 
  private:
-  void Open() {
+  void Open(unsigned width = 320, unsigned height = 200) {
     data_.emplace();
-    screenWidth = 320;
-    screenHeight = 200;
+    screenWidth = width;
+    screenHeight = height;
     screenBits = -1;
     VL_SetVGAPlaneMode();
     fontnumber = 0;
@@ -287,33 +295,62 @@ TEST_F(HelpTest, TheThreeRefusals) {
   }
 }
 
-TEST_F(HelpTest, PicturesTheArticleCannotShowAreRefusedWhereTheyAreDrawn) {
+// The log the skipped pictures were written to, read and removed.
+std::string TakeLog() {
+  std::ifstream in("log.txt");
+  std::stringstream text;
+  text << in.rdbuf();
+  in.close();
+  std::filesystem::remove("log.txt");
+  return text.str();
+}
+
+TEST_F(HelpTest, PicturesTheArticleCannotShowAreLoggedAndSkipped) {
+  ScratchDir logs;  // log.txt goes to the current folder
   struct Case {
     const char* article;
     const char* message;
   };
   const Case cases[] = {
-      {"^P\n^G 20,20,2\n^E", "PageLayout: Picture 2 is out of range (3 to 269)!"},
-      {"^P\n^G 20,20,270\n^E", "PageLayout: Picture 270 is out of range (3 to 269)!"},
-      {"^P\n^T 20,20,999,5\n^E", "PageLayout: Picture 999 is out of range (3 to 269)!"},
-      {"^P\n^G 20,20,x0\n^E", "PageLayout: Picture 0 is out of range (3 to 269)!"},
-      {"^P\n^G 150,20,71\n^E", "PageLayout: Picture 71 (320 x 200) does not fit the screen at (16, 150)!"},
-      {"^P\n^T 0,8,71,1\n^E", "PageLayout: Picture 71 (320 x 200) does not fit the screen at (8, 0)!"},
+      {"^P\n^G 20,20,2\nafter ^E", "PageLayout: Picture 2 is out of range (3 to 269)!"},
+      {"^P\n^G 20,20,270\nafter ^E", "PageLayout: Picture 270 is out of range (3 to 269)!"},
+      {"^P\n^T 20,20,999,5\nafter ^E", "PageLayout: Picture 999 is out of range (3 to 269)!"},
+      {"^P\n^G 20,20,x0\nafter ^E", "PageLayout: Picture 0 is out of range (3 to 269)!"},
+      {"^P\n^G 150,20,71\nafter ^E", "PageLayout: Picture 71 (320 x 200) does not fit the screen at (16, 150)!"},
+      {"^P\n^T 0,8,71,1\nafter ^E", "PageLayout: Picture 71 (320 x 200) does not fit the screen at (8, 0)!"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.article);
     Load(c.article);
     CacheLayoutGraphics();
-    EXPECT_QUITS_WITH(PageLayout(false), 1, c.message);
-    Reopen();
+    PageLayout(false);
+    // The page goes on past the picture: the word after it is laid out from the left margin.
+    EXPECT_EQ(leftmargin[0], HELP_LEFTMARGIN);
+    EXPECT_GT(px, HELP_LEFTMARGIN);
+    EXPECT_NE(TakeLog().find(c.message), std::string::npos);
   }
   // A picture the graphics file does not have.
   CA_UnCacheGrChunk(kSomePicture);
   grstarts[kSomePicture] = -1;
   Load("^P\n^G 20,20,85\n^E");
   CacheLayoutGraphics();
-  EXPECT_QUITS_WITH(PageLayout(false), 1, "PageLayout: Picture 85 is not in the graphics file!");
-  Reopen();
+  PageLayout(false);
+  EXPECT_NE(TakeLog().find("PageLayout: Picture 85 is not in the graphics file!"), std::string::npos);
+}
+
+TEST_F(HelpTest, APictureFitsBelowTheLayoutOnATallerScreen) {
+  ScratchDir logs;
+  // 640 x 480 is 320 x 240 design pixels: the whole screen picture fits 30 rows down.
+  OpenAt(640, 480);
+  Load("^P\n^G 30,0,71\n^E");
+  CacheLayoutGraphics();
+  PageLayout(false);
+  EXPECT_FALSE(std::filesystem::exists("log.txt"));
+  OpenAt(640, 400);
+  Load("^P\n^G 30,0,71\n^E");
+  CacheLayoutGraphics();
+  PageLayout(false);
+  EXPECT_NE(TakeLog().find("does not fit the screen at (0, 30)"), std::string::npos);
 }
 
 TEST_F(HelpTest, MalformedArticlesStayInsideTheirBytes) {

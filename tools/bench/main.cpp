@@ -19,6 +19,7 @@
 #include "data/mapfile.h"
 #include "data/pagefile.h"
 #include "help_pages.h"
+#include "menu_screens.h"
 #include "plain_floor.h"
 #include "player/movement.h"
 #include "screenshot.h"
@@ -57,7 +58,8 @@ struct Pose {
                "usage: karnok-bench frames [--res WxH ...] [--map N] [--frames K] [--data DIR]\n"
                "       karnok-bench shot --map N --x X --y Y --angle A --res WxH --out FILE.png "
                "[--no-weapon] [--weapon 0-9] [--no-sprites] [--data DIR]\n"
-               "       karnok-bench help --out DIR [--res WxH] [--data DIR]\n");
+               "       karnok-bench help --out DIR [--res WxH] [--data DIR]\n"
+      "       karnok-bench screens --out DIR [--res WxH] [--data DIR]\n");
   std::exit(2);
 }
 
@@ -397,22 +399,39 @@ int Shot(int argc, char** argv) {
   return 0;
 }
 
-int Help(int argc, char** argv) {
+// The options of the picture commands: --out DIR, --res WxH (320 x 200 by default), --data DIR.
+struct PictureOptions {
   Resolution res{320, 200};
   std::string out;
   std::filesystem::path data = DefaultDataFolder();
+};
+
+PictureOptions ParsePictureOptions(int argc, char** argv) {
+  PictureOptions options;
   if ((argc - 2) % 2 != 0) Usage();
   for (int i = 2; i + 1 < argc; i += 2) {
     const std::string arg = argv[i];
     if (arg == "--out")
-      out = argv[i + 1];
+      options.out = argv[i + 1];
     else if (arg == "--data")
-      data = argv[i + 1];
-    else if (arg != "--res" || !ParseResolution(argv[i + 1], res))
+      options.data = argv[i + 1];
+    else if (arg != "--res" || !ParseResolution(argv[i + 1], options.res))
       Usage();
   }
-  if (out.empty()) Usage();
-  return WriteHelpPages(data, std::filesystem::absolute(out), res.width, res.height);
+  if (options.out.empty()) Usage();
+  return options;
+}
+
+int Screens(int argc, char** argv) {
+  const PictureOptions options = ParsePictureOptions(argc, argv);
+  return WriteMenuScreens(options.data, std::filesystem::absolute(options.out), options.res.width,
+                          options.res.height);
+}
+
+int Help(int argc, char** argv) {
+  const PictureOptions options = ParsePictureOptions(argc, argv);
+  return WriteHelpPages(options.data, std::filesystem::absolute(options.out), options.res.width,
+                        options.res.height);
 }
 
 }  // namespace
@@ -425,5 +444,6 @@ int main(int argc, char** argv) {
   if (command == "frames") return Frames(argc, argv);
   if (command == "shot") return Shot(argc, argv);
   if (command == "help") return Help(argc, argv);
+  if (command == "screens") return Screens(argc, argv);
   Usage();
 }
