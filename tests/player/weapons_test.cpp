@@ -42,8 +42,9 @@ class Weapons : public CombatScenario {
       Play(1);
       if (frame == 0) Release(SDLK_LCTRL);
       if (player->state != &s_attack) break;
-      if (runs.empty() || runs.back().first != gamestate.weaponpic)
-        runs.push_back({gamestate.weaponpic, 1});
+      const int picture = gamestate.weaponpic;
+      if (runs.empty() || runs.back().first != picture)
+        runs.push_back({picture, 1});
       else
         runs.back().second++;
     }
@@ -81,9 +82,9 @@ TEST_F(Weapons, EachWeaponPlaysItsAttackFramesAndUsesItsAmmunition) {
     EXPECT_EQ(TapAndRecordPictures(), c.pictures);
     EXPECT_EQ(before - Ammo(), c.ammoUsed);
     EXPECT_EQ(player->state, &s_player);
-    EXPECT_EQ(gamestate.weaponpic, 0);
-    EXPECT_EQ(gamestate.attackstep, 0);
-    EXPECT_EQ(gamestate.weaponinhand, c.weapon) << "no change with ammunition left";
+    EXPECT_EQ(+gamestate.weaponpic, 0);
+    EXPECT_EQ(+gamestate.attackstep, 0);
+    EXPECT_EQ(+gamestate.weaponinhand, c.weapon) << "no change with ammunition left";
   }
 }
 
@@ -114,10 +115,10 @@ TEST_F(Weapons, ShotsSoundsAndProjectilesOfEachWeapon) {
     if (c.projectileClass) {
       objstruct* shot = player->next;
       ASSERT_NE(shot, nullptr);
-      EXPECT_EQ(shot->objclass, c.projectileClass);
-      EXPECT_EQ(shot->flags, AF_PLAYERMISSILE | AF_NOMARK | AF_MARKIFFREE);
-      EXPECT_EQ(shot->speed, PLAYERPROJECTILESPEED);
-      EXPECT_GT(shot->x, player->x) << "flying east, the way the player faces";
+      EXPECT_EQ(+shot->objclass, c.projectileClass);
+      EXPECT_EQ(+shot->flags, AF_PLAYERMISSILE | AF_NOMARK | AF_MARKIFFREE);
+      EXPECT_EQ(+shot->speed, PLAYERPROJECTILESPEED);
+      EXPECT_GT(+shot->x, +player->x) << "flying east, the way the player faces";
     }
   }
   LoadHall();
@@ -144,9 +145,9 @@ TEST_F(Weapons, HoldingTheChaingunFiresEveryEightTicsUntilTheBulletsRunOut) {
     return true;
   });
   EXPECT_EQ(shotFrames, (std::vector<int>{17, 25, 33, 41, 49}));
-  EXPECT_EQ(gamestate.bullets, 0);
+  EXPECT_EQ(+gamestate.bullets, 0);
   EXPECT_EQ(player->state, &s_player);
-  EXPECT_EQ(gamestate.selectedweapon, wp_shotgun) << "the best weapon that can still fire";
+  EXPECT_EQ(+gamestate.selectedweapon, wp_shotgun) << "the best weapon that can still fire";
   EXPECT_TRUE(gamestate.weaponswitch);
 }
 
@@ -201,10 +202,10 @@ TEST_F(Weapons, TheLastTwinboreShellsChangeToTheBestWeaponThatCanFire) {
     gamestate.cells = static_cast<std::int16_t>(c.cells);
     Tap(SDLK_LCTRL);
     PlayUntilAttackEnds();
-    EXPECT_EQ(gamestate.shells, 0);
-    EXPECT_EQ(gamestate.selectedweapon, c.expected);
+    EXPECT_EQ(+gamestate.shells, 0);
+    EXPECT_EQ(+gamestate.selectedweapon, c.expected);
     Play(20);
-    EXPECT_EQ(gamestate.weaponinhand, c.expected) << "taken at the bottom of the lowering";
+    EXPECT_EQ(+gamestate.weaponinhand, c.expected) << "taken at the bottom of the lowering";
   }
 }
 
@@ -245,12 +246,12 @@ TEST_F(Weapons, AKeyDuringAnAttackChangesWeaponWhenItEndsWithTheLowerAndRaise) {
   gamestate.weaponsowned |= 1 << wp_shotgun;
   Tap(SDLK_LCTRL);
   Tap(SDLK_3);
-  EXPECT_EQ(gamestate.selectedweapon, wp_shotgun);
-  EXPECT_EQ(gamestate.weaponinhand, wp_pistol);
+  EXPECT_EQ(+gamestate.selectedweapon, wp_shotgun);
+  EXPECT_EQ(+gamestate.weaponinhand, wp_pistol);
   EXPECT_FALSE(gamestate.weaponswitch);
   PlayUntilAttackEnds();
   EXPECT_TRUE(gamestate.weaponswitch);
-  EXPECT_EQ(gamestate.weaponheight, 10) << "the change began in the frame the attack ended";
+  EXPECT_EQ(+gamestate.weaponheight, 10) << "the change began in the frame the attack ended";
 
   int frames = 1, bottom = 0;
   while (gamestate.weaponswitch && frames < 100) {
@@ -260,14 +261,14 @@ TEST_F(Weapons, AKeyDuringAnAttackChangesWeaponWhenItEndsWithTheLowerAndRaise) {
     frames++;
     if (gamestate.weaponheight == 200 && !bottom) {
       bottom = frames;
-      EXPECT_EQ(gamestate.weaponinhand, wp_shotgun);
+      EXPECT_EQ(+gamestate.weaponinhand, wp_shotgun);
     }
   }
   EXPECT_EQ(bottom, 20) << "20 frames down";
   EXPECT_EQ(frames, 40) << "and 20 up";
-  EXPECT_EQ(gamestate.weaponheight, 0);
+  EXPECT_EQ(+gamestate.weaponheight, 0);
   EXPECT_EQ(player->state, &s_player);
-  EXPECT_EQ(gamestate.shells, 50) << "the press during the change fired nothing";
+  EXPECT_EQ(+gamestate.shells, 50) << "the press during the change fired nothing";
 }
 
 TEST_F(Weapons, PistolDamageFollowsTheRollsAtAnyDistance) {
@@ -296,9 +297,9 @@ TEST_F(Weapons, ARayHitsEveryMonsterOnThePointAndStopsThere) {
   objstruct* behind = Place(et_boss, 12, 2, 0, true);
   Tap(SDLK_LCTRL);
   Play(10);
-  EXPECT_LT(first->hitpoints, 1500);
-  EXPECT_LT(second->hitpoints, 1500);
-  EXPECT_EQ(behind->hitpoints, 1500);
+  EXPECT_LT(+first->hitpoints, 1500);
+  EXPECT_LT(+second->hitpoints, 1500);
+  EXPECT_EQ(+behind->hitpoints, 1500);
   int splatters = 0;
   for (objstruct* ob = player->next; ob; ob = ob->next)
     if (ob->objclass == oc_blood) splatters++;
@@ -321,12 +322,12 @@ TEST_F(Weapons, ADoorStopsRaysUntilItIsOpenedPastAQuarter) {
     objstruct* effect = target->next;
     ASSERT_NE(effect, nullptr);
     if (position <= 0x3776) {
-      EXPECT_EQ(target->hitpoints, 1500);
-      EXPECT_EQ(effect->objclass, oc_puff);
+      EXPECT_EQ(+target->hitpoints, 1500);
+      EXPECT_EQ(+effect->objclass, oc_puff);
       EXPECT_EQ(effect->x >> 16, 6) << "the puff is on the door";
     } else {
-      EXPECT_LT(target->hitpoints, 1500);
-      EXPECT_EQ(effect->objclass, oc_blood);
+      EXPECT_LT(+target->hitpoints, 1500);
+      EXPECT_EQ(+effect->objclass, oc_blood);
     }
   }
 }
@@ -338,7 +339,7 @@ TEST_F(Weapons, AShotIntoAWallLeavesAPuffThere) {
   Play(10);
   objstruct* puff = player->next;
   ASSERT_NE(puff, nullptr);
-  EXPECT_EQ(puff->objclass, oc_puff);
+  EXPECT_EQ(+puff->objclass, oc_puff);
   EXPECT_EQ(puff->x >> 16, 31);
   Play(60);
   EXPECT_EQ(player->next, nullptr) << "the puff plays out and goes";
@@ -356,8 +357,8 @@ TEST_F(Weapons, AnAttackAtAStepItsSequenceLacksEndsQuietly) {
     gamestate.attackdelay = 0;
     Play(2);
     EXPECT_EQ(player->state, &s_player);
-    EXPECT_EQ(gamestate.attackstep, 0);
-    EXPECT_EQ(gamestate.bullets, 200);
+    EXPECT_EQ(+gamestate.attackstep, 0);
+    EXPECT_EQ(+gamestate.bullets, 200);
   }
   LoadHall();
   Arm(wp_pistol);
@@ -385,7 +386,7 @@ TEST_F(Melee, TheChainsawMissesBeyondOneAndAHalfTiles) {
   objstruct* target = MonsterAhead(1.6);
   Tap(SDLK_LCTRL);
   PlayUntilAttackEnds();
-  EXPECT_EQ(target->hitpoints, 1500);
+  EXPECT_EQ(+target->hitpoints, 1500);
   EXPECT_EQ(HeardCount(SND_SAW_FULL), 1);
   EXPECT_EQ(HeardCount(SND_SAW_HIT), 0);
 
@@ -424,10 +425,10 @@ TEST_F(Melee, TheNearestMonsterInTheAimTakesTheBlow) {
   objstruct* unseen = MonsterAhead(0.4);
   unseen->flags &= ~AF_VISIBLE;
   FireSeeded(9, 40);
-  EXPECT_EQ(far->hitpoints, 1500);
-  EXPECT_EQ(near->hitpoints, 1500 - 2 * (rndtable[41] >> 4)) << "doubled: it was unaware";
-  EXPECT_EQ(aside->hitpoints, 1500);
-  EXPECT_EQ(unseen->hitpoints, 1500);
+  EXPECT_EQ(+far->hitpoints, 1500);
+  EXPECT_EQ(+near->hitpoints, 1500 - 2 * (rndtable[41] >> 4)) << "doubled: it was unaware";
+  EXPECT_EQ(+aside->hitpoints, 1500);
+  EXPECT_EQ(+unseen->hitpoints, 1500);
 }
 
 }  // namespace

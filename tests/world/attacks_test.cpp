@@ -79,8 +79,8 @@ TEST_F(Attacks, ARocketOnAWallHurtsWhatIsNearButNothingBehindTheWall) {
   EXPECT_GT(splash(nearAtBlast), 0);
   EXPECT_EQ(1500 - near->hitpoints, 2 * splash(nearAtBlast)) << "doubled: it was unaware";
   EXPECT_GT(splash(behindAtBlast), 0) << "in the radius";
-  EXPECT_EQ(behind->hitpoints, 1500) << "but behind the wall";
-  EXPECT_EQ(gamestate.health, 100 - splash(playerAtBlast));
+  EXPECT_EQ(+behind->hitpoints, 1500) << "but behind the wall";
+  EXPECT_EQ(+gamestate.health, 100 - splash(playerAtBlast));
   EXPECT_EQ(HeardCount(SND_ROCKET_EXPLODE), 1);
 }
 
@@ -106,7 +106,7 @@ TEST_F(Attacks, ARocketHitsAGroupDirectlyThenSplashesThemAll) {
   EXPECT_EQ(directHits, 2) << "both within reach in the tic of the hit";
   EXPECT_EQ(HeardCount(SND_BARREL_EXPLODE), 2) << "an impact sound per monster hit";
   EXPECT_EQ(HeardCount(SND_ROCKET_EXPLODE), 1) << "then the splash";
-  EXPECT_LT(first->hitpoints, 1500 - 20);
+  EXPECT_LT(+first->hitpoints, 1500 - 20);
 }
 
 TEST_F(Attacks, ABarrelSetsOffItsNeighbour) {
@@ -129,10 +129,10 @@ TEST_F(Attacks, ABarrelSetsOffItsNeighbour) {
   Play(31);
   EXPECT_FALSE(second->flags & AF_SHOOTABLE) << "the first barrel's blast kills the second";
   EXPECT_TRUE(zombie->flags & AF_SHOOTABLE) << "two tiles away the first blast does nothing";
-  EXPECT_EQ(zombie->hitpoints, 40);
+  EXPECT_EQ(+zombie->hitpoints, 40);
   Play(31);
   EXPECT_FALSE(zombie->flags & AF_SHOOTABLE) << "the second barrel's blast";
-  EXPECT_EQ(gamestate.kills, 1) << "barrels are not kills";
+  EXPECT_EQ(+gamestate.kills, 1) << "barrels are not kills";
   EXPECT_EQ(HeardCount(SND_BARREL_EXPLODE), 2);
   EXPECT_EQ(HeardCount(SND_ROCKET_EXPLODE), 2);
   Play(20);
@@ -150,11 +150,11 @@ TEST_F(Attacks, MonsterProjectilesSpareTheirOwnKindAndHurtOthersFourfold) {
   objstruct* kin = Place(et_imp, 8, 1, 0, true);
   T_ImpBallThrow(thrower);
   objstruct* ball = newobj;
-  EXPECT_EQ(ball->objclass, oc_impball);
-  EXPECT_EQ(ball->angle, 180);
+  EXPECT_EQ(+ball->objclass, oc_impball);
+  EXPECT_EQ(+ball->angle, 180);
   EXPECT_EQ(HeardCount(SND_FIREBALL_SHOOT), 1);
   Play(100);
-  EXPECT_EQ(kin->hitpoints, 80) << "flies through its own kind";
+  EXPECT_EQ(+kin->hitpoints, 80) << "flies through its own kind";
   EXPECT_GE(100 - gamestate.health, 3) << "and bursts on the player";
   EXPECT_LE(100 - gamestate.health, 23);
   EXPECT_EQ(HeardCount(SND_FIREBALL_EXPLODE), 1);
@@ -184,11 +184,11 @@ TEST_F(Attacks, SpiderPlasmaNeverHurtsSpiders) {
   objstruct* other = Place(et_spider, 7, 1, 0, true);
   T_PlasmaThrow(spider);
   objstruct* plasma = newobj;
-  EXPECT_EQ(plasma->objclass, oc_spiderplasma);
+  EXPECT_EQ(+plasma->objclass, oc_spiderplasma);
   Play(100);
-  EXPECT_EQ(other->hitpoints, 900);
-  EXPECT_EQ(spider->hitpoints, 900);
-  EXPECT_LT(gamestate.health, 100) << "it reached the player";
+  EXPECT_EQ(+other->hitpoints, 900);
+  EXPECT_EQ(+spider->hitpoints, 900);
+  EXPECT_LT(+gamestate.health, 100) << "it reached the player";
   EXPECT_GE(100 - gamestate.health, 30);
 }
 
@@ -249,7 +249,7 @@ TEST_F(Attacks, ASlowFrameDoesNotCarryARocketThroughAWallWhicheverWayItFlies) {
       EXPECT_TRUE(burstTile == 10 || burstTile == 11) << burstTile;
     else
       EXPECT_TRUE(burstTile == 4 || burstTile == 5) << burstTile;
-    EXPECT_EQ(behind->hitpoints, 1500);
+    EXPECT_EQ(+behind->hitpoints, 1500);
     EXPECT_EQ(HeardCount(SND_ROCKET_EXPLODE), 1) << "it burst on the wall";
   }
 }
@@ -302,7 +302,7 @@ TEST_F(Attacks, AimSnapsAgainstAPartlyInvisiblePlayer) {
       PutPlayerAt(10.5 + 6 * std::cos(r), 10.5 - 6 * std::sin(r));
       gamestate.invisible = invisible;
       T_ImpBallThrow(imp);
-      EXPECT_EQ(newobj->angle, invisible ? c.invisible : c.seen);
+      EXPECT_EQ(+newobj->angle, invisible ? c.invisible : c.seen);
     }
   }
 }
@@ -385,7 +385,7 @@ TEST_F(Attacks, BitesReachTwoTiles) {
   demon->x = player->x + 0x20001;
   gamestate.health = 100;
   for (int seed = 0; seed < 50; seed++) T_Bite(demon);
-  EXPECT_EQ(gamestate.health, 100) << "out of reach";
+  EXPECT_EQ(+gamestate.health, 100) << "out of reach";
 }
 
 TEST_F(Attacks, ThePainMonsterSpitsSkullsUpToSixteen) {
@@ -400,19 +400,19 @@ TEST_F(Attacks, ThePainMonsterSpitsSkullsUpToSixteen) {
   gamestate.skullcount = 15;
   A_ShootCinderskull(pain);
   objstruct* skull = newobj;
-  EXPECT_EQ(skull->objclass, oc_soul);
+  EXPECT_EQ(+skull->objclass, oc_soul);
   EXPECT_EQ(skull->state, &s_soulshoot2) << "born in the middle of its charge";
-  EXPECT_EQ(skull->x, pain->x);
-  EXPECT_EQ(skull->speed, 1536);
-  EXPECT_EQ(skull->hitpoints, 100);
+  EXPECT_EQ(+skull->x, +pain->x);
+  EXPECT_EQ(+skull->speed, 1536);
+  EXPECT_EQ(+skull->hitpoints, 100);
   EXPECT_TRUE(skull->flags & AF_SHOOTABLE);
   EXPECT_TRUE(skull->flags & AF_ATTACKMODE) << "it inherits the attack mode";
-  EXPECT_EQ(gamestate.skullcount, 16);
-  EXPECT_EQ(gamestate.killstotal, totalBefore + 1);
+  EXPECT_EQ(+gamestate.skullcount, 16);
+  EXPECT_EQ(+gamestate.killstotal, totalBefore + 1);
 
   A_ShootCinderskull(pain);
   EXPECT_EQ(newobj, skull) << "with sixteen flying, nothing more";
-  EXPECT_EQ(gamestate.skullcount, 16);
+  EXPECT_EQ(+gamestate.skullcount, 16);
 }
 
 TEST_F(Attacks, ADoorStopsProjectilesUntilItIsOpenedPastAQuarter) {
@@ -445,9 +445,9 @@ TEST_F(Attacks, TheNovacannonBallBurstsIntoASprayFromThePlayer) {
   objstruct* target = Place(et_boss, 6, 2, 0, true);
   Tap(SDLK_LCTRL);
   Play(200);
-  EXPECT_EQ(gamestate.cells, 260);
+  EXPECT_EQ(+gamestate.cells, 260);
   EXPECT_GE(HeardCount(SND_ROCKET_EXPLODE), 1) << "the ball's impact";
-  EXPECT_LT(target->hitpoints, 1500 - 2 * 100) << "the ball itself hits for 100 or more";
+  EXPECT_LT(+target->hitpoints, 1500 - 2 * 100) << "the ball itself hits for 100 or more";
   EXPECT_EQ(HeardCount(SND_PISTOL), 0) << "the spray makes no gun sound";
 }
 

@@ -1,5 +1,7 @@
 // Damage to monsters: the doubled first hit, pain and its odds, deaths normal and gibbed, points,
 // drops and the kill count, the bosses' deaths, the telefrag, and the explosions' falloff.
+#include "world/damage.h"
+
 #include <gtest/gtest.h>
 
 #include "player/movement.h"
@@ -7,7 +9,6 @@
 #include "shell/gamestate.h"
 #include "support/combat_scenario.h"
 #include "video/random.h"
-#include "world/damage.h"
 #include "world/sight.h"
 #include "world/statetables.h"
 #include "world/statics.h"
@@ -49,14 +50,14 @@ TEST_F(Damaging, AnUnawareMonsterTakesDoubleAndReactsAtOnce) {
   LoadRoom();
   objstruct* zombie = Place(et_chainguy, 8, 2);
   DamageActor(zombie, 30);
-  EXPECT_EQ(zombie->hitpoints, 140 - 60);
+  EXPECT_EQ(+zombie->hitpoints, 140 - 60);
   EXPECT_TRUE(zombie->flags & AF_ATTACKMODE);
   EXPECT_EQ(zombie->state, &s_chainguychase1) << "80 left is even: no flinch";
   EXPECT_EQ(HeardCount(SND_POSSESSED_PAIN), 1);
   EXPECT_TRUE(madenoise);
 
   DamageActor(zombie, 30);
-  EXPECT_EQ(zombie->hitpoints, 80 - 30) << "aware now: the plain damage";
+  EXPECT_EQ(+zombie->hitpoints, 80 - 30) << "aware now: the plain damage";
 }
 
 TEST_F(Damaging, PainByTheParityOfWhatIsLeft) {
@@ -66,11 +67,16 @@ TEST_F(Damaging, PainByTheParityOfWhatIsLeft) {
     soundnames sound;
   };
   const Case cases[] = {
-      {et_mutant, &s_mutantpain, SND_POSSESSED_PAIN}, {et_chainguy, &s_chainguypain, SND_POSSESSED_PAIN},
-      {et_shotguy, &s_shotguypain, SND_POSSESSED_PAIN}, {et_imp, &s_imppain, SND_POSSESSED_PAIN},
-      {et_soul, &s_soulpain, SND_POSSESSED_PAIN},       {et_gorg, &s_gorgpain, SND_DEMON_PAIN},
-      {et_demon, &s_demonpain, SND_DEMON_PAIN},         {et_pain, &s_painpain, SND_BROODMAW_PAIN},
-      {et_spider, nullptr, SND_PISTOL},                 {et_pyrr, nullptr, SND_PISTOL},
+      {et_mutant, &s_mutantpain, SND_POSSESSED_PAIN},
+      {et_chainguy, &s_chainguypain, SND_POSSESSED_PAIN},
+      {et_shotguy, &s_shotguypain, SND_POSSESSED_PAIN},
+      {et_imp, &s_imppain, SND_POSSESSED_PAIN},
+      {et_soul, &s_soulpain, SND_POSSESSED_PAIN},
+      {et_gorg, &s_gorgpain, SND_DEMON_PAIN},
+      {et_demon, &s_demonpain, SND_DEMON_PAIN},
+      {et_pain, &s_painpain, SND_BROODMAW_PAIN},
+      {et_spider, nullptr, SND_PISTOL},
+      {et_pyrr, nullptr, SND_PISTOL},
   };
   for (const Case& c : cases) {
     for (int leftover : {10, 11}) {
@@ -80,7 +86,7 @@ TEST_F(Damaging, PainByTheParityOfWhatIsLeft) {
       const statestruct* before = ob->state;
       ClearHeard();
       DamageActor(ob, static_cast<unsigned>(ob->hitpoints - leftover));
-      EXPECT_EQ(ob->hitpoints, leftover);
+      EXPECT_EQ(+ob->hitpoints, leftover);
       if (!c.pain) {
         EXPECT_EQ(ob->state, before);
         EXPECT_TRUE(Heard().empty());
@@ -91,7 +97,7 @@ TEST_F(Damaging, PainByTheParityOfWhatIsLeft) {
       EXPECT_EQ(Heard()[0].sound, c.sound);
       EXPECT_TRUE(Heard()[0].positioned);
       EXPECT_FALSE(Heard()[0].overlap) << "a new pain cry cuts off the last";
-      EXPECT_EQ(Heard()[0].x, ob->x);
+      EXPECT_EQ(Heard()[0].x, +ob->x);
     }
   }
 }
@@ -131,8 +137,8 @@ TEST_F(Damaging, DeathsPointsDropsAndGibs) {
       DamageActor(ob, static_cast<unsigned>(ob->hitpoints - overshoot));
       const bool gibbed = c.gib && overshoot < c.gibBelow;
       EXPECT_EQ(ob->state, gibbed ? c.gib : c.death);
-      EXPECT_EQ(gamestate.score, c.points);
-      EXPECT_EQ(gamestate.kills, 1);
+      EXPECT_EQ(+gamestate.score, c.points);
+      EXPECT_EQ(+gamestate.kills, 1);
       EXPECT_FALSE(ob->flags & AF_SHOOTABLE);
       EXPECT_TRUE(ob->flags & AF_MARKIFFREE);
       EXPECT_EQ(actorat[8][2], 0u);
@@ -163,8 +169,8 @@ TEST_F(Damaging, AMonsterShotToDeathInPlayDiesOnceDropsOnceAndCountsOnce) {
     }
   }
   EXPECT_FALSE(zombie->flags & AF_SHOOTABLE);
-  EXPECT_EQ(gamestate.kills, 1);
-  EXPECT_EQ(gamestate.score, 100);
+  EXPECT_EQ(+gamestate.kills, 1);
+  EXPECT_EQ(+gamestate.score, 100);
   EXPECT_EQ(Drops(), 1);
   EXPECT_EQ(HeardCount(SND_POSSESSED_DEATH1) + HeardCount(SND_POSSESSED_DEATH2) - cryBefore, 1);
   EXPECT_EQ(zombie->state, &s_mutantdie5) << "the corpse stays";
@@ -179,23 +185,23 @@ TEST_F(Damaging, TheDropLiesWhereTheMonsterStandsNotWhereItWalks) {
   actorat[6][2] = ActorAtValue(zombie);
   DamageActor(zombie, 100);
   EXPECT_EQ(DropsAt(it_clipdrop, 5, 2), 1);
-  EXPECT_EQ(zombie->tilex, 5);
+  EXPECT_EQ(+zombie->tilex, 5);
   EXPECT_EQ(actorat[6][2], 0u) << "nothing is left marked on the tile it walked into";
 }
 
 TEST_F(Damaging, ABarrelIsNotAKillAndASkullLowersTheCount) {
   LoadRoom();
   objstruct* barrel = PlaceBarrel(5, 2);
-  EXPECT_EQ(gamestate.killstotal, 0);
+  EXPECT_EQ(+gamestate.killstotal, 0);
   DamageActor(barrel, 100);
   EXPECT_EQ(barrel->state, &s_barreldie1);
-  EXPECT_EQ(gamestate.kills, 0);
+  EXPECT_EQ(+gamestate.kills, 0);
 
   objstruct* skull = Place(et_soul, 7, 2);
-  EXPECT_EQ(gamestate.skullcount, 1);
+  EXPECT_EQ(+gamestate.skullcount, 1);
   DamageActor(skull, 500);
-  EXPECT_EQ(gamestate.skullcount, 0);
-  EXPECT_EQ(gamestate.kills, 1);
+  EXPECT_EQ(+gamestate.skullcount, 0);
+  EXPECT_EQ(+gamestate.kills, 1);
 }
 
 TEST_F(Damaging, TheBossDropsTheYellowKeyOnlyOnItsMap) {
@@ -219,8 +225,8 @@ TEST_F(Damaging, SomeBossesRecordWhereThePlayerStoodWhenTheyDied) {
     objstruct* boss = Place(which, 6, 2);
     DamageActor(boss, 9000);
     const bool records = which == et_spider || which == et_bulvorn || which == et_pyrr;
-    EXPECT_EQ(gamestate.bossdeathx, records ? player->x : 0);
-    EXPECT_EQ(gamestate.bossdeathy, records ? player->y : 0);
+    EXPECT_EQ(+gamestate.bossdeathx, records ? player->x : 0);
+    EXPECT_EQ(+gamestate.bossdeathy, records ? player->y : 0);
   }
 }
 
@@ -230,10 +236,10 @@ TEST_F(Damaging, DeathCriesComeFromTheDyingMonster) {
     soundnames cry;
   };
   const Case cases[] = {
-      {et_imp, SND_IMP_DEATH1},         {et_gorg, SND_GORG_DEATH},        {et_demon, SND_DEMON_DEATH},
-      {et_tyrx, SND_TYRX_DEATH},        {et_spider, SND_SPIDER_DEATH},    {et_ossivar, SND_OSSIVAR_DEATH},
-      {et_pain, SND_BROODMAW_DEATH},    {et_soul, SND_FIREBALL_EXPLODE},  {et_boss, SND_LORD_DEATH},
-      {et_boss2, SND_KNIGHT_DEATH},     {et_bulvorn, SND_BULVORN_DEATH},  {et_pyrr, SND_PYRR_DEATH},
+      {et_imp, SND_IMP_DEATH1},      {et_gorg, SND_GORG_DEATH},       {et_demon, SND_DEMON_DEATH},
+      {et_tyrx, SND_TYRX_DEATH},     {et_spider, SND_SPIDER_DEATH},   {et_ossivar, SND_OSSIVAR_DEATH},
+      {et_pain, SND_BROODMAW_DEATH}, {et_soul, SND_FIREBALL_EXPLODE}, {et_boss, SND_LORD_DEATH},
+      {et_boss2, SND_KNIGHT_DEATH},  {et_bulvorn, SND_BULVORN_DEATH}, {et_pyrr, SND_PYRR_DEATH},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.which);
@@ -244,7 +250,7 @@ TEST_F(Damaging, DeathCriesComeFromTheDyingMonster) {
     ASSERT_EQ(Heard().size(), 1u);
     EXPECT_EQ(Heard()[0].sound, c.cry);
     EXPECT_TRUE(Heard()[0].positioned);
-    EXPECT_EQ(Heard()[0].x, ob->x);
+    EXPECT_EQ(Heard()[0].x, +ob->x);
   }
   // The zombies' cry is one of two, by the low bit of a number.
   LoadRoom();
@@ -268,9 +274,9 @@ TEST_F(Damaging, TeleportingOntoAMonsterKillsIt) {
   objstruct* victim = Place(et_imp, 8, 1);
   Hold(SDLK_UP);
   Play(30);
-  EXPECT_EQ(player->tilex, 8);
+  EXPECT_EQ(+player->tilex, 8);
   EXPECT_FALSE(victim->flags & AF_SHOOTABLE);
-  EXPECT_EQ(gamestate.kills, 1);
+  EXPECT_EQ(+gamestate.kills, 1);
 }
 
 TEST_F(Damaging, ExplosionFalloff) {
