@@ -125,6 +125,21 @@ int TileDistanceToPlayer(const objstruct* ob) {
 
 using Chooser = void (*)(objstruct*);
 
+// One piece of a walk of `move` units: moves towards the centre of the tile being entered, or, when
+// `move` reaches it, snaps there, spends the distance and asks `choose` for the next direction.
+// True while there is more to walk in a new direction.
+bool StepTowardsCentre(objstruct* ob, std::int32_t& move, Chooser choose) {
+  if (move < ob->distance) {
+    MoveObj(ob, move);
+    return false;
+  }
+  ob->x = (static_cast<std::int32_t>(ob->tilex) << 16) + 0x8000;
+  ob->y = (static_cast<std::int32_t>(ob->tiley) << 16) + 0x8000;
+  move -= ob->distance;
+  choose(ob);
+  return ob->dir != nodir;
+}
+
 // Walks `speed` x `tics` along the actor's path: waits for a door it is opening, moves towards the
 // centre of the tile it is entering, and at each centre asks `choose` for the next direction.
 // `walkOnAfterDoor`: once a door it waited for is open, it steps into the doorway at once.
@@ -141,15 +156,7 @@ void WalkAlong(objstruct* ob, Chooser choose, bool walkOnAfterDoor) {
       if (walkOnAfterDoor) TryWalk(ob);
       continue;
     }
-    if (move < ob->distance) {
-      MoveObj(ob, move);
-      return;
-    }
-    ob->x = (static_cast<std::int32_t>(ob->tilex) << 16) + 0x8000;
-    ob->y = (static_cast<std::int32_t>(ob->tiley) << 16) + 0x8000;
-    move -= ob->distance;
-    choose(ob);
-    if (ob->dir == nodir) return;
+    if (!StepTowardsCentre(ob, move, choose)) return;
   }
 }
 
@@ -160,8 +167,10 @@ void PathChooser(objstruct* ob) {
   SelectPathDir(ob);
 }
 
-// The common think of the spider and the bulvorn, which keep their distance.
-void KeepDistanceChase(objstruct* ob, const statestruct* shoot, bool tracksSight) {
+// The common think of the spider and the bulvorn, which keep their distance. Only the spider keeps
+// `outofsight` up to date and steps into a doorway as soon as its door is open.
+void KeepDistanceChase(objstruct* ob, const statestruct* shoot, bool isSpider) {
+  const bool tracksSight = isSpider, walkOnAfterDoor = isSpider;
   const int dist = TileDistanceToPlayer(ob);
   Chooser choose;
   if (CheckLine(ob)) {
@@ -179,7 +188,7 @@ void KeepDistanceChase(objstruct* ob, const statestruct* shoot, bool tracksSight
     choose(ob);
     if (ob->dir == nodir) return;
   }
-  WalkAlong(ob, dist <= 3 ? SelectRunDir : choose, tracksSight);
+  WalkAlong(ob, dist <= 3 ? SelectRunDir : choose, walkOnAfterDoor);
 }
 
 }  // namespace
@@ -365,15 +374,7 @@ void T_DemonChase(objstruct* ob) {
       NewState(ob, ob->objclass == oc_soul ? &s_soulshoot1 : &s_demonjump1);
       return;
     }
-    if (move < ob->distance) {
-      MoveObj(ob, move);
-      return;
-    }
-    ob->x = (static_cast<std::int32_t>(ob->tilex) << 16) + 0x8000;
-    ob->y = (static_cast<std::int32_t>(ob->tiley) << 16) + 0x8000;
-    move -= ob->distance;
-    SelectDodgeDir(ob);
-    if (ob->dir == nodir) return;
+    if (!StepTowardsCentre(ob, move, SelectDodgeDir)) return;
   }
 }
 
