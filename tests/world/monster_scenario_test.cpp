@@ -41,6 +41,21 @@ class MonsterScenario : public WorldScenario {
     const int dx = std::abs((ob->x >> 16) - player->tilex), dy = std::abs((ob->y >> 16) - player->tiley);
     return dx > dy ? dx : dy;
   }
+  // The player in the north room; a patroller of the given code starts north from (5, 5) in the
+  // south room, with a closed door between them.
+  void LoadDoorRooms(int code) {
+    LoadMap(
+        {
+            "###########",
+            "#....v....#",
+            "#.........#",
+            "#####-#####",
+            "#1........#",
+            "#.........#",
+            "###########",
+        },
+        {{5, 5, code}});
+  }
   void PlayNoisily(int frames) {
     player->state = &s_noisyplayer;
     Play(frames);
@@ -171,18 +186,8 @@ TEST_F(MonsterScenario, AChasingMonsterFindsItsWayRoundAPillar) {
 }
 
 TEST_F(MonsterScenario, AChasingZombieOpensADoorAndComesThrough) {
-  LoadMap(
-      {
-          "###########",
-          "#....v....#",
-          "#.........#",
-          "#####-#####",
-          "#1........#",
-          "#.........#",
-          "###########",
-      },
-      {{5, 5, 113}});
-  objstruct* monster = MonsterAt(5, 4);  // a patroller, walking north
+  LoadDoorRooms(113);
+  objstruct* monster = MonsterAt(5, 4);
   FirstSighting(monster);
   ASSERT_EQ(+doorobjlist[0].status, door_closed);
   int frames = 0;
@@ -195,17 +200,7 @@ TEST_F(MonsterScenario, AChasingZombieOpensADoorAndComesThrough) {
 }
 
 TEST_F(MonsterScenario, ADoorBlindImpWaitsBehindAClosedDoor) {
-  LoadMap(
-      {
-          "###########",
-          "#....v....#",
-          "#.........#",
-          "#####-#####",
-          "#1........#",
-          "#.........#",
-          "###########",
-      },
-      {{5, 5, 265}});
+  LoadDoorRooms(265);
   objstruct* imp = MonsterAt(5, 4);
   FirstSighting(imp);
   Play(400);
