@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "audio/sound.h"
 #include "data/pages.h"
 #include "shell/gamestate.h"
 #include "view/refresh.h"
@@ -298,7 +299,15 @@ TEST(StaticAnimation, OffsetsFollowTheFrameCount) {
           << "sprite " << c.sprite << " frame " << 8 * k + 3;
 }
 
+int sawIdleRequests = 0;
+void CountSawIdle(const SoundRequest& request) {
+  if (request.sound == SND_SAW_IDLE && !request.overlap) ++sawIdleRequests;
+}
+
 TEST_F(SpritesTest, TheChainsawIdlesBetweenTwoFramesEveryEightFrames) {
+  sawIdleRequests = 0;
+  int idleFrames = 0;
+  const SoundPlayedHook previous = SetSoundPlayedHook(CountSawIdle);
   std::vector<std::vector<std::uint8_t>> sprites(1179);
   for (int n = 1175; n <= 1178; ++n) sprites[n] = Solid(static_cast<std::uint8_t>(n - 1000), 0, 127);
   UseSpritePages(sprites);
@@ -313,7 +322,10 @@ TEST_F(SpritesTest, TheChainsawIdlesBetweenTwoFramesEveryEightFrames) {
     EXPECT_EQ(Find(second ? 175 : 176).empty(), true) << "only one of the two idle frames";
     EXPECT_FALSE(Find(second ? 176 : 175).empty());
     EXPECT_FALSE(Find(second ? 178 : 177).empty()) << "with its right half";
+    idleFrames += second;
+    EXPECT_EQ(sawIdleRequests, idleFrames) << "the idle sound starts on every frame of 1176";
   }
+  SetSoundPlayedHook(previous);
 }
 
 }  // namespace
