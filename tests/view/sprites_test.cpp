@@ -162,6 +162,23 @@ TEST_F(SpritesTest, ActorsAreSeenOnTheirTileOrBesideASeenOpenTile) {
   }
 }
 
+TEST_F(SpritesTest, AFrameKeepsTwoHundredAndFortyNineObjects) {
+  // Far objects of sprite 65 fill the list; a nearer sprite 8 after them is kept only while there
+  // is room.
+  for (int far : {248, 249}) {
+    SCOPED_TRACE(far);
+    std::fill(frame_.begin(), frame_.end(), 0xEE);
+    InitStaticList();
+    Eye(10.5, 20.5, 0);
+    for (int i = 0; i < far; ++i) Static(16, 20, 65);
+    Static(13, 20, 8);
+    Static(13, 20, 8);
+    DrawScaleds();
+    EXPECT_EQ(visptr - vislist, std::min(far + 2, MAXVISIBLE - 1));
+    EXPECT_EQ(Find(8).empty(), far == 249);
+  }
+}
+
 TEST_F(SpritesTest, PlaneSpritesFaceOnEdgeOnAndFromBehind) {
   // An east-west plane through the middle of tile (20, 20): left half colour 20, right half 40.
   auto draw = [&](double ex, double ey, int angle) {
