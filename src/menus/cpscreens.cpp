@@ -266,7 +266,7 @@ void DrawOptionsMenu() {
   VWB_DrawPic(72, 100, C_AUTOSAVEPIC);
   VWB_DrawPic(72, 116, C_AFTERDEATHPIC);
   VWB_DrawPic(198, 103, Switch(optionstate.autosave != 0));
-  VWB_DrawPic(190, 116, C_RESTARTPIC + std::clamp<int>(optionstate.afterdeath, 0, 2));
+  VWB_DrawPic(190, 116, C_RESTARTPIC + std::clamp(int{optionstate.afterdeath}, 0, 2));
   DrawMenu(&OptItems, OptMenu);
   VH_UpdateScreen();
 }

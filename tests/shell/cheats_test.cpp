@@ -128,7 +128,7 @@ TEST_F(CheatsTest, PowerUpsEndTheFrameAfterTheirCounterRunsOut) {
   EXPECT_EQ(+gamestate.invulnerable, 1);
   CheckKeys();  // at or below 0: over
   EXPECT_EQ(+gamestate.invulnerable, 0);
-  EXPECT_EQ(gamestate.invulnerabletics, 0);
+  EXPECT_EQ(+gamestate.invulnerabletics, 0);
 }
 
 TEST_F(CheatsTest, TheViewSizeKeysStopAt20And22) {

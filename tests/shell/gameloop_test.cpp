@@ -514,7 +514,7 @@ TEST_F(TitleLoopTest, AKeyOnTheTitleOpensTheControlPanelWhereANewGameStarts) {
   EXPECT_THROW(DemoLoop(), LeaveTitleLoop);
   EXPECT_LT(GetMilliseconds() - before, 15000u);  // the title did not wait its 1050 tics
   EXPECT_EQ(levelStarts, (std::vector<LevelStart>{{0, 0, 2}}));
-  EXPECT_EQ(MainMenu[viewscores].routine, nullptr);  // the main menu now offers to end the game
+  EXPECT_TRUE(MainMenu[viewscores].routine == nullptr);  // the main menu now offers to end the game
 }
 
 TEST_F(TitleLoopTest, TitleCreditsAndScoresTakeTheirTurnsUntilAKey) {
