@@ -24,6 +24,7 @@
 #include "shell/ticclock.h"
 #include "video/display.h"
 #include "video/fonts.h"
+#include "video/gamepal.h"
 #include "video/palette.h"
 #include "video/pictures.h"
 #include "video/primitives.h"
@@ -94,6 +95,58 @@ void CacheMenuArt() {
 }
 
 int Switch(bool on) { return on ? C_ONPIC : C_OFFPIC; }
+
+// The palette index nearest to each colour at a little under half its brightness.
+const std::array<std::uint8_t, 256>& DimmedColours() {
+  static const std::array<std::uint8_t, 256> table = [] {
+    std::array<std::uint8_t, 256> dim{};
+    for (int c = 0; c < 256; ++c) {
+      const int r = gamepal[c].r * 45 / 100, g = gamepal[c].g * 45 / 100, b = gamepal[c].b * 45 / 100;
+      int best = 0, bestDistance = 1 << 30;
+      for (int i = 0; i < TRANSPARENT_INDEX; ++i) {
+        const int dr = gamepal[i].r - r, dg = gamepal[i].g - g, db = gamepal[i].b - b;
+        const int distance = dr * dr + dg * dg + db * db;
+        if (distance < bestDistance) {
+          bestDistance = distance;
+          best = i;
+        }
+      }
+      dim[c] = static_cast<std::uint8_t>(best);
+    }
+    return dim;
+  }();
+  return table;
+}
+
+// An entry's picture, darkened when the entry cannot be chosen.
+void DrawEntryPic(int x, int y, int chunk, bool active) {
+  if (active) {
+    VWB_DrawPic(x, y, chunk);
+    return;
+  }
+  int width = 0, height = 0;
+  const unsigned char* data = VWL_PictureData(chunk, &width, &height);
+  if (!data) return;
+  Uint8* pixels = VL_LockSurface(curSurface);
+  if (!pixels) return;
+  const auto& dim = DimmedColours();
+  const int sf = static_cast<int>(scaleFactor);
+  for (int j = 0; j < height; ++j) {
+    for (int i = 0; i < width; ++i) {
+      const Uint8 colour = data[PlanarOffset(i, j, width, height)];
+      if (colour == TRANSPARENT_INDEX) continue;
+      for (int dy = 0; dy < sf; ++dy) {
+        const int py = (y + j) * sf + dy;
+        if (py < 0 || py >= curSurface->h) continue;
+        for (int dx = 0; dx < sf; ++dx) {
+          const int px = (x + i) * sf + dx;
+          if (px >= 0 && px < curSurface->w) pixels[py * static_cast<int>(curPitch) + px] = dim[colour];
+        }
+      }
+    }
+  }
+  VL_UnlockSurface(curSurface);
+}
 
 // A key counts when it is held or was the last one pressed, so that a press and release that
 // arrive together are not lost.
@@ -189,7 +242,7 @@ void DrawMainMenu() {
   VWB_DrawPic(100, 60, C_NEWGAMEPIC);
   VWB_DrawPic(100, 76, C_OPTIONSPIC);
   VWB_DrawPic(100, 92, C_LOADGAMEPIC);
-  VWB_DrawPic(100, 108, C_SAVEGAMEPIC);
+  DrawEntryPic(100, 108, C_SAVEGAMEPIC, MainMenu[savegame].active != 0);
   VWB_DrawPic(100, 124, ingame ? C_ENDGAMEPIC : C_VIEWSCORESPIC);
   VWB_DrawPic(100, 140, C_BACKTOPIC);
   VWB_DrawPic(196, 140, ingame ? C_GAMEPIC : C_DEMOPIC);
@@ -207,7 +260,7 @@ void DrawNewEpisode() {
   CacheMenuArt();
   ClearMScreen();
   VWB_DrawPic(84, 52, C_EPISODETITLEPIC);
-  for (int i = 0; i < NEWEITEMS; ++i) VWB_DrawPic(42, 71 + 16 * i, C_EPISODE1PIC + i);
+  for (int i = 0; i < NEWEITEMS; ++i) DrawEntryPic(42, 71 + 16 * i, C_EPISODE1PIC + i, NewEmenu[i].active != 0);
   DrawMenu(&NewEitems, NewEmenu);
   VH_UpdateScreen();
 }
@@ -363,14 +416,14 @@ void DrawCtlScreen() {
   CacheMenuArt();
   ClearMScreen();
   VWB_DrawPic(110, 16, C_CONTROLPIC);
-  VWB_DrawPic(68, 42, C_MOUSEPIC);
-  VWB_DrawPic(68, 58, C_SENSITIVEPIC);
-  VWB_DrawPic(68, 74, C_JOYSTICKPIC);
-  VWB_DrawPic(68, 90, C_CUSTOMIZEPIC);
   CtlMenu[0].active = MousePresent ? 1 : 0;
   CtlMenu[1].active = mouseenabled ? 1 : 0;
   CtlMenu[2].active = IN_JoyPresent() ? 1 : 0;
   FixCursor(&CtlItems, CtlMenu);
+  DrawEntryPic(68, 42, C_MOUSEPIC, CtlMenu[0].active != 0);
+  DrawEntryPic(68, 58, C_SENSITIVEPIC, CtlMenu[1].active != 0);
+  DrawEntryPic(68, 74, C_JOYSTICKPIC, CtlMenu[2].active != 0);
+  VWB_DrawPic(68, 90, C_CUSTOMIZEPIC);
   VWB_DrawPic(151, 45, Switch(mouseenabled));
   VWB_DrawPic(183, 77, Switch(joystickenabled));
   DrawMenu(&CtlItems, CtlMenu);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data/grfile.h"
+#include "input/in_input.h"
 #include "menus/cpscreens.h"
 #include "menus/customize.h"
 #include "menus/highscores.h"
@@ -58,6 +59,7 @@ int WriteMenuScreens(const std::filesystem::path& data, const std::filesystem::p
   CA_CacheGrChunk(STARTFONT);
   CA_CacheGrChunk(STARTFONT + 1);
   for (CP_itemtype& entry : NewEmenu) entry.active = 1;
+  MousePresent = true;  // as the game's input start-up has it
 
   // The control panel's own text state, as SetupControlPanel leaves it.
   const auto panel = [] {
