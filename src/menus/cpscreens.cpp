@@ -611,7 +611,10 @@ bool CP_CheckQuick(int key) {
       if (!QuickSaveIntoSlot()) QuickScreen(CP_SaveGame);
       return true;
     case SDLK_F9:
-      if (!QuickLoadFromSlot()) QuickScreen(CP_LoadGame);
+      if (QuickLoadFromSlot())
+        ReturnToPlay();
+      else
+        QuickScreen(CP_LoadGame);
       return true;
     case SDLK_F10:
       WindowX = WindowY = 0;

@@ -14,6 +14,7 @@
 #include "menus/endtexts.h"
 #include "menus/highscores.h"
 #include "menus/levelstats.h"
+#include "menus/loadsave.h"
 #include "menus/menu.h"
 #include "player/damage.h"
 #include "player/items.h"
@@ -24,6 +25,7 @@
 #include "shell/gamestate.h"
 #include "shell/level.h"
 #include "shell/quit.h"
+#include "shell/savegame.h"
 #include "shell/settings.h"
 #include "shell/ticclock.h"
 #include "video/display.h"
@@ -324,7 +326,10 @@ void PlayLoop() {
     DoActors();
     UpdatePaletteShifts();
     ThreeDRefresh();
-    if (firstFrame && levelReached && optionstate.autosave) VL_SetSaveGameSlot();
+    if (firstFrame && levelReached && optionstate.autosave) {
+      VL_SetSaveGameSlot();
+      if (AutoSave()) GetMessage("Game autosaved.");
+    }
     ChangeWeaponAnim();
     gamestate.leveltics += tics;
     UpdateSoundLoc();
@@ -398,17 +403,14 @@ void LoadFromLastSave() {
     LoadOriginalSave();
     return;
   }
+  // A save that has gone missing, or that is refused, restarts the level as it was entered.
   char path[300];
-  FILE* file = ConfigDirPath(lastsavedgame, path, sizeof path) ? std::fopen(path, "rb") : nullptr;
-  if (!file) {
-    // A save that has gone missing restarts the level as it was entered.
+  if (!ConfigDirPath(lastsavedgame, path, sizeof path) || !LoadSaveFile(path, 0, 0)) {
     LoadOriginalSave();
     return;
   }
-  std::fclose(file);
-  // Reading the game from the file (past its 52-byte header) comes with the save-file reader;
-  // until then the level restarts as it was entered.
-  LoadOriginalSave();
+  ContinueMusic(lastgamemusicoffset);
+  gamestate.lives = static_cast<std::int16_t>(lastlives);  // the death still costs its life
 }
 
 int AngleTowards(std::int32_t px, std::int32_t py, std::int32_t kx, std::int32_t ky) {

@@ -16,6 +16,7 @@
 #include "data/mapfile.h"
 #include "data/pagefile.h"
 #include "input/in_input.h"
+#include "menus/loadsave.h"
 #include "menus/menu.h"
 #include "player/statusbar.h"
 #include "shell/cmdline.h"
@@ -115,7 +116,7 @@ void InitGame() {
   CA_Startup();  // no map is current afterwards
   US_Startup();
   ReadConfig();
-  // The save slots join here.
+  SetupSaveGames();
   CA_CacheGrChunk(STARTFONT);
   CA_CacheGrChunk(STATUSBARPIC);
   LoadLatchMem();

@@ -221,6 +221,13 @@ TEST_F(AutosaveTest, ScreenshotOnlyOnTheFirstFrameOfALevelReachedByAnExit) {
   script = {{ps_completed}, {ps_died, 1}, {ps_died, 0}};
   static int keptCorner;  // the kept screenshot's bottom-left pixel, seen on the exit-reached level
   keptCorner = -1;
+  static std::string messageOnReachedLevel;
+  messageOnReachedLevel.clear();
+  // The automatic save goes to the configuration folder.
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "karnok-autosave-test";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  std::snprintf(configdir, sizeof configdir, "%s", folder.c_str());
   VL_ReleaseSaveGameSurface();
   SetPlayLoopFrameHook([] {
     if (nextEnd == 0) {
@@ -228,6 +235,7 @@ TEST_F(AutosaveTest, ScreenshotOnlyOnTheFirstFrameOfALevelReachedByAnExit) {
     }
     if (nextEnd == 1 && lastGameSurface)
       keptCorner = static_cast<const Uint8*>(lastGameSurface->pixels)[79 * lastGameSurface->pitch];
+    if (nextEnd == 1) messageOnReachedLevel = gamestate.message;
     VL_ClearScreen(static_cast<int>(10 + nextEnd));  // what this level's frame showed below the view
     EndLevelAsScripted();
   });
@@ -243,6 +251,12 @@ TEST_F(AutosaveTest, ScreenshotOnlyOnTheFirstFrameOfALevelReachedByAnExit) {
   EXPECT_NE(keptCorner, 11);
   EXPECT_EQ(static_cast<const Uint8*>(lastGameSurface->pixels)[79 * lastGameSurface->pitch], keptCorner);
   EXPECT_EQ(mapsPlayed, (std::vector<int>{0, 1, 1}));
+  // That first frame also saved the game automatically and said so.
+  EXPECT_EQ(messageOnReachedLevel, "Game autosaved.");
+  EXPECT_TRUE(std::filesystem::exists(folder / "autosave.kzt"));
+  EXPECT_TRUE(std::filesystem::exists(folder / "autosave.svg"));
+  configdir[0] = '\0';
+  std::filesystem::remove_all(folder);
 }
 
 // Frames of the screenshot scenario: a quick tap of Print Screen after the first frame, the

@@ -84,6 +84,9 @@ Cell Decode(char c, int area) {
 
 void WorldScenario::SetUp() {
   InputTest::SetUp();
+  // A level entered through an exit would save itself into the working folder.
+  previousOptions_ = optionstate;
+  optionstate.autosave = 0;
   BuildTables();
   NewGame(1, 0);
   startgame = false;
@@ -91,6 +94,7 @@ void WorldScenario::SetUp() {
 }
 
 void WorldScenario::TearDown() {
+  optionstate = previousOptions_;
   SetPlayLoopFrameHook(nullptr);
   startgame = false;
   InputTest::TearDown();

@@ -24,6 +24,7 @@
 #include <functional>
 #include <initializer_list>
 
+#include "shell/gameloop.h"
 #include "shell/level.h"
 #include "support/input_script.h"
 
@@ -51,4 +52,7 @@ class WorldScenario : public InputTest {
   static double TileY();
 
   std::uint16_t planes[MAPPLANES][MAPAREA];
+
+ private:
+  optionstatetype previousOptions_{};
 };
