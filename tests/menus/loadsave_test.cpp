@@ -122,8 +122,8 @@ TEST_F(LoadSaveTest, ASavedSlotKeepsItsNameDateLevelAndPictureAcrossARestartAndL
   EXPECT_EQ(CP_LoadGame(0), 1);
   EXPECT_TRUE(loadedgame);
   EXPECT_TRUE(StartGame);
-  EXPECT_EQ(gamestate.episode, 1);
-  EXPECT_EQ(gamestate.mapnum, 3);
+  EXPECT_EQ(+gamestate.episode, 1);
+  EXPECT_EQ(+gamestate.mapnum, 3);
   EXPECT_STREQ(lastsavedgame, "savegam0.kzt");
   EXPECT_TRUE(notices.empty());
 }
@@ -161,13 +161,13 @@ TEST_F(LoadSaveTest, QuickSaveWritesThePickedSlotAtOnceAndOnlyAfterASlotWasPicke
   const Bytes file = ReadFile(Slot("savegam0.kzt"));
   gametype saved;
   std::memcpy(&saved, file.data() + SAVEHEADERBYTES, sizeof saved);
-  EXPECT_EQ(saved.score, 9100);
+  EXPECT_EQ(+saved.score, 9100);
   EXPECT_STREQ(reinterpret_cast<const char*>(file.data()), "gate") << "the name stays";
 
   gamestate.score = 0;
   Keys({SDLK_y});
   ASSERT_TRUE(QuickLoadFromSlot());
-  EXPECT_EQ(gamestate.score, 9100);
+  EXPECT_EQ(+gamestate.score, 9100);
   EXPECT_TRUE(loadedgame);
 }
 
@@ -199,9 +199,9 @@ TEST_F(LoadSaveTest, RestartingFromTheLastSaveLoadsItAndKeepsTheLivesOfTheDeath)
   lastlives = 1;
   LoadFromLastSave();
   EXPECT_TRUE(loadedgame);
-  EXPECT_EQ(gamestate.mapnum, 5);
-  EXPECT_EQ(player->x, x);
-  EXPECT_EQ(gamestate.lives, 1);
+  EXPECT_EQ(+gamestate.mapnum, 5);
+  EXPECT_EQ(+player->x, x);
+  EXPECT_EQ(+gamestate.lives, 1);
 
   // A save cut short is refused: the level restarts as it was entered.
   std::filesystem::resize_file(Slot("savegam0.kzt"), 5000);
@@ -211,7 +211,7 @@ TEST_F(LoadSaveTest, RestartingFromTheLastSaveLoadsItAndKeepsTheLivesOfTheDeath)
   EXPECT_FALSE(loadedgame);
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_EQ(notices[0], SAVE_REFUSED_TEXT);
-  EXPECT_EQ(gamestate.health, 100);
+  EXPECT_EQ(+gamestate.health, 100);
 }
 
 }  // namespace

@@ -129,8 +129,8 @@ void ExpectSame(const Snapshot& a, const Snapshot& b) {
     EXPECT_EQ(reinterpret_cast<const std::uint8_t*>(&a.game)[i],
               reinterpret_cast<const std::uint8_t*>(&b.game)[i])
         << "game state byte " << i;
-  EXPECT_EQ(a.game.score, b.game.score);
-  EXPECT_EQ(a.game.kills, b.game.kills);
+  EXPECT_EQ(+a.game.score, +b.game.score);
+  EXPECT_EQ(+a.game.kills, +b.game.kills);
   ASSERT_EQ(a.actors.size(), b.actors.size());
   for (std::size_t i = 0; i < a.actors.size(); ++i) EXPECT_EQ(a.actors[i], b.actors[i]) << "actor " << i;
   EXPECT_EQ(a.tiles, b.tiles);
@@ -265,10 +265,10 @@ TEST_F(SaveGameTest, ASaveOfEveryDefaultLevelLoadsWithItsCountsAndChecksum) {
     ASSERT_TRUE(LoadSavedGame(body, 0, 0));
     EXPECT_TRUE(notices.empty()) << "the checksum matches";
     ExpectSame(before, Snapshot::Take());
-    EXPECT_EQ(gamestate.killstotal, before.game.killstotal);
-    EXPECT_EQ(gamestate.itemstotal, before.game.itemstotal);
-    EXPECT_EQ(gamestate.secretstotal, before.game.secretstotal);
-    EXPECT_EQ(player->area, AreaOfCode(MapSpot(player->tilex, player->tiley, 0)));
+    EXPECT_EQ(+gamestate.killstotal, +before.game.killstotal);
+    EXPECT_EQ(+gamestate.itemstotal, +before.game.itemstotal);
+    EXPECT_EQ(+gamestate.secretstotal, +before.game.secretstotal);
+    EXPECT_EQ(+player->area, AreaOfCode(MapSpot(player->tilex, player->tiley, 0)));
   }
 }
 
@@ -281,8 +281,8 @@ struct Running {
   static Running Take() { return {gamestate, player->x, player->y, tilemap[5][5], OtherActors()}; }
   void ExpectUnchanged() const {
     EXPECT_EQ(std::memcmp(&game, &gamestate, sizeof game), 0);
-    EXPECT_EQ(x, player->x);
-    EXPECT_EQ(y, player->y);
+    EXPECT_EQ(x, +player->x);
+    EXPECT_EQ(y, +player->y);
     EXPECT_EQ(tile, tilemap[5][5]);
     EXPECT_EQ(actors, OtherActors());
   }
@@ -374,14 +374,14 @@ TEST_F(SaveGameTest, AChangedByteOfTheGameStateLoadsWithTheCorruptedMessageAndTh
   ASSERT_TRUE(LoadSavedGame(bad, 0, 0));
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_EQ(notices[0], SAVE_CORRUPTED_TEXT);
-  EXPECT_EQ(gamestate.score, 0);
-  EXPECT_EQ(gamestate.startscore, 0);
-  EXPECT_EQ(gamestate.lives, 1);
-  EXPECT_EQ(gamestate.weaponsowned, 5);
-  EXPECT_EQ(gamestate.weaponinhand, wp_pistol);
-  EXPECT_EQ(gamestate.selectedweapon, wp_pistol);
-  EXPECT_EQ(gamestate.pendingweapon, wp_pistol);
-  EXPECT_EQ(gamestate.bullets, 10);
+  EXPECT_EQ(+gamestate.score, 0);
+  EXPECT_EQ(+gamestate.startscore, 0);
+  EXPECT_EQ(+gamestate.lives, 1);
+  EXPECT_EQ(+gamestate.weaponsowned, 5);
+  EXPECT_EQ(+gamestate.weaponinhand, wp_pistol);
+  EXPECT_EQ(+gamestate.selectedweapon, wp_pistol);
+  EXPECT_EQ(+gamestate.pendingweapon, wp_pistol);
+  EXPECT_EQ(+gamestate.bullets, 10);
   EXPECT_EQ(Play(5), 5) << "and play goes on";
 
   // Blocks outside the checksum: the area table, an actor record and the switch map.
@@ -394,7 +394,7 @@ TEST_F(SaveGameTest, AChangedByteOfTheGameStateLoadsWithTheCorruptedMessageAndTh
     notices.clear();
     ASSERT_TRUE(LoadSavedGame(changed, 0, 0));
     EXPECT_TRUE(notices.empty());
-    EXPECT_EQ(gamestate.score, 12345);
+    EXPECT_EQ(+gamestate.score, 12345);
   }
 }
 
@@ -420,7 +420,7 @@ TEST_F(SaveGameTest, ASlotFileIsReplacedOnlyOnceWrittenWhole) {
   EXPECT_TRUE(std::filesystem::is_directory(path + ".tmp"));
 
   ASSERT_TRUE(LoadSaveFile(path, 0, 0));
-  EXPECT_EQ(gamestate.mapnum, 1);
+  EXPECT_EQ(+gamestate.mapnum, 1);
   EXPECT_FALSE(LoadSaveFile((dir.path() / "savegam5.kzt").string(), 0, 0)) << "no such slot file";
 }
 
