@@ -269,3 +269,41 @@ TEST(ShortestRouteTest, CountsTheTilesToTheEndWithTheDetoursForKeys) {
   EXPECT_EQ(ShortestRoute(none, 3), -1);
 }
 }  // namespace
+
+// Warp points and lift markers outlive their level, so a map must hold its own for every
+// teleporter and lift switch it has. The corridor's north wall at (6, 4) is the lift switch.
+TEST(MapCheck, TeleportersAndLiftSwitchesNeedTheirOwnTargets) {
+  struct Case {
+    const char* what;
+    uint16_t at7, at9;    // plane-1 codes on corridor tiles 7 and 9
+    uint16_t switchCode;  // plane-1 code of the switch wall, 0 for none
+    const char* warning;  // nullptr when the map is sound
+  };
+  const Case cases[] = {
+      {"east teleporter with its warp point", kTeleportEast, kWarpEast, 0, nullptr},
+      {"east teleporter alone", kTeleportEast, 0, 0, "the east teleporter at (7, 5) has no warp point"},
+      {"west teleporter with the east warp point", kTeleportWest, kWarpEast, 0,
+       "the west teleporter at (7, 5) has no warp point"},
+      {"lift 1 switch with its marker", 0, kLiftMarker, kLiftSwitch + 2, nullptr},
+      {"lift 1 switch alone", 0, 0, kLiftSwitch, "the switch at (6, 4) moves lift 1, which has no marker"},
+      {"lift 3 switch with lift 1's marker", 0, kLiftMarker, kLiftSwitch + 2 * kLiftStep + 3,
+       "the switch at (6, 4) moves lift 3, which has no marker"},
+      {"lift 3 switch with its own marker", 0, kLiftMarker + 2 * kLiftStep + 1, kLiftSwitch + 2 * kLiftStep,
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    MapPlanes map = Corridor();
+    map.at(1, 7, 5) = c.at7;
+    map.at(1, 9, 5) = c.at9;
+    if (c.switchCode) map.at(1, 6, 4) = c.switchCode, map.at(2, 6, 4) = 4;
+    const std::vector<std::string> problems = CheckMap(map, 3, Assets());
+    if (c.warning)
+      EXPECT_TRUE(Mentions(problems, c.warning)) << c.what << ": " << problems.size();
+    else
+      EXPECT_TRUE(problems.empty()) << c.what << ": " << problems.front();
+  }
+  // A lift code on a wall without a switch cannot be pressed, so it asks for nothing.
+  MapPlanes plain = Corridor();
+  plain.at(1, 6, 4) = kLiftSwitch;
+  EXPECT_TRUE(CheckMap(plain, 3, Assets()).empty());
+}

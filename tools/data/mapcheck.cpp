@@ -295,6 +295,30 @@ std::vector<std::string> CheckMap(const MapPlanes& map, int mapNumber, const Map
       if (sprite > 0) sprites.insert(sprite);
     }
 
+  // Warp points and lift markers are kept from the level before when a map has none, so a
+  // teleporter or a lift switch without its own would move the player or a wall somewhere else.
+  bool warp[2] = {false, false}, marker[4] = {false, false, false, false};
+  for (int y = 0; y < kMapSide; ++y)
+    for (int x = 0; x < kMapSide; ++x) {
+      const uint16_t code = map.at(1, x, y);
+      if (code == kWarpEast) warp[0] = true;
+      if (code == kWarpWest) warp[1] = true;
+      if (IsLiftMarker(code)) marker[LiftGroup(code)] = true;
+    }
+  for (int y = 0; y < kMapSide; ++y)
+    for (int x = 0; x < kMapSide; ++x) {
+      const uint16_t code = map.at(1, x, y);
+      if ((code == kTeleportEast && !warp[0]) || (code == kTeleportWest && !warp[1]))
+        report.add(code == kTeleportEast ? "warp-east" : "warp-west",
+                   std::string("the ") + (code == kTeleportEast ? "east" : "west") + " teleporter at " +
+                       At(x, y) + " has no warp point on this map");
+      if (IsLiftSwitch(code) && IsWallTile(map.at(0, x, y)) && IsSwitch(map.at(2, x, y)) &&
+          !marker[LiftGroup(code)])
+        report.add("lift" + std::to_string(LiftGroup(code)), "the switch at " + At(x, y) + " moves lift " +
+                                                                 std::to_string(LiftGroup(code) + 1) +
+                                                                 ", which has no marker on this map");
+    }
+
   if (starts == 0) report.add("start", "there is no player start");
   if (starts > 1) report.add("start", "there are " + std::to_string(starts) + " player starts, not one");
   if (starts >= 1) {

@@ -26,7 +26,13 @@ constexpr uint16_t kPushWall = 9, kVictory = 10, kTeleportEast = 11, kWarpEast =
                    kWarpWest = 14, kBarrel = 15, kExit = 16, kSecretExit = 17, kFirstStart = 19,
                    kLastStart = 22, kFirstStatic = 23, kLastStatic = 105, kSecretMarker = 107;
 // Lift switch 700 moves the wall at lift marker 1 north; 701 south, 702 east, 703 west.
-constexpr uint16_t kLiftSwitch = 700, kLiftMarker = 704;
+// Four lifts, eight codes apart: four switch codes, then four marker codes.
+constexpr uint16_t kLiftSwitch = 700, kLiftMarker = 704, kLiftStep = 8, kLifts = 4;
+constexpr bool IsLiftCode(uint16_t v) { return v >= kLiftSwitch && v < kLiftSwitch + kLifts * kLiftStep; }
+constexpr bool IsLiftSwitch(uint16_t v) { return IsLiftCode(v) && (v - kLiftSwitch) % kLiftStep < 4; }
+constexpr bool IsLiftMarker(uint16_t v) { return IsLiftCode(v) && (v - kLiftSwitch) % kLiftStep >= 4; }
+// Lift of a switch or marker code, 0 to 3.
+constexpr int LiftGroup(uint16_t v) { return (v - kLiftSwitch) / kLiftStep; }
 constexpr uint16_t kYellowKey = 23, kBlueKey = 24, kRedKey = 25, kGateway = 105;
 constexpr uint16_t kBossOssivar = 178, kBossLord = 179, kBossSpider = 196, kBossKnight = 197, kBossTyrx = 214,
                    kBossBulvorn = 215, kBossPyrr = 332;
