@@ -1,12 +1,12 @@
 // A level as played and drawn: the input is one map's three planes raw (3 x 4096 little-endian words,
 // short input padded with zeros), then a few script bytes. The level is set up from the planes at the
-// chosen difficulty, drawn (walls, statics, actors and the weapon, pick-ups in reach taken) from the
-// player's start at several angles into 320 x 200 and an odd-sized frame, then played frame by frame through
-// the real movement, use, door, push-wall and monster code while it is drawn, and left to run on until the
-// doors and push walls have settled. Gunfire noise on the first frame of the settling (and on script frames
-// that ask for it) wakes the monsters of the areas joined to the player's, so that they react, chase, open
-// doors and dodge on any map. The walls come from the default data set's page file, read from
-// KARNOK_FUZZ_DATA (build/data when unset).
+// chosen difficulty, drawn (walls, sky, floors and ceilings, statics, actors and the weapon, pick-ups in
+// reach taken) from the player's start at several angles into 320 x 200 and an odd-sized frame, then played
+// frame by frame through the real movement, use, door, push-wall and monster code while it is drawn, and left
+// to run on until the doors and push walls have settled. Gunfire noise on the first frame of the settling
+// (and on script frames that ask for it) wakes the monsters of the areas joined to the player's, so that they
+// react, chase, open doors and dodge on any map. The walls come from the default data set's page file, read
+// from KARNOK_FUZZ_DATA (build/data when unset).
 //
 // Script: byte 0 the difficulty (0 to 3); byte 1 the loops and the view (bit 0 plainer loops than
 // AVX-512, bit 1 no AVX2 either, bit 2 the layout with the status bar, bit 3 noise on every frame in
@@ -30,7 +30,9 @@
 #include "shell/settings.h"
 #include "shell/ticclock.h"
 #include "video/display.h"
+#include "view/floors.h"
 #include "view/geometry.h"
+#include "view/refresh.h"
 #include "view/shade.h"
 #include "view/sprites.h"
 #include "view/walls.h"
@@ -79,7 +81,7 @@ void Draw(Screen& s, int viewSize, fixed x, fixed y, int angle) {
   vbufPitch = s.width;
   std::memset(spotvis, 0, sizeof spotvis);
   SetViewPose(x, y, angle);
-  WallRefresh();
+  DrawView();
   DrawScaleds();
   DrawPlayerWeapon();
   vbuf = nullptr;
@@ -140,6 +142,7 @@ void RunLevel(const std::uint8_t* script, std::size_t length) {
   const std::uint8_t options = length > 1 ? script[1] : 0;
   wallsUseAvx512 = hasAvx512 && !(options & 3);
   wallsUseAvx2 = hasAvx2 && !(options & 2);
+  floorsUseAvx2 = wallsUseAvx2;
   const int viewSize = (options & 4) ? 20 : 21;
 
   // The scan keeps the markers of the level before when a map has none; every input starts afresh,

@@ -97,6 +97,12 @@ __attribute__((target("avx2"), always_inline)) inline __m256i PageTexels(const s
   return _mm256_and_si256(_mm256_srlv_epi32(words, shift), _mm256_set1_epi32(255));
 }
 
+// Eight lanes of values below 256 as eight bytes.
+__attribute__((target("avx2"), always_inline)) inline __m128i LaneBytes(__m256i lanes) {
+  const __m128i words = _mm_packus_epi32(_mm256_castsi256_si128(lanes), _mm256_extracti128_si256(lanes, 1));
+  return _mm_packus_epi16(words, words);
+}
+
 // The shaded colours of eight texels, as eight bytes. A shading row that leaves every index but
 // the last as it is (the nearest row of most tables) needs no look-up but for that one.
 __attribute__((target("avx2"), always_inline)) inline std::uint64_t ShadedBytes(const std::int32_t* shade,
@@ -106,15 +112,7 @@ __attribute__((target("avx2"), always_inline)) inline std::uint64_t ShadedBytes(
                               ? _mm256_blendv_epi8(texels, _mm256_set1_epi32(shade[255]),
                                                    _mm256_cmpeq_epi32(texels, _mm256_set1_epi32(255)))
                               : _mm256_i32gather_epi32(shade, texels, 4);
-  const __m128i words =
-      _mm_packus_epi32(_mm256_castsi256_si128(colours), _mm256_extracti128_si256(colours, 1));
-  return static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_packus_epi16(words, words)));
-}
-
-// Eight lanes of values below 256 as eight bytes.
-__attribute__((target("avx2"), always_inline)) inline __m128i LaneBytes(__m256i lanes) {
-  const __m128i words = _mm_packus_epi32(_mm256_castsi256_si128(lanes), _mm256_extracti128_si256(lanes, 1));
-  return _mm_packus_epi16(words, words);
+  return static_cast<std::uint64_t>(_mm_cvtsi128_si64(LaneBytes(colours)));
 }
 
 // The texels of eight columns from sixteen-byte reads of up to four texture columns from column:
@@ -172,10 +170,7 @@ __attribute__((target("avx2"))) void DrawSpanAvx2(const FloorRow& row, TilePages
           _mm256_and_si256(_mm256_srai_epi32(u, 9), _mm256_set1_epi32(127)), _mm256_set1_epi32(ulow));
       const __m256i down = _mm256_sub_epi32(
           _mm256_and_si256(_mm256_srai_epi32(notv, 9), _mm256_set1_epi32(127)), _mm256_set1_epi32(vlow));
-      const __m256i which = _mm256_add_epi32(_mm256_add_epi32(across, across), down);
-      const __m128i words =
-          _mm_packus_epi32(_mm256_castsi256_si128(which), _mm256_extracti128_si256(which, 1));
-      const __m128i picks = _mm_packus_epi16(words, words);
+      const __m128i picks = LaneBytes(_mm256_add_epi32(_mm256_add_epi32(across, across), down));
       auto corner = [&](const std::uint8_t* page) {
         return _mm_cvtsi32_si128(static_cast<int>(static_cast<std::uint32_t>(shade[page[corners[0]]]) |
                                                   static_cast<std::uint32_t>(shade[page[corners[1]]]) << 8 |
