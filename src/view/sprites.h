@@ -20,7 +20,9 @@ struct visobj_t {
 };
 
 inline constexpr int MAXVISIBLE = 250;
-inline constexpr std::int32_t DRAWNHEIGHT = 32000;
+// Above every projected height on any screen size, so that no object near the eye of a very wide
+// view counts as drawn before it is.
+inline constexpr std::int32_t DRAWNHEIGHT = INT32_MAX;
 extern visobj_t vislist[MAXVISIBLE];
 extern visobj_t* visptr;  // the next free record; the last record is scratch and never kept
 

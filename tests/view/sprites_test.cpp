@@ -179,6 +179,21 @@ TEST_F(SpritesTest, AFrameKeepsTwoHundredAndFortyNineObjects) {
   }
 }
 
+TEST_F(SpritesTest, TheNearestSpriteOfAVeryWideViewIsDrawn) {
+  UseScreen(8192, 400);
+  InitStaticList();
+  Static(20, 20, 8);
+  // The tile's centre exactly as near as anything is projected.
+  const fixed eyex = (20 << 16) + 0x8000 - 0x2000 - MINDIST;
+  player->x = eyex + focallength;
+  player->y = (20 << 16) + 0x8000;
+  player->angle = 0;
+  SetViewPose(player->x, player->y, 0);
+  DrawScaleds();
+  EXPECT_GT(heightnumerator / (MINDIST >> 8), 32000) << "a height past the old drawn mark";
+  EXPECT_EQ(Pixel(centerx, viewheight / 2 + 4), 8);
+}
+
 TEST_F(SpritesTest, PlaneSpritesFaceOnEdgeOnAndFromBehind) {
   // An east-west plane through the middle of tile (20, 20): left half colour 20, right half 40.
   auto draw = [&](double ex, double ey, int angle) {
