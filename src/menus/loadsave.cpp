@@ -39,6 +39,7 @@ constexpr int C_LOADGAMEPIC = 6;
 constexpr int C_SAVEGAMEPIC = 7;
 constexpr int C_LSBARPIC = 47;
 constexpr int C_DISKPIC = 48;
+constexpr int C_DISK2PIC = 49;
 constexpr int DISKX = 104, DISKY = 85;
 constexpr int PICX = 184, PICY = 70;
 constexpr int NAMEX = 184, NAMEY = 154, DATEY = 164;
@@ -46,6 +47,14 @@ constexpr const char* OVERWRITE = "There's already a game\nsaved at this positio
 constexpr const char* SAVEFAILED = "The game could not be saved.";
 
 int lastgameon = -1;
+
+// The titles, the slot bar and the busy box's disks, loaded once: F8 and F9 reach the screens
+// without the main menu having loaded its pictures.
+void CacheLoadSaveArt() {
+  CacheLump(C_LOADGAMEPIC, C_SAVEGAMEPIC);
+  CacheLump(C_LSBARPIC, C_DISK2PIC);
+  CacheLump(MENUFONT_FIRST, MENUFONT_LAST);
+}
 
 // The slots the screens list: nine, and the automatic one once it holds this run's save.
 int ListedSlots() { return autosaveAvailable ? NUMSAVESLOTS : NUMSAVESLOTS - 1; }
@@ -181,6 +190,7 @@ void PrintLSEntry(int slot) {
 void DrawLoadSaveBar(int) { VWB_DrawPic(29, 29 + 16 * loadsaveWhich, C_LSBARPIC); }
 
 void DrawLoadSaveScreen(int saving) {
+  CacheLoadSaveArt();
   ClearMScreen();
   fontnumber = 1;
   DrawWindow(183, 69, 129, 81, 0);
@@ -227,6 +237,7 @@ void TrackWhichGame(int slot) {
 }
 
 void DrawLSAction(int saving) {
+  CacheLoadSaveArt();
   DrawWindow(96, 80, 130, 42, BKGDCOLOR);
   DrawOutline(96, 80, 130, 42, 0, HIGHLIGHT);
   VWB_DrawPic(DISKX, DISKY, C_DISKPIC);
