@@ -166,3 +166,16 @@ TEST(BenchProcess, HelpWritesEveryPageOrTheRefusal) {
 }
 
 }  // namespace
+
+// The automatic player takes the first level to its exit through the play loop, holding keys only.
+TEST(BenchProcess, PlayCompletesTheFirstLevelAndRefusesABadMap) {
+  const ProcessResult run = Bench({"play", "--map", "0", "--data", DefaultDataDir().string()});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const std::vector<std::string> lines = Lines(run.output);
+  ASSERT_EQ(lines.size(), 1u) << run.output;
+  EXPECT_EQ(lines[0].rfind("map 0: completed in ", 0), 0u) << lines[0];
+  for (const char* part : {" tics, kills ", ", items ", ", secrets "})
+    EXPECT_NE(lines[0].find(part), std::string::npos) << part << " in " << lines[0];
+
+  for (const char* map : {"41", "-1"}) EXPECT_EQ(Bench({"play", "--map", map}).exitCode, 2) << map;
+}

@@ -16,9 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "autoplay.h"
 #include "data/mapfile.h"
 #include "data/pagefile.h"
 #include "help_pages.h"
+#include "input/controls.h"
+#include "input/in_input.h"
 #include "menu_screens.h"
 #include "plain_floor.h"
 #include "player/movement.h"
@@ -27,6 +30,7 @@
 #include "shell/level.h"
 #include "shell/quit.h"
 #include "shell/settings.h"
+#include "shell/ticclock.h"
 #include "video/display.h"
 #include "video/gamepal.h"
 #include "video/present.h"
@@ -59,7 +63,8 @@ struct Pose {
                "       karnok-bench shot --map N --x X --y Y --angle A --res WxH --out FILE.png "
                "[--no-weapon] [--weapon 0-9] [--no-sprites] [--data DIR]\n"
                "       karnok-bench help --out DIR [--res WxH] [--data DIR]\n"
-      "       karnok-bench screens --out DIR [--res WxH] [--data DIR]\n");
+               "       karnok-bench screens --out DIR [--res WxH] [--data DIR]\n"
+               "       karnok-bench play --map N [--difficulty 0-3] [--data DIR]\n");
   std::exit(2);
 }
 
@@ -107,7 +112,7 @@ void UseFixturePages() {
   PMSpriteStart = pages;
 }
 
-void OpenLevel(const std::filesystem::path& folder, int map) {
+void OpenLevel(const std::filesystem::path& folder, int map, int difficulty = 2) {
   std::error_code error;
   std::filesystem::current_path(folder, error);
   if (error) {
@@ -125,7 +130,7 @@ void OpenLevel(const std::filesystem::path& folder, int map) {
   }
   BuildTables();
   SetupWalls();
-  NewGame(2, map / MAPSPEREPISODE);
+  NewGame(difficulty, map / MAPSPEREPISODE);
   gamestate.mapnum = static_cast<std::int16_t>(map % MAPSPEREPISODE);
   if (map == 40) gamestate.episode = SPECIALEPISODE, gamestate.mapnum = SPECIALMAP;
   SetupGameLevel();
@@ -434,6 +439,44 @@ int Help(int argc, char** argv) {
                         options.res.height);
 }
 
+// Plays one level with the automatic player on the virtual clock, headless, and prints one line.
+int Play(int argc, char** argv) {
+  int map = -1, difficulty = 2;
+  std::filesystem::path data = DefaultDataFolder();
+  if ((argc - 2) % 2 != 0) Usage();
+  for (int i = 2; i + 1 < argc; i += 2) {
+    const std::string arg = argv[i];
+    if (arg == "--map")
+      map = std::atoi(argv[i + 1]);
+    else if (arg == "--difficulty")
+      difficulty = std::atoi(argv[i + 1]);
+    else if (arg == "--data")
+      data = argv[i + 1];
+    else
+      Usage();
+  }
+  if (map < 0 || map > 40 || difficulty < 0 || difficulty > 3) Usage();
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "karnok-bench: cannot start SDL: %s\n", SDL_GetError());
+    return 1;
+  }
+  InstallVirtualClock();
+  IN_Startup();
+  ResetControlBindings();
+  OpenLevel(data, map, difficulty);
+  // The view is drawn at the default size: what the player sees decides whom it fights.
+  VL_SetVGAPlaneMode();
+  NewViewSize(viewsize);
+  const AutoPlayResult result = AutoPlayLevel(70 * 60 * 30);
+  std::printf("map %d: %s in %d tics, kills %d/%d, items %d/%d, secrets %d/%d%s%s\n", map,
+              result.completed ? "completed" : "not completed", result.tics, +gamestate.kills,
+              +gamestate.killstotal, +gamestate.itemsfound, +gamestate.itemstotal, +gamestate.secretsfound,
+              +gamestate.secretstotal, result.completed ? "" : ": ", result.cause.c_str());
+  return result.completed ? 0 : 3;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -445,5 +488,6 @@ int main(int argc, char** argv) {
   if (command == "shot") return Shot(argc, argv);
   if (command == "help") return Help(argc, argv);
   if (command == "screens") return Screens(argc, argv);
+  if (command == "play") return Play(argc, argv);
   Usage();
 }
