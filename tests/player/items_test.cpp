@@ -332,7 +332,7 @@ TEST_F(PickUpTest, EveryKindOfPickUp) {
     SoundLog sounds;
     GetBonus(&item);
     const std::string which = "kind " + std::to_string(c.kind);
-    EXPECT_EQ(item.sprite, c.taken ? -1 : 27) << which;
+    EXPECT_EQ(+item.sprite, c.taken ? -1 : 27) << which;
     EXPECT_STREQ(gamestate.message, c.message) << which;
     EXPECT_EQ(gamestate.itemsfound - before.itemsfound, c.counts) << which;
     const bool flashes = c.taken && c.kind != it_secret;
@@ -396,7 +396,7 @@ TEST_F(PickUpTest, TheGatewayItemLeadsToTheSpecialLevelFromThisSpot) {
   EXPECT_EQ(tolvary, 0x51234);
   EXPECT_EQ(tolvarangle, 135);
   EXPECT_EQ(playstate, ps_completed);
-  EXPECT_EQ(item.sprite, -1);
+  EXPECT_EQ(+item.sprite, -1);
   EXPECT_TRUE(sounds.played().empty());
   EXPECT_STREQ(gamestate.message, "");
 }
