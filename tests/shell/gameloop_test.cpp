@@ -16,6 +16,8 @@
 #include "player/damage.h"
 #include "shell/gamestate.h"
 #include "shell/level.h"
+#include "shell/savegame.h"
+#include "shell/settings.h"
 #include "support/default_data.h"
 #include "support/fixtures.h"
 #include "support/input_script.h"
@@ -110,6 +112,37 @@ TEST_F(GameLoopTest, DeathRestartsTheLevelWithTheStartingLoadoutAndTheLevelsStar
   GameLoop();
   EXPECT_EQ(mapsPlayed, (std::vector<int>{4, 4}));
   EXPECT_EQ(lastlives, -1);
+}
+
+TEST_F(GameLoopTest, WithTheLoadTheLastSaveModeADeathPlaysOnFromTheSaveAndStillCostsALife) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "karnok-afterdeath-test";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  std::snprintf(configdir, sizeof configdir, "%s", folder.c_str());
+  // A save made on map 6 with a score of 4000.
+  NewGame(1, 0);
+  gamestate.mapnum = 6;
+  SetupGameLevel();
+  gamestate.score = 4000;
+  ASSERT_TRUE(WriteSaveFile((folder / "savegam3.kzt").string(), "before the pit", "", 0, 0));
+
+  NewGame(1, 0);
+  gamestate.mapnum = 2;
+  std::strcpy(lastsavedgame, "savegam3.kzt");
+  optionstate = {0, AFTERDEATH_LOADSAVE};
+  script = {{ps_died, 3}, {ps_died, 0}};
+  static std::int32_t scoreAfterLoad;
+  static int livesAfterLoad;
+  SetPlayLoopFrameHook([] {
+    if (nextEnd == 1) scoreAfterLoad = gamestate.score, livesAfterLoad = gamestate.lives;
+    EndLevelAsScripted();
+  });
+  GameLoop();
+  EXPECT_EQ(mapsPlayed, (std::vector<int>{2, 6})) << "the level of the save, not the one died on";
+  EXPECT_EQ(scoreAfterLoad, 4000);
+  EXPECT_EQ(livesAfterLoad, 2) << "the three lives of the death, less the one it cost";
+  configdir[0] = '\0';
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(GameLoopTest, CompletingALevelGivesItsBonusBanksTheScoreAndEndsPowerUps) {
