@@ -141,6 +141,7 @@ void PlayFrame() {
     if (objstruct* target = TargetInView())
       failure += " facing a monster at (" + std::to_string(target->tilex) + ", " +
                  std::to_string(target->tiley) + ")";
+    failure += ", " + std::to_string(+gamestate.bullets) + " bullets left";
     playstate = ps_abort;
     return;
   }
