@@ -37,25 +37,7 @@ void Question(const char* text) {
 
 int WriteMenuScreens(const std::filesystem::path& data, const std::filesystem::path& out, unsigned width,
                      unsigned height) {
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  std::error_code error;
-  std::filesystem::create_directories(out, error);
-  std::filesystem::current_path(data, error);
-  if (error) {
-    std::fprintf(stderr, "karnok-bench: cannot enter the data folder %s\n", data.c_str());
-    return 1;
-  }
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "karnok-bench: %s\n", SDL_GetError());
-    return 1;
-  }
-  std::strcpy(extension, "kzt");
-  std::strcpy(graphext, "kzt");
-  fullscreen = false;
-  screenWidth = width;
-  screenHeight = height;
-  VL_SetVGAPlaneMode();
-  CAL_SetupGrFile();
+  if (!OpenGraphicsScreen(data, out, width, height)) return 1;
   CA_CacheGrChunk(STARTFONT);
   CA_CacheGrChunk(STARTFONT + 1);
   for (CP_itemtype& entry : NewEmenu) entry.active = 1;

@@ -1,10 +1,14 @@
 #include "screenshot.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
+#include "data/grfile.h"
 #include "data/png.h"
 #include "data/toolerror.h"
+#include "shell/settings.h"
+#include "video/display.h"
 
 bool WriteSurfacePng(const std::filesystem::path& file, const SDL_Surface* surface) {
   IndexedImage image(surface->w, surface->h);
@@ -17,5 +21,29 @@ bool WriteSurfacePng(const std::filesystem::path& file, const SDL_Surface* surfa
     std::fprintf(stderr, "karnok-bench: %s\n", error.what());
     return false;
   }
+  return true;
+}
+
+bool OpenGraphicsScreen(const std::filesystem::path& data, const std::filesystem::path& out, unsigned width,
+                        unsigned height) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  std::error_code error;
+  std::filesystem::create_directories(out, error);
+  std::filesystem::current_path(data, error);
+  if (error) {
+    std::fprintf(stderr, "karnok-bench: cannot enter the data folder %s\n", data.c_str());
+    return false;
+  }
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "karnok-bench: %s\n", SDL_GetError());
+    return false;
+  }
+  std::strcpy(extension, "kzt");
+  std::strcpy(graphext, "kzt");
+  fullscreen = false;
+  screenWidth = width;
+  screenHeight = height;
+  VL_SetVGAPlaneMode();
+  CAL_SetupGrFile();
   return true;
 }

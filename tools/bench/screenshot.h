@@ -1,4 +1,4 @@
-// Screenshots of an 8-bit surface for the bench's picture commands.
+// The picture commands' screen and their screenshots of an 8-bit surface.
 #pragma once
 
 #include <SDL.h>
@@ -7,3 +7,9 @@
 
 // Writes the surface's pixels as an indexed PNG; on failure prints why and returns false.
 bool WriteSurfacePng(const std::filesystem::path& file, const SDL_Surface* surface);
+
+// Opens the folder `out` for writing, enters the data folder, and opens a width x height window on
+// SDL's dummy driver with the data set's graphics file, as the picture commands draw into it; on
+// failure prints why and returns false.
+bool OpenGraphicsScreen(const std::filesystem::path& data, const std::filesystem::path& out, unsigned width,
+                        unsigned height);
