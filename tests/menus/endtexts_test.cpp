@@ -12,6 +12,7 @@
 #include "shell/gamestate.h"
 #include "support/graphics_set.h"
 #include "support/input_script.h"
+#include "support/menu_screen_test.h"
 #include "support/sleep_watch.h"
 #include "video/display.h"
 #include "video/fonts.h"
@@ -106,24 +107,15 @@ TEST(StoryTest, EveryEndTextFitsTheScreenInItsOwnCharacters) {
 // The screens on a 320 x 200 window. The background is colour 3, digit d an 8 x 8 block of
 // colour 100 + d, the colon 99, the percent sign 98, the labels and headings blocks of their
 // number less 100, and each menu-font picture a 4 x 1 bar of its number less 200.
-class EpisodeEndTest : public InputTest {
+class EpisodeEndTest : public MenuScreenTest {
  protected:
   void SetUp() override {
-    InputTest::SetUp();
-    std::strcpy(graphext, "kzt");
-    screenWidth = 320;
-    screenHeight = 200;
-    screenBits = 8;
-    VL_SetVGAPlaneMode();
-    set.SolidPicture(MENU_BACKGROUND, 320, 200, 3);
-    for (int d = 0; d <= 9; ++d) set.SolidPicture(57 + d, 8, 8, static_cast<std::uint8_t>(100 + d));
-    set.SolidPicture(56, 4, 8, 99);
-    set.SolidPicture(67, 8, 8, 98);
+    MenuScreenTest::SetUp();
+    AddNumberPictures();
     set.SolidPicture(68, 16, 8, 68);
     for (int chunk = 189; chunk <= 194; ++chunk)
       set.SolidPicture(chunk, 8, 8, static_cast<std::uint8_t>(chunk - 100));
-    for (int chunk = MENUFONT_FIRST; chunk <= MENUFONT_LAST; ++chunk)
-      set.SolidPicture(chunk, 4, 1, static_cast<std::uint8_t>(chunk - 200));
+    AddMenuFontBars();
     set.Open();
     ResetLevelRatios();
     std::memset(&gamestate, 0, sizeof gamestate);
@@ -131,16 +123,8 @@ class EpisodeEndTest : public InputTest {
   }
   void TearDown() override {
     sleepwatch::Stop();
-    CA_Shutdown();
-    CAL_ClearMemoryFiles();
-    VL_Shutdown();
-    screenfaded = false;
-    InputTest::TearDown();
+    MenuScreenTest::TearDown();
   }
-  Uint8 PixelAt(int x, int y) const {
-    return static_cast<const Uint8*>(screenBuffer->pixels)[y * screenBuffer->pitch + x];
-  }
-  GraphicsSet set;
 };
 
 TEST_F(EpisodeEndTest, TheSummaryShowsTheEpisodesTimeAndAverages) {

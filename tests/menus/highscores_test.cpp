@@ -14,6 +14,7 @@
 #include "shell/settings.h"
 #include "support/graphics_set.h"
 #include "support/input_script.h"
+#include "support/menu_screen_test.h"
 #include "video/display.h"
 #include "video/fonts.h"
 #include "video/palette.h"
@@ -54,33 +55,19 @@ TEST(HighScoresTest, AGameTakesTheFirstRowItBeatsOrEqualsWithAHigherLevel) {
 // The screen on a 320 x 200 window with scripted input. The background is colour 3, the title
 // and headings each a solid block of their chunk number + 100, and each menu-font picture a
 // 4 x 1 bar in the colour of its number less 200.
-class HighScoreScreenTest : public InputTest {
+class HighScoreScreenTest : public MenuScreenTest {
  protected:
   void SetUp() override {
-    InputTest::SetUp();
-    std::strcpy(graphext, "kzt");
-    screenWidth = 320;
-    screenHeight = 200;
-    screenBits = 8;
-    VL_SetVGAPlaneMode();
-    set.SolidPicture(MENU_BACKGROUND, 320, 200, 3);
+    MenuScreenTest::SetUp();
     for (int chunk = 72; chunk <= 75; ++chunk)
       set.SolidPicture(chunk, 8, 8, static_cast<std::uint8_t>(chunk + 100));
-    for (int chunk = MENUFONT_FIRST; chunk <= MENUFONT_LAST; ++chunk)
-      set.SolidPicture(chunk, 4, 1, static_cast<std::uint8_t>(chunk - 200));
+    AddMenuFontBars();
     set.Open();
     ResetHighScores();
   }
   void TearDown() override {
-    CA_Shutdown();
-    CAL_ClearMemoryFiles();
-    VL_Shutdown();
-    screenfaded = false;
     ResetHighScores();
-    InputTest::TearDown();
-  }
-  Uint8 PixelAt(int x, int y) const {
-    return static_cast<const Uint8*>(screenBuffer->pixels)[y * screenBuffer->pitch + x];
+    MenuScreenTest::TearDown();
   }
   // Types the keys, one every 100 ms once the table has faded in, then Return or Escape.
   static void TypeName(std::initializer_list<SDLKey> keys, SDLKey last = SDLK_RETURN) {
@@ -88,7 +75,6 @@ class HighScoreScreenTest : public InputTest {
     for (SDLKey key : keys) script::TapAt(at += 100, key);
     script::TapAt(at + 100, last);
   }
-  GraphicsSet set;
 };
 
 TEST_F(HighScoreScreenTest, EveryRowIsWrittenInItsColumnsOverTheBackground) {

@@ -13,6 +13,7 @@
 #include "shell/ticclock.h"
 #include "support/graphics_set.h"
 #include "support/input_script.h"
+#include "support/menu_screen_test.h"
 #include "support/sleep_watch.h"
 #include "support/sound_log.h"
 #include "video/display.h"
@@ -95,19 +96,11 @@ TEST(LevelResultTest, ParTimesMatchTheirTextsAndTwoMapsHaveNone) {
 // The screen on a 320 x 200 window. The background is colour 3; digit d is an 8 x 8 block of
 // colour 100 + d, the colon one of 99 and the percent sign one of 98; the labels, heading and
 // titles are blocks of their own colours.
-class LevelStatsScreenTest : public InputTest {
+class LevelStatsScreenTest : public MenuScreenTest {
  protected:
   void SetUp() override {
-    InputTest::SetUp();
-    std::strcpy(graphext, "kzt");
-    screenWidth = 320;
-    screenHeight = 200;
-    screenBits = 8;
-    VL_SetVGAPlaneMode();
-    set.SolidPicture(MENU_BACKGROUND, 320, 200, 3);
-    for (int d = 0; d <= 9; ++d) set.SolidPicture(57 + d, 8, 8, static_cast<std::uint8_t>(100 + d));
-    set.SolidPicture(56, 4, 8, 99);
-    set.SolidPicture(67, 8, 8, 98);
+    MenuScreenTest::SetUp();
+    AddNumberPictures();
     for (int chunk : {183, 187, 188, 189, 190, 191, 192})
       set.SolidPicture(chunk, 8, 8, static_cast<std::uint8_t>(chunk - 100));
     for (int chunk = 143; chunk < 183; ++chunk) set.SolidPicture(chunk, 40, 8, 20);
@@ -118,11 +111,7 @@ class LevelStatsScreenTest : public InputTest {
   }
   void TearDown() override {
     sleepwatch::Stop();
-    CA_Shutdown();
-    CAL_ClearMemoryFiles();
-    VL_Shutdown();
-    screenfaded = false;
-    InputTest::TearDown();
+    MenuScreenTest::TearDown();
   }
   void Play(const gametype& level, int episode, int mapnum) {
     const std::int32_t score = gamestate.score;
@@ -142,14 +131,10 @@ class LevelStatsScreenTest : public InputTest {
     Play(level, episode, mapnum);
   }
   static long Count(std::uint32_t ms) { return sleepwatch::Count(ms); }
-  Uint8 PixelAt(int x, int y) const {
-    return static_cast<const Uint8*>(screenBuffer->pixels)[y * screenBuffer->pitch + x];
-  }
   std::vector<Uint8> Screen() const {
     const auto* p = static_cast<const Uint8*>(screenBuffer->pixels);
     return {p, p + screenBuffer->pitch * screenBuffer->h};
   }
-  GraphicsSet set;
 };
 
 TEST_F(LevelStatsScreenTest, ASecondUnderParTicksOnceForTheBonusAndOnceForEachEmptyRow) {
