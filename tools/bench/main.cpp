@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "autoplay.h"
+#include "autoplay/autoplayer.h"
 #include "data/mapfile.h"
 #include "data/pagefile.h"
 #include "help_pages.h"
@@ -469,7 +469,7 @@ int Play(int argc, char** argv) {
   // The view is drawn at the default size: what the player sees decides whom it fights.
   VL_SetVGAPlaneMode();
   NewViewSize(viewsize);
-  const AutoPlayResult result = AutoPlayLevel(70 * 60 * 30);
+  const AutoPlayResult result = AutoPlayLevel(AutoPlayOptions{});
   std::printf("map %d: %s in %d tics, kills %d/%d, items %d/%d, secrets %d/%d%s%s\n", map,
               result.completed ? "completed" : "not completed", result.tics, +gamestate.kills,
               +gamestate.killstotal, +gamestate.itemsfound, +gamestate.itemstotal, +gamestate.secretsfound,

@@ -1,4 +1,4 @@
-#include "autoplay.h"
+#include "autoplay/brain.h"
 
 #include <cmath>
 #include <cstdio>
@@ -25,12 +25,10 @@ constexpr std::uint16_t kExitCode = 16;
 constexpr std::uint16_t kYellowKey = 23, kBlueKey = 24, kRedKey = 25;
 constexpr int kStuckTics = 70 * 20;  // no new tile for this long: the player is stuck
 
-int maxTicsLeft = 0;
 int lastTileTics = 0, lastTile = -1;
 int frame = 0;
 constexpr int kFightTics = 70 * 4, kWalkTics = 70 * 3;
 int fightBudget = kFightTics, walkBudget = 0, lastFrameTics = 0;
-std::string failure;
 
 bool IsWallCode(std::uint16_t v) { return (v >= 1 && v <= 89) || (v >= 1001 && v <= 1127); }
 bool IsSwitchPatch(std::uint16_t v) { return v >= 2 && v <= 19; }
@@ -127,13 +125,8 @@ void Steer(int target, bool walk) {
   Hold(dirscan[di_north], walk && std::abs(d) < 30);
 }
 
-void PlayFrame() {
+bool Decide(std::string& failure) {
   ReleaseAll();
-  if (gamestate.leveltics >= maxTicsLeft) {
-    failure = "out of time at (" + std::to_string(player->tilex) + ", " + std::to_string(player->tiley) + ")";
-    playstate = ps_abort;
-    return;
-  }
   const int here = player->tiley * kSide + player->tilex;
   if (here != lastTile) lastTile = here, lastTileTics = gamestate.leveltics;
   if (gamestate.leveltics - lastTileTics > kStuckTics) {
@@ -142,8 +135,7 @@ void PlayFrame() {
       failure += " facing a monster at (" + std::to_string(target->tilex) + ", " +
                  std::to_string(target->tiley) + ")";
     failure += ", " + std::to_string(+gamestate.bullets) + " bullets left";
-    playstate = ps_abort;
-    return;
+    return false;
   }
   ++frame;
 
@@ -159,7 +151,7 @@ void PlayFrame() {
     Steer(want, false);
     if (std::abs(AngleDelta(want, player->angle)) < 8 && frame % 2 == 0)
       Hold(buttonscan[BUTTON_ATTACK], true);
-    return;
+    return true;
   }
   if (fightBudget <= 0) {
     walkBudget -= elapsed;
@@ -195,8 +187,7 @@ void PlayFrame() {
   if (step < 0) step = FirstStep(keyTiles, keys, reached);
   if (step < 0 && reached < 0) {
     failure = "no way on from (" + std::to_string(player->tilex) + ", " + std::to_string(player->tiley) + ")";
-    playstate = ps_abort;
-    return;
+    return false;
   }
   if (reached == here) {
     // Beside the exit switch: face it and press use.
@@ -207,7 +198,7 @@ void PlayFrame() {
       if (std::abs(AngleDelta(want, player->angle)) < 20 && frame % 4 == 0)
         Hold(buttonscan[BUTTON_USE], true);
     }
-    return;
+    return true;
   }
   const int sx = step % kSide, sy = step / kSide;
   const double cx = sx + 0.5 - player->x / double(TILEGLOBAL), cy = sy + 0.5 - player->y / double(TILEGLOBAL);
@@ -219,31 +210,27 @@ void PlayFrame() {
       Steer(face, false);
       if (std::abs(AngleDelta(face, player->angle)) < 20 && frame % 4 == 0)
         Hold(buttonscan[BUTTON_USE], true);
-      return;
+      return true;
     }
   }
   Steer(want, true);
   if (ahead && frame % 2 == 0) Hold(buttonscan[BUTTON_ATTACK], true);
+  return true;
 }
 
 }  // namespace
 
-AutoPlayResult AutoPlayLevel(int maxTics) {
-  maxTicsLeft = maxTics;
+namespace autoplayer {
+
+void StartLevel(const AutoPlayOptions&) {
   lastTile = -1;
   lastTileTics = 0;
   frame = 0;
   fightBudget = kFightTics, walkBudget = 0, lastFrameTics = 0;
-  failure.clear();
-  gamestate.godmode = 1;
-  startgame = false;
-  const PlayLoopFrameHook previous = SetPlayLoopFrameHook(PlayFrame);
-  PlayLoop();
-  SetPlayLoopFrameHook(previous);
-  ReleaseAll();
-  AutoPlayResult result;
-  result.tics = gamestate.leveltics;
-  result.completed = playstate == ps_completed || playstate == ps_victorious || playstate == ps_secretlevel;
-  if (!result.completed) result.cause = failure.empty() ? "the level ended otherwise" : failure;
-  return result;
 }
+
+bool Think(std::string& cause) { return Decide(cause); }
+
+void ReleaseKeys() { ReleaseAll(); }
+
+}  // namespace autoplayer
