@@ -1,92 +1,211 @@
 #include "autoplay/brain.h"
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <deque>
+#include <queue>
+#include <string>
 #include <vector>
 
+#include "data/mapcheck.h"
 #include "input/controls.h"
 #include "input/in_input.h"
-#include "player/movement.h"
-#include "shell/gameloop.h"
+#include "player/items.h"
 #include "shell/gamestate.h"
-#include "shell/level.h"
 #include "view/geometry.h"
 #include "world/actors.h"
+#include "world/attacks.h"
 #include "world/doors.h"
+#include "world/statics.h"
 #include "world/worldmap.h"
+
+// The automatic player knows the level as its maps show it (the planes, the walls as they stand
+// now, the doors and the items lying about), sees the monsters the view draws, and reads the
+// status bar (health, ammunition, keys, weapons). It acts only by holding keys.
 
 namespace {
 
 constexpr int kSide = MAPSIZE;
-constexpr std::uint16_t kExitCode = 16;
-constexpr std::uint16_t kYellowKey = 23, kBlueKey = 24, kRedKey = 25;
-constexpr int kStuckTics = 70 * 20;  // no new tile for this long: the player is stuck
+constexpr int kTiles = MAPAREA;
+constexpr int kTicsPerSecond = 70;
 
-int lastTileTics = 0, lastTile = -1;
-int frame = 0;
-constexpr int kFightTics = 70 * 4, kWalkTics = 70 * 3;
-int fightBudget = kFightTics, walkBudget = 0, lastFrameTics = 0;
+int Idx(int x, int y) { return y * kSide + x; }
+int TileX(int t) { return t % kSide; }
+int TileY(int t) { return t / kSide; }
+bool OnMap(int x, int y) { return x >= 0 && y >= 0 && x < kSide && y < kSide; }
+std::string At(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+std::string AtTile(int t) { return At(TileX(t), TileY(t)); }
 
-bool IsWallCode(std::uint16_t v) { return (v >= 1 && v <= 89) || (v >= 1001 && v <= 1127); }
+constexpr int kSteps[4][2] = {{1, 0}, {0, -1}, {-1, 0}, {0, 1}};  // east, north, west, south
+
+// ---- what the level's planes say, read once when it starts ------------------------------------
+
+struct Switch {
+  int stand, wall;  // the floor tile to use it from, the switch's wall tile
+};
+
+struct LevelFacts {
+  std::vector<int> exitFloors, secretFloors, victoryFloors;
+  std::vector<Switch> exitSwitches, secretSwitches;
+  int warpEast = -1, warpWest = -1;
+  std::vector<int> bossStarts;  // where the bosses that end the level or drop its key stand
+  bool finalBoss = false;       // killing the last boss ends the game
+  bool hasSecretEnd = false;
+};
+
+LevelFacts facts;
+AutoPlayOptions options;
+
 bool IsSwitchPatch(std::uint16_t v) { return v >= 2 && v <= 19; }
 
-doorstruct* DoorAt(int x, int y) {
-  for (doorstruct* door = doorobjlist; door < lastdoorobj; ++door)
-    if (door->tilex == x && door->tiley == y) return door;
-  return nullptr;
-}
-
-bool Walkable(int x, int y, unsigned keys) {
-  if (x < 0 || y < 0 || x >= kSide || y >= kSide) return false;
-  // Door tiles take the area code of their passage when the level is set up, so doors are
-  // known by the door list.
-  if (const doorstruct* door = DoorAt(x, y))
-    return door->lock < 1 || door->lock > 4 || ((keys >> (door->lock - 1)) & 1);
-  if (IsWallCode(MapSpot(x, y, 0))) return false;
-  // A solid object still standing in the way (actorat holds it while it blocks).
-  const actorat_t there = actorat[x][y];
-  if (there && !IsActorRef(there)) return false;
-  return true;
-}
-
-// Breadth-first from the player's tile: the first step towards the nearest goal tile, or -1.
-int FirstStep(const std::vector<bool>& goal, unsigned keys, int& reached) {
-  const int start = player->tiley * kSide + player->tilex;
-  std::vector<int> from(kSide * kSide, -2);
-  std::deque<int> open{start};
-  from[start] = -1;
-  while (!open.empty()) {
-    const int here = open.front();
-    open.pop_front();
-    if (goal[here]) {
-      reached = here;
-      int step = here;
-      while (from[step] != start && from[step] >= 0) step = from[step];
-      return step;
+void ReadLevelFacts() {
+  facts = LevelFacts{};
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      const std::uint16_t code = MapSpot(x, y, 1);
+      const bool wall = mapcode::WallNumber(MapSpot(x, y, 0)) != 0;
+      if (code == mapcode::kWarpEast) facts.warpEast = Idx(x, y);
+      if (code == mapcode::kWarpWest) facts.warpWest = Idx(x, y);
+      if (code == mapcode::kBossPyrr) facts.finalBoss = true;
+      if (code == mapcode::kBossPyrr || code == mapcode::kBossLord || code == mapcode::kBossTyrx ||
+          code == mapcode::kBossOssivar)
+        facts.bossStarts.push_back(Idx(x, y));
+      if (code == mapcode::kGateway) facts.hasSecretEnd = true;
+      if (!wall) {
+        if (code == mapcode::kExit) facts.exitFloors.push_back(Idx(x, y));
+        if (code == mapcode::kSecretExit) facts.secretFloors.push_back(Idx(x, y)), facts.hasSecretEnd = true;
+        if (code == mapcode::kVictory) facts.victoryFloors.push_back(Idx(x, y));
+        continue;
+      }
+      if ((code != mapcode::kExit && code != mapcode::kSecretExit) || !IsSwitchPatch(MapSpot(x, y, 2)))
+        continue;
+      for (const auto& s : kSteps) {
+        const int nx = x + s[0], ny = y + s[1];
+        if (!OnMap(nx, ny) || mapcode::WallNumber(MapSpot(nx, ny, 0)) != 0) continue;
+        (code == mapcode::kExit ? facts.exitSwitches : facts.secretSwitches)
+            .push_back({Idx(nx, ny), Idx(x, y)});
+        if (code == mapcode::kSecretExit) facts.hasSecretEnd = true;
+      }
     }
-    const int x = here % kSide, y = here / kSide;
-    constexpr int kSteps[4][2] = {{1, 0}, {0, -1}, {-1, 0}, {0, 1}};
-    for (const auto& s : kSteps) {
-      const int nx = x + s[0], ny = y + s[1], next = ny * kSide + nx;
-      if (nx < 0 || ny < 0 || nx >= kSide || ny >= kSide || from[next] != -2) continue;
-      if (!Walkable(nx, ny, keys)) continue;
-      from[next] = here;
-      open.push_back(next);
+}
+
+// ---- the ways through the level as they stand now ----------------------------------------------
+
+enum class Way { Blocked, Free, Door, Push };
+
+const doorstruct* DoorOf(int x, int y) {
+  const std::uint16_t tile = tilemap[x][y];
+  if (!(tile & DOORTILEBIT)) return nullptr;
+  const int n = tile & 0xFF;
+  return n < doornum ? &doorobjlist[n] : nullptr;
+}
+
+bool DoorOpensFor(const doorstruct& door, unsigned keys) {
+  return door.lock < 1 || door.lock > 4 || ((keys >> (door.lock - 1)) & 1);
+}
+
+// How the player gets onto tile (x, y) coming from direction (dx, dy).
+Way WayOnto(int x, int y, int dx, int dy, unsigned keys, bool pushes) {
+  if (!OnMap(x, y)) return Way::Blocked;
+  if (const doorstruct* door = DoorOf(x, y)) return DoorOpensFor(*door, keys) ? Way::Door : Way::Blocked;
+  if (tilemap[x][y]) {
+    // A secret wall slides away when pushed, if the tile behind it is clear.
+    if (!pushes || pwallstate || tilemap[x][y] == PUSHWALLTILE || MapSpot(x, y, 1) != mapcode::kPushWall)
+      return Way::Blocked;
+    const int bx = x + dx, by = y + dy;
+    if (!OnMap(bx, by) || tilemap[bx][by] || actorat[bx][by]) return Way::Blocked;
+    return Way::Push;
+  }
+  const actorat_t there = actorat[x][y];
+  if (there && !IsActorRef(there)) return Way::Blocked;  // a blocking object
+  return Way::Free;
+}
+
+bool EndsLevel(int t) {
+  const std::uint16_t code = MapSpot(TileX(t), TileY(t), 1);
+  return code == mapcode::kExit || code == mapcode::kSecretExit || code == mapcode::kVictory;
+}
+
+// Shortest ways from the player's tile to every tile (Dijkstra: doors and pushes cost more than
+// plain steps); a teleporter leads at once to its warp point.
+struct Routes {
+  std::array<int, kTiles> cost;
+  std::array<int, kTiles> from;
+  void Plan(int start, unsigned keys, bool pushes, const std::vector<bool>& avoid) {
+    cost.fill(-1);
+    from.fill(-1);
+    using Entry = std::pair<int, int>;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
+    cost[start] = 0;
+    open.push({0, start});
+    while (!open.empty()) {
+      const auto [c, here] = open.top();
+      open.pop();
+      if (c != cost[here]) continue;
+      if (here != start && EndsLevel(here)) continue;
+      const std::uint16_t code = MapSpot(TileX(here), TileY(here), 1);
+      auto reach = [&](int next, int step) {
+        if (cost[next] >= 0 && cost[next] <= c + step) return;
+        cost[next] = c + step;
+        from[next] = here;
+        open.push({c + step, next});
+      };
+      if (here != start && (code == mapcode::kTeleportEast || code == mapcode::kTeleportWest)) {
+        const int to = code == mapcode::kTeleportEast ? facts.warpEast : facts.warpWest;
+        if (to >= 0) reach(to, 1);
+        continue;
+      }
+      for (const auto& s : kSteps) {
+        const int nx = TileX(here) + s[0], ny = TileY(here) + s[1];
+        if (!OnMap(nx, ny)) continue;
+        const int next = Idx(nx, ny);
+        if (!avoid.empty() && avoid[next]) continue;
+        switch (WayOnto(nx, ny, s[0], s[1], keys, pushes)) {
+          case Way::Blocked:
+            break;
+          case Way::Free:
+            reach(next, 2);
+            break;
+          case Way::Door:
+            reach(next, 3);
+            break;
+          case Way::Push:
+            reach(next, 12);
+            break;
+        }
+      }
     }
   }
-  return -1;
-}
+  // The tiles from the start to t, the start left out.
+  std::vector<int> PathTo(int t) const {
+    std::vector<int> path;
+    for (int at = t; at >= 0 && from[at] >= 0; at = from[at]) path.push_back(at);
+    std::reverse(path.begin(), path.end());
+    return path;
+  }
+};
+
+Routes routes;
+
+// ---- keys -------------------------------------------------------------------------------------
 
 void Hold(int scan, bool down) {
   if (scan > 0 && scan < NUMKEYS) Keyboard[scan] = down;
 }
+int Bound(int button, int fallback) { return buttonscan[button] ? buttonscan[button] : fallback; }
+
+// The keys that choose weapons 0 to 8, as the game's help shows them.
+constexpr std::array<SDLKey, 9> kWeaponKeys = {SDLK_1, SDLK_8, SDLK_2, SDLK_3, SDLK_3,
+                                               SDLK_4, SDLK_5, SDLK_6, SDLK_7};
 
 void ReleaseAll() {
   for (int scan : dirscan) Hold(scan, false);
   for (int scan : buttonscan) Hold(scan, false);
+  for (SDLKey key : kWeaponKeys) Hold(key, false);
 }
 
 // Signed difference target - angle in degrees, -180 to 179.
@@ -97,124 +216,438 @@ int AngleDelta(int target, int angle) {
   return d;
 }
 
+// The angle from the player to a point in tiles; angles grow anticlockwise from east and y grows
+// southwards.
 int AngleTo(double dx, double dy) {
-  // Angles grow anticlockwise from east; y grows southwards.
-  int a = static_cast<int>(std::lround(std::atan2(-dy, dx) * 180.0 / M_PI));
+  const int a = static_cast<int>(std::lround(std::atan2(-dy, dx) * 180.0 / M_PI));
   return (a + 360) % 360;
 }
+double PlayerX() { return player->x / double(TILEGLOBAL); }
+double PlayerY() { return player->y / double(TILEGLOBAL); }
+int AngleToTileCentre(int t) { return AngleTo(TileX(t) + 0.5 - PlayerX(), TileY(t) + 0.5 - PlayerY()); }
 
-// The nearest shootable actor the player can see, or nullptr.
-objstruct* TargetInView() {
-  objstruct* best = nullptr;
-  long bestDistance = 0;
-  for (objstruct* ob = objlist + 1; ob <= lastobj; ++ob) {
-    if (!(ob->flags & AF_SHOOTABLE) || !(ob->flags & AF_VISIBLE) || ob->hitpoints <= 0) continue;
-    const long dx = ob->x - player->x, dy = ob->y - player->y;
-    const long d = std::labs(dx) + std::labs(dy);
-    if (d > 12L * TILEGLOBAL) continue;
-    if (!best || d < bestDistance) best = ob, bestDistance = d;
-  }
-  return best;
+int frame = 0;
+
+// Turns towards the angle, fast when far off, one degree at a time when close; walks forward
+// when nearly facing it. Returns the angle still to turn.
+int Steer(int target, bool walk, int tolerance = 1) {
+  const int d = AngleDelta(target, player->angle);
+  const int size = std::abs(d);
+  bool turn = size > tolerance;
+  // Close to the aim, turn only every other frame so as not to swing past it.
+  if (turn && size <= 3 && frame % 2) turn = false;
+  Hold(Bound(BUTTON_TURNLEFT, dirscan[di_west]), turn && d > 0);
+  Hold(Bound(BUTTON_TURNRIGHT, dirscan[di_east]), turn && d < 0);
+  const bool forward = walk && size < 25;
+  Hold(dirscan[di_north], forward);
+  Hold(buttonscan[BUTTON_RUN], (walk && size < 12) || size > 20);
+  return d;
 }
 
-// Turns towards angle target, walking forward when nearly facing it.
-void Steer(int target, bool walk) {
-  const int d = AngleDelta(target, player->angle);
-  Hold(buttonscan[BUTTON_TURNLEFT] ? buttonscan[BUTTON_TURNLEFT] : dirscan[di_west], d > 6);
-  Hold(buttonscan[BUTTON_TURNRIGHT] ? buttonscan[BUTTON_TURNRIGHT] : dirscan[di_east], d < -6);
-  Hold(dirscan[di_north], walk && std::abs(d) < 30);
+// Faces the neighbouring tile t along its axis and presses use once in a while.
+void UseToward(int t) {
+  const int face = AngleTo(TileX(t) - player->tilex, TileY(t) - player->tiley);
+  const int d = Steer(face, false, 3);
+  if (std::abs(d) < 30 && frame % 4 == 0) Hold(buttonscan[BUTTON_USE], true);
+}
+
+// ---- weapons ----------------------------------------------------------------------------------
+
+bool Owns(int weapon) { return (gamestate.weaponsowned >> weapon) & 1; }
+bool HasAmmoFor(int weapon) {
+  switch (weapon) {
+    case wp_pistol:
+    case wp_chaingun:
+      return gamestate.bullets > 0;
+    case wp_shotgun:
+      return gamestate.shells > 0;
+    case wp_twinbore:
+      return gamestate.shells > 1;
+    case wp_rocketlauncher:
+      return gamestate.rockets > 0;
+    case wp_plasmagun:
+      return gamestate.cells > 0;
+    case wp_novacannon:
+      return gamestate.cells > 39;
+    default:
+      return true;
+  }
+}
+
+// The weapon to fight with at this distance (tiles): the strongest one with ammunition.
+int BestWeapon(double distance) {
+  if (Owns(wp_special)) return wp_special;
+  static constexpr int kRanged[] = {wp_novacannon, wp_plasmagun,      wp_chaingun, wp_twinbore,
+                                    wp_shotgun,    wp_rocketlauncher, wp_pistol};
+  for (int weapon : kRanged) {
+    if (!Owns(weapon) || !HasAmmoFor(weapon)) continue;
+    if (weapon == wp_rocketlauncher && distance < 2.5 && Owns(wp_pistol) && HasAmmoFor(wp_pistol)) continue;
+    return weapon;
+  }
+  return Owns(wp_chainsaw) ? wp_chainsaw : wp_fists;
+}
+bool IsMelee(int weapon) { return weapon == wp_fists || weapon == wp_chainsaw; }
+bool RangedAmmoLeft() {
+  for (int weapon = wp_pistol; weapon <= wp_special; ++weapon)
+    if (weapon != wp_chainsaw && Owns(weapon) && HasAmmoFor(weapon)) return true;
+  return false;
+}
+
+// Presses the key of the weapon wanted, if another is selected.
+void ChooseWeapon(int wanted) {
+  if (wanted == wp_special || gamestate.selectedweapon == wanted || gamestate.weaponswitch) return;
+  // Key 3 holds both shotguns: pressing it takes the other one from the one selected.
+  if (frame % 3 == 0) Hold(kWeaponKeys[static_cast<size_t>(wanted)], true);
+}
+
+// ---- monsters ---------------------------------------------------------------------------------
+
+struct Sighting {
+  objstruct* ob = nullptr;
+  double distance = 0;
+  bool clear = false;  // a shot at it would not be stopped by a wall or door on the way
+};
+
+// Whether a hit-scan ray from the player towards the point would reach it before a wall.
+bool ClearShot(std::int32_t tx, std::int32_t ty) {
+  const double dx = tx - player->x, dy = ty - player->y;
+  const double length = std::sqrt(dx * dx + dy * dy);
+  const int steps = static_cast<int>(length / 2048.0);
+  for (int i = 1; i < steps; ++i) {
+    const auto x = static_cast<std::int32_t>(player->x + dx * i / steps);
+    const auto y = static_cast<std::int32_t>(player->y + dy * i / steps);
+    if (std::abs(x - tx) <= 0x3fff && std::abs(y - ty) <= 0x3fff) return true;
+    if (TileStopsShots(x >> TILESHIFT, y >> TILESHIFT)) return false;
+  }
+  return true;
+}
+
+bool Alive(const objstruct* ob) { return (ob->flags & AF_SHOOTABLE) && ob->hitpoints > 0; }
+
+double DistanceTo(const objstruct* ob) {
+  const double dx = (ob->x - player->x) / double(TILEGLOBAL), dy = (ob->y - player->y) / double(TILEGLOBAL);
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+// Monsters it has given up on for a while (shots never reach them), by pool slot.
+std::array<int, 1024> ignoreUntil{};
+int SlotOf(const objstruct* ob) { return static_cast<int>((ob - objlist) & 1023); }
+
+std::vector<Sighting> Sightings() {
+  std::vector<Sighting> seen;
+  for (objstruct* ob = player->next; ob; ob = ob->next) {
+    if (!Alive(ob) || !(ob->flags & AF_VISIBLE) || ob->objclass == oc_barrel) continue;
+    Sighting s{ob, DistanceTo(ob), false};
+    if (s.distance > 24) continue;
+    s.clear = ClearShot(ob->x, ob->y);
+    seen.push_back(s);
+  }
+  std::sort(seen.begin(), seen.end(), [](const Sighting& a, const Sighting& b) {
+    if (a.clear != b.clear) return a.clear;
+    return a.distance < b.distance;
+  });
+  return seen;
+}
+
+// The fight with one monster: how long it has lasted and how the monster has fared.
+struct Fight {
+  const objstruct* ob = nullptr;
+  int since = 0, lastHurt = 0, hitpoints = 0;
+};
+Fight fight;
+
+// Aims at the monster and fires; with a hand weapon it closes in first. Returns false when the
+// fight is given up (the shots do not tell).
+bool FightWith(const Sighting& s) {
+  objstruct* ob = s.ob;
+  if (fight.ob != ob) fight = {ob, gamestate.leveltics, gamestate.leveltics, ob->hitpoints};
+  if (ob->hitpoints < fight.hitpoints) fight.hitpoints = ob->hitpoints, fight.lastHurt = gamestate.leveltics;
+  if (gamestate.leveltics - fight.lastHurt > 12 * kTicsPerSecond) {
+    ignoreUntil[SlotOf(ob)] = gamestate.leveltics + 10 * kTicsPerSecond;
+    fight = {};
+    return false;
+  }
+  const int weapon = BestWeapon(s.distance);
+  ChooseWeapon(weapon);
+  const int want =
+      AngleTo((ob->x - player->x) / double(TILEGLOBAL), (ob->y - player->y) / double(TILEGLOBAL));
+  // The shot hits within about a quarter tile of the monster's centre.
+  const int tolerance =
+      std::max(1, static_cast<int>(std::atan2(0.2, std::max(s.distance, 0.1)) * 180.0 / M_PI));
+  const bool closeIn = IsMelee(gamestate.weaponinhand) && s.distance > 1.1;
+  const int d = Steer(want, closeIn, std::min(tolerance, 6));
+  if (std::abs(d) <= tolerance + 1) {
+    const bool repeats = gamestate.weaponinhand == wp_chaingun || gamestate.weaponinhand == wp_plasmagun ||
+                         gamestate.weaponinhand == wp_special;
+    Hold(buttonscan[BUTTON_ATTACK], repeats || frame % 2 == 0);
+  }
+  return true;
+}
+
+// ---- items ------------------------------------------------------------------------------------
+
+bool AmmoWanted(int kind) {
+  switch (kind) {
+    case it_clip:
+    case it_clipdrop:
+    case it_ammobox:
+      return gamestate.bullets < gamestate.maxbullets && (Owns(wp_pistol) || Owns(wp_chaingun));
+    case it_shells:
+    case it_shellbox:
+      return gamestate.shells < gamestate.maxshells && (Owns(wp_shotgun) || Owns(wp_twinbore));
+    case it_rocket:
+    case it_rocketbox:
+      return gamestate.rockets < gamestate.maxrockets && Owns(wp_rocketlauncher);
+    case it_cell:
+    case it_cellpack:
+      return gamestate.cells < gamestate.maxcells && (Owns(wp_plasmagun) || Owns(wp_novacannon));
+    case it_backpack:
+      return true;
+    default:
+      return false;
+  }
+}
+
+int WeaponOfItem(int kind) {
+  switch (kind) {
+    case it_shotgun:
+      return wp_shotgun;
+    case it_twinbore:
+      return wp_twinbore;
+    case it_chaingun:
+      return wp_chaingun;
+    case it_launcher:
+      return wp_rocketlauncher;
+    case it_plasmagun:
+      return wp_plasmagun;
+    case it_novacannon:
+      return wp_novacannon;
+    case it_chainsaw:
+      return wp_chainsaw;
+    default:
+      return -1;
+  }
+}
+
+bool KeyItemNeeded(int kind) {
+  const unsigned keys = static_cast<unsigned>(gamestate.keys);
+  return (kind == it_yellowkey && !(keys & 1)) || (kind == it_bluekey && !(keys & 2)) ||
+         (kind == it_redkey && !(keys & 4));
+}
+
+// Items it walked onto that stayed where they were (it cannot take them now), by tile.
+std::array<int, kTiles> itemIgnoredUntil{};
+
+// ---- progress ---------------------------------------------------------------------------------
+
+int lastProgress = 0;
+int bestGoalCost = -1;
+int goalTile = -1;
+int lastKills = 0, lastItems = 0;
+std::array<bool, kTiles> visited{};
+// Being pressed against something: the place and time it was last seen moving.
+double stillX = 0, stillY = 0;
+int stillSince = 0, unstickUntil = 0, unstickDir = 0;
+
+void Progress() { lastProgress = gamestate.leveltics; }
+
+// ---- the frame ---------------------------------------------------------------------------------
+
+std::string Describe(const objstruct* ob) {
+  return "a monster (class " + std::to_string(+ob->objclass) + ") at " + At(ob->tilex, ob->tiley);
+}
+
+// Walks the path's next step: opens doors, pushes secret walls, and steps onto the tile.
+void FollowPath(const std::vector<int>& path) {
+  const int next = path.front();
+  const int nx = TileX(next), ny = TileY(next);
+  if (const doorstruct* door = DoorOf(nx, ny)) {
+    if (door->status == door_closed || door->status == door_closing) {
+      UseToward(next);
+      return;
+    }
+    if (door->status == door_opening && doorposition[door - doorobjlist] < 0xC000) {
+      Steer(AngleToTileCentre(next), false, 3);
+      return;
+    }
+  }
+  if (tilemap[nx][ny] && !(tilemap[nx][ny] & DOORTILEBIT)) {
+    // A secret wall on the way: push it, then wait for it to finish moving.
+    if (!pwallstate) UseToward(next);
+    return;
+  }
+  // Aim through to the step after when the two lie in line, for straighter walking.
+  int aim = next;
+  if (path.size() > 1) {
+    const int after = path[1];
+    if ((TileX(after) == player->tilex && TileX(next) == player->tilex) ||
+        (TileY(after) == player->tiley && TileY(next) == player->tiley))
+      if (!DoorOf(TileX(after), TileY(after)) && !tilemap[TileX(after)][TileY(after)]) aim = after;
+  }
+  Steer(AngleToTileCentre(aim), true, 2);
 }
 
 bool Decide(std::string& failure) {
   ReleaseAll();
-  const int here = player->tiley * kSide + player->tilex;
-  if (here != lastTile) lastTile = here, lastTileTics = gamestate.leveltics;
-  if (gamestate.leveltics - lastTileTics > kStuckTics) {
-    failure = "stuck at (" + std::to_string(player->tilex) + ", " + std::to_string(player->tiley) + ")";
-    if (objstruct* target = TargetInView())
-      failure += " facing a monster at (" + std::to_string(target->tilex) + ", " +
-                 std::to_string(target->tiley) + ")";
-    failure += ", " + std::to_string(+gamestate.bullets) + " bullets left";
-    return false;
-  }
   ++frame;
-
-  // Monsters in view are fought, for a few seconds at a time: one that cannot be hit from here
-  // (behind a corner, or out of the knife's reach) is walked past, shooting when it is ahead.
-  const int elapsed = gamestate.leveltics - lastFrameTics;
-  lastFrameTics = gamestate.leveltics;
-  objstruct* target = TargetInView();
-  if (target && fightBudget > 0) {
-    fightBudget -= elapsed;
-    if (fightBudget <= 0) walkBudget = kWalkTics;
-    const int want = AngleTo(target->x - player->x, target->y - player->y);
-    Steer(want, false);
-    if (std::abs(AngleDelta(want, player->angle)) < 8 && frame % 2 == 0)
-      Hold(buttonscan[BUTTON_ATTACK], true);
-    return true;
+  const int now = gamestate.leveltics;
+  const int here = Idx(player->tilex, player->tiley);
+  if (!visited[here]) visited[here] = true, Progress();
+  if (gamestate.kills != lastKills || gamestate.itemsfound != lastItems) {
+    lastKills = gamestate.kills, lastItems = gamestate.itemsfound;
+    Progress();
   }
-  if (fightBudget <= 0) {
-    walkBudget -= elapsed;
-    if (walkBudget <= 0) fightBudget = kFightTics;
-  } else if (!target) {
-    fightBudget = kFightTics;
-  }
-  const bool ahead = target && std::abs(AngleDelta(AngleTo(target->x - player->x, target->y - player->y),
-                                                   player->angle)) < 10;
 
-  // The goal: an exit tile, else the floor beside an exit switch, else a key not yet held.
-  const unsigned keys = static_cast<unsigned>(gamestate.keys);
-  std::vector<bool> exits(kSide * kSide, false), keyTiles(kSide * kSide, false);
-  std::vector<int> switchOf(kSide * kSide, -1);
-  for (int y = 0; y < kSide; ++y)
-    for (int x = 0; x < kSide; ++x) {
-      const std::uint16_t code = MapSpot(x, y, 1);
-      if (code == kExitCode && !IsWallCode(MapSpot(x, y, 0))) exits[y * kSide + x] = true;
-      if (code == kExitCode && IsWallCode(MapSpot(x, y, 0)) && IsSwitchPatch(MapSpot(x, y, 2))) {
-        constexpr int kSteps[4][2] = {{1, 0}, {0, -1}, {-1, 0}, {0, 1}};
-        for (const auto& s : kSteps) {
-          const int nx = x + s[0], ny = y + s[1];
-          if (nx >= 0 && ny >= 0 && nx < kSide && ny < kSide && !IsWallCode(MapSpot(nx, ny, 0)))
-            exits[ny * kSide + nx] = true, switchOf[ny * kSide + nx] = y * kSide + x;
-        }
-      }
-      if ((code == kYellowKey && !(keys & 1)) || (code == kBlueKey && !(keys & 2)) ||
-          (code == kRedKey && !(keys & 4)))
-        keyTiles[y * kSide + x] = true;
-    }
-  int reached = -1;
-  int step = FirstStep(exits, keys, reached);
-  if (step < 0) step = FirstStep(keyTiles, keys, reached);
-  if (step < 0 && reached < 0) {
-    failure = "no way on from (" + std::to_string(player->tilex) + ", " + std::to_string(player->tiley) + ")";
+  static const bool trace = std::getenv("KARNOK_AUTOPLAY_TRACE") != nullptr;
+  const std::vector<Sighting> seen = Sightings();
+  if (now - lastProgress > 60 * kTicsPerSecond) {
+    failure = "stuck at " + At(player->tilex, player->tiley);
+    if (!seen.empty()) failure += " facing " + Describe(seen.front().ob);
+    if (goalTile >= 0) failure += ", on the way to " + AtTile(goalTile);
     return false;
   }
-  if (reached == here) {
-    // Beside the exit switch: face it and press use.
-    const int sw = switchOf[here];
-    if (sw >= 0) {
-      const int want = AngleTo(sw % kSide - player->tilex, sw / kSide - player->tiley);
-      Steer(want, false);
-      if (std::abs(AngleDelta(want, player->angle)) < 20 && frame % 4 == 0)
-        Hold(buttonscan[BUTTON_USE], true);
-    }
-    return true;
-  }
-  const int sx = step % kSide, sy = step / kSide;
-  const double cx = sx + 0.5 - player->x / double(TILEGLOBAL), cy = sy + 0.5 - player->y / double(TILEGLOBAL);
-  const int want = AngleTo(cx, cy);
-  // A closed door on the next step is opened with use when facing it.
-  if (doorstruct* door = DoorAt(sx, sy)) {
-    if (door->status == door_closed || door->status == door_closing) {
-      const int face = AngleTo(sx - player->tilex, sy - player->tiley);
-      Steer(face, false);
-      if (std::abs(AngleDelta(face, player->angle)) < 20 && frame % 4 == 0)
-        Hold(buttonscan[BUTTON_USE], true);
+
+  // Fight what it can hit.
+  for (const Sighting& s : seen) {
+    if (ignoreUntil[SlotOf(s.ob)] > now) continue;
+    if (!s.clear) continue;
+    if (FightWith(s)) {
+      if (trace && frame % 20 == 0)
+        std::fprintf(stderr, "t=%d at (%.2f,%.2f) a=%d fighting %s hp %d w %d\n", now, PlayerX(), PlayerY(),
+                     +player->angle, Describe(s.ob).c_str(), +s.ob->hitpoints, +gamestate.weaponinhand);
       return true;
     }
   }
-  Steer(want, true);
-  if (ahead && frame % 2 == 0) Hold(buttonscan[BUTTON_ATTACK], true);
+  if (fight.ob && !Alive(fight.ob)) fight = {};
+
+  // Keep the strongest weapon in hand between fights.
+  ChooseWeapon(BestWeapon(3));
+
+  // Where to go: the level's end (the secret one when asked), else what it lacks to get there.
+  const unsigned keys = static_cast<unsigned>(gamestate.keys);
+  std::vector<bool> avoid;
+  auto cheapest = [&](const std::vector<int>& tiles, int& best) {
+    for (int t : tiles)
+      if (routes.cost[t] >= 0 && (best < 0 || routes.cost[t] < routes.cost[best])) best = t;
+  };
+  int goal = -1;
+  const Switch* useSwitch = nullptr;
+  auto chooseEnd = [&](bool pushes, bool secret) {
+    routes.Plan(here, keys, pushes, avoid);
+    int best = -1;
+    const std::vector<Switch>& switches = secret ? facts.secretSwitches : facts.exitSwitches;
+    if (secret) {
+      cheapest(facts.secretFloors, best);
+      for (const statstruct* stat = statobjlist; stat < laststatobj; ++stat)
+        if (stat->sprite != -1 && stat->itemtype == it_specialexit) {
+          const int t = Idx(stat->tilex, stat->tiley);
+          if (routes.cost[t] >= 0 && (best < 0 || routes.cost[t] < routes.cost[best])) best = t;
+        }
+    } else {
+      cheapest(facts.exitFloors, best);
+      cheapest(facts.victoryFloors, best);
+    }
+    for (const Switch& sw : switches)
+      if (routes.cost[sw.stand] >= 0 && (best < 0 || routes.cost[sw.stand] < routes.cost[best]))
+        best = sw.stand, useSwitch = &sw;
+    if (best >= 0 && useSwitch && useSwitch->stand != best) useSwitch = nullptr;
+    return best;
+  };
+  if (options.secret && facts.hasSecretEnd) goal = chooseEnd(true, true);
+  if (goal < 0) goal = chooseEnd(false, false);
+  // Items worth a detour, or needed: keys when the end is out of reach, weapons, ammunition.
+  const bool dry = !RangedAmmoLeft();
+  int itemGoal = -1, itemCost = -1;
+  for (const statstruct* stat = statobjlist; stat < laststatobj; ++stat) {
+    if (stat->sprite == -1 || !(stat->flags & SF_BONUS)) continue;
+    const int t = Idx(stat->tilex, stat->tiley);
+    if (routes.cost[t] < 0 || itemIgnoredUntil[t] > now) continue;
+    const int kind = stat->itemtype;
+    int reach = -1;  // the farthest it goes for this item
+    const int weapon = WeaponOfItem(kind);
+    if (goal < 0 && KeyItemNeeded(kind))
+      reach = 1 << 20;
+    else if (weapon >= 0 && !Owns(weapon))
+      reach = 60;
+    else if (AmmoWanted(kind))
+      reach = dry ? 1 << 20 : 24;
+    if (reach < 0 || routes.cost[t] > reach) continue;
+    if (itemGoal < 0 || routes.cost[t] < itemCost) itemGoal = t, itemCost = routes.cost[t];
+  }
+  if (itemGoal >= 0) goal = itemGoal, useSwitch = nullptr;
+  if (itemGoal >= 0 && here == itemGoal) itemIgnoredUntil[here] = now + 30 * kTicsPerSecond;
+
+  // No way to the end: the boss that holds the key, or the one whose death ends the game.
+  if (goal < 0) {
+    int best = -1;
+    for (const Sighting& s : seen)
+      if (s.ob->objclass == oc_boss || s.ob->objclass == oc_tyrx || s.ob->objclass == oc_ossivar ||
+          s.ob->objclass == oc_pyrr) {
+        const int t = Idx(s.ob->tilex, s.ob->tiley);
+        if (routes.cost[t] >= 0) best = t;
+      }
+    if (best < 0) cheapest(facts.bossStarts, best);
+    goal = best;
+  }
+  // Still nothing: a monster it can see but not hit, to get a clear shot.
+  if (goal < 0 || (!seen.empty() && seen.front().distance < 5)) {
+    for (const Sighting& s : seen) {
+      if (ignoreUntil[SlotOf(s.ob)] > now) continue;
+      const int t = Idx(s.ob->tilex, s.ob->tiley);
+      if (routes.cost[t] >= 0 && t != here && (goal < 0 || s.distance < 5)) {
+        goal = t, useSwitch = nullptr;
+        break;
+      }
+    }
+  }
+  if (goal < 0) {
+    failure = "no way on from " + At(player->tilex, player->tiley);
+    return false;
+  }
+  if (goal != goalTile) goalTile = goal, bestGoalCost = routes.cost[goal];
+  if (routes.cost[goal] < bestGoalCost) bestGoalCost = routes.cost[goal], Progress();
+
+  if (trace && frame % 20 == 0)
+    std::fprintf(stderr, "t=%d at (%.2f,%.2f) a=%d goal %s cost %d w %d bullets %d\n", now, PlayerX(),
+                 PlayerY(), +player->angle, AtTile(goal).c_str(), routes.cost[goal], +gamestate.weaponinhand,
+                 +gamestate.bullets);
+
+  if (here == goal) {
+    if (useSwitch) UseToward(useSwitch->wall);
+    // On a monster's tile or an item that stays: nothing more to do here.
+    return true;
+  }
+  const std::vector<int> path = routes.PathTo(goal);
+  if (path.empty()) return true;
+
+  // Something in the way on the next step: a monster it bumps into is fought.
+  const int next = path.front();
+  const actorat_t there = actorat[TileX(next)][TileY(next)];
+  if (IsActorRef(there)) {
+    objstruct* ob = ActorRef(there);
+    if (Alive(ob) && ignoreUntil[SlotOf(ob)] <= now) {
+      Sighting s{ob, DistanceTo(ob), true};
+      if (FightWith(s)) return true;
+    }
+  }
+
+  // Pressed against something for a while: back off and step aside.
+  const double moved = std::abs(PlayerX() - stillX) + std::abs(PlayerY() - stillY);
+  if (moved > 0.1) stillX = PlayerX(), stillY = PlayerY(), stillSince = now;
+  if (now < unstickUntil) {
+    Hold(dirscan[di_south], true);
+    Hold(buttonscan[BUTTON_STRAFE], false);
+    Hold(Bound(BUTTON_STRAFELEFT, 0), unstickDir == 0);
+    Hold(Bound(BUTTON_STRAFERIGHT, 0), unstickDir == 1);
+    return true;
+  }
+  if (now - stillSince > 2 * kTicsPerSecond && !pwallstate) {
+    unstickUntil = now + 20;
+    unstickDir = (frame / 7) % 2;
+    stillSince = now;
+    return true;
+  }
+  FollowPath(path);
   return true;
 }
 
@@ -222,11 +655,20 @@ bool Decide(std::string& failure) {
 
 namespace autoplayer {
 
-void StartLevel(const AutoPlayOptions&) {
-  lastTile = -1;
-  lastTileTics = 0;
+void StartLevel(const AutoPlayOptions& chosen) {
+  options = chosen;
+  ReadLevelFacts();
   frame = 0;
-  fightBudget = kFightTics, walkBudget = 0, lastFrameTics = 0;
+  lastProgress = 0;
+  bestGoalCost = -1;
+  goalTile = -1;
+  lastKills = gamestate.kills, lastItems = gamestate.itemsfound;
+  visited.fill(false);
+  ignoreUntil.fill(0);
+  itemIgnoredUntil.fill(0);
+  fight = {};
+  stillX = stillY = 0;
+  stillSince = unstickUntil = 0;
 }
 
 bool Think(std::string& cause) { return Decide(cause); }
