@@ -74,7 +74,9 @@ void CalcTics() {
   const std::uint32_t ms = GetMilliseconds();
   std::uint32_t elapsed = ms * 7 / 100 - static_cast<std::uint32_t>(lasttimecount);
   if (elapsed == 0) {
-    DelayMilliseconds((static_cast<std::uint32_t>(lasttimecount) + 1) * 100 / 7 - ms);
+    // Sleep until the next tic has begun: its first millisecond rounded up, for a wake a
+    // millisecond early would find the clock still in the old tic.
+    DelayMilliseconds(((static_cast<std::uint32_t>(lasttimecount) + 1) * 100 + 6) / 7 - ms);
     elapsed = 1;
   }
   lasttimecount += static_cast<std::int32_t>(elapsed);

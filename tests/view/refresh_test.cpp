@@ -38,7 +38,17 @@ TEST_F(CalcTicsTest, TwoFramesInOneTicWaitForTheNextTic) {
   CalcTics();
   EXPECT_EQ(tics, 1);
   EXPECT_EQ(lasttimecount, 71);
-  EXPECT_EQ(GetMilliseconds(), 71u * 100 / 7);  // slept until the next tic boundary
+  EXPECT_EQ(GetMilliseconds(), 1015u);  // slept until tic 71 had begun
+  EXPECT_EQ(GetTimeCount(), 71u);
+}
+
+TEST_F(CalcTicsTest, FramesOnTheVirtualClockMoveItOneTicEach) {
+  for (int frame = 0; frame < 700; ++frame) {
+    CalcTics();
+    ASSERT_EQ(tics, 1) << frame;
+  }
+  EXPECT_EQ(lasttimecount, 700);
+  EXPECT_EQ(GetTimeCount(), 700u);  // ten seconds have passed with the frames
 }
 
 TEST_F(CalcTicsTest, ALongPauseGivesTenTicsAndConsumesTheRest) {

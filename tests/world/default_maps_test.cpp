@@ -12,6 +12,7 @@
 #include "input/controls.h"
 #include "player/movement.h"
 #include "shell/gamestate.h"
+#include "shell/ticclock.h"
 #include "support/world_scenario.h"
 #include "world/actors.h"
 #include "world/doors.h"
@@ -36,6 +37,9 @@ class DefaultMaps : public WorldScenario {
     WorldScenario::TearDown();
   }
   static void Load(int level) {
+    // Every level starts at the same moment, so its random index does not depend on how long the
+    // levels before it were played.
+    InstallVirtualClock();
     NewGame(2, level / MAPSPEREPISODE);
     startgame = false;
     loadedgame = false;
