@@ -17,23 +17,30 @@ bool OnScreen(long long x, long long y, long long width, long long height) {
   return Within(x, width, screenWidth) && Within(y, height, screenHeight);
 }
 
-// Writes one scaleFactor x scaleFactor block with its top-left pixel at (x, y).
-void Block(Uint8* pixels, int x, int y, Uint8 color) {
-  Uint8* row = pixels + y * curPitch + x;
-  for (unsigned k = 0; k < scaleFactor; ++k, row += curPitch) std::memset(row, color, scaleFactor);
-}
-
-// Draws the width x height part at (srcx, srcy) of a planar picture at pixel (destx, desty).
+// Draws the width x height part at (srcx, srcy) of a planar picture at pixel (destx, desty). The
+// status bar is drawn this way every frame, so the planar addressing is worked out per row.
 void PlanarToScreen(const Uint8* source, int origwidth, int origheight, int srcx, int srcy, int destx,
                     int desty, int width, int height) {
   Uint8* pixels = VL_LockSurface(curSurface);
   if (!pixels) return;
   const int sf = static_cast<int>(scaleFactor);
-  for (int j = 0; j < height; ++j)
+  const int quarter = origwidth / 4;       // bytes of one plane's row
+  const int plane = quarter * origheight;  // bytes of one plane
+  for (int j = 0; j < height; ++j) {
+    const Uint8* sourceRow = source + (srcy + j) * quarter;
+    Uint8* row = pixels + static_cast<std::ptrdiff_t>(desty + j * sf) * curPitch + destx;
     for (int i = 0; i < width; ++i) {
-      const Uint8 color = source[PlanarOffset(srcx + i, srcy + j, origwidth, origheight)];
-      if (color != TRANSPARENT_INDEX) Block(pixels, destx + i * sf, desty + j * sf, color);
+      const int x = srcx + i;
+      const Uint8 color = sourceRow[(x & 3) * plane + (x >> 2)];
+      if (color == TRANSPARENT_INDEX) continue;
+      Uint8* block = row + i * sf;
+      if (sf == 1) {
+        *block = color;
+        continue;
+      }
+      for (int k = 0; k < sf; ++k, block += curPitch) std::memset(block, color, static_cast<std::size_t>(sf));
     }
+  }
   VL_UnlockSurface(curSurface);
 }
 }  // namespace
