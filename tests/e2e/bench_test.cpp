@@ -173,7 +173,7 @@ TEST(BenchProcess, PlayCompletesTheFirstLevelAndRefusesABadMap) {
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const std::vector<std::string> lines = Lines(run.output);
   ASSERT_EQ(lines.size(), 1u) << run.output;
-  EXPECT_EQ(lines[0].rfind("map 0: completed in ", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[0].rfind("map 0: completed (exit) in ", 0), 0u) << lines[0];
   for (const char* part : {" tics, kills ", ", items ", ", secrets "})
     EXPECT_NE(lines[0].find(part), std::string::npos) << part << " in " << lines[0];
 

@@ -1,41 +1,219 @@
 #include "autoplay/autoplayer.h"
 
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
 #include <string>
+#include <system_error>
 
 #include "autoplay/brain.h"
+#include "input/in_input.h"
+#include "menus/menu.h"
+#include "player/damage.h"
 #include "shell/gameloop.h"
 #include "shell/gamestate.h"
+#include "shell/ticclock.h"
+#include "video/display.h"
+#include "video/gamepal.h"
+#include "video/pngwrite.h"
 #include "world/actors.h"
 
 namespace {
 
-AutoPlayOptions current;
-std::string failure;
+constexpr std::uint64_t kAcknowledgeMs = 500;  // Return is pressed this often on the screens between levels
 
-void PlayFrame() {
-  if (gamestate.leveltics >= current.maxTics) {
-    failure = "out of time at (" + std::to_string(player->tilex) + ", " + std::to_string(player->tiley) + ")";
-    playstate = ps_abort;
+struct Run {
+  AutoPlayOptions options;
+  int maxLevels = 0;
+  AutoPlayGameResult result;
+  bool inLevel = false;
+  bool ended = false;  // the run is over: the game is being ended
+  bool secretLevelPlayed = false;
+  std::uint64_t nextAcknowledge = 0, nextShot = 0;
+} run;
+
+int MapNumber() { return gamestate.episode * MAPSPEREPISODE + gamestate.mapnum; }
+
+AutoPlayResult& Current() { return run.result.levels.back(); }
+
+void TakeStatistics(AutoPlayResult& level) {
+  level.tics = gamestate.leveltics;
+  level.kills = gamestate.kills, level.killstotal = gamestate.killstotal;
+  level.items = gamestate.itemsfound, level.itemstotal = gamestate.itemstotal;
+  level.secrets = gamestate.secretsfound, level.secretstotal = gamestate.secretstotal;
+}
+
+std::string Where() {
+  return "(" + std::to_string(player->tilex) + ", " + std::to_string(player->tiley) + ")";
+}
+
+// Ends the game as the control panel's End Game entry does: no lives left and the level lost. The
+// death sequence, the high-score entry and the return from the game loop follow.
+void EndRun() {
+  autoplayer::ReleaseKeys();
+  run.ended = true;
+  run.inLevel = false;
+  gamestate.lives = 0;
+  playstate = ps_died;
+  killerobj = nullptr;
+}
+
+void BeginLevel() {
+  if (run.maxLevels > 0 && static_cast<int>(run.result.levels.size()) >= run.maxLevels) {
+    EndRun();
     return;
   }
-  if (!autoplayer::Think(failure)) playstate = ps_abort;
+  // One visit to the secret level per game: afterwards the normal exits lead on.
+  if (run.secretLevelPlayed && gamestate.mapnum != SECRETMAP) run.options.secret = false;
+  if (gamestate.mapnum == SECRETMAP) run.secretLevelPlayed = true;
+  run.result.levels.push_back({});
+  Current().map = MapNumber();
+  run.inLevel = true;
+  gamestate.godmode = 1;  // allowed: the player may not be hurt, but must still play the level
+  autoplayer::StartLevel(run.options);
+}
+
+void FinishLevel() {
+  run.inLevel = false;
+  autoplayer::ReleaseKeys();
+  AutoPlayResult& level = Current();
+  TakeStatistics(level);
+  run.result.tics += level.tics;
+  switch (playstate) {
+    case ps_completed:
+      level.completed = true;
+      level.exit = tolvarflag ? "gateway" : "exit";
+      break;
+    case ps_secretlevel:
+      level.completed = true;
+      level.exit = "secret exit";
+      break;
+    case ps_victorious:
+      level.completed = true;
+      level.exit = "victory";
+      break;
+    case ps_died:
+      level.cause = "killed at " + Where();
+      if (killerobj) level.cause += " by an actor of class " + std::to_string(+killerobj->objclass);
+      break;
+    default:
+      level.cause = "the level ended otherwise";
+      break;
+  }
+}
+
+void GiveUp(const std::string& cause) {
+  AutoPlayResult& level = Current();
+  TakeStatistics(level);
+  run.result.tics += level.tics;
+  level.cause = cause.empty() ? "the player gave up at " + Where() : cause;
+  EndRun();
+}
+
+// Called at the end of every frame of the play loop.
+void PlayFrame() {
+  if (run.ended) return;
+  if (!run.inLevel) {
+    BeginLevel();
+    if (!run.inLevel) return;
+  }
+  if (playstate != ps_playing) {
+    FinishLevel();
+    return;
+  }
+  if (gamestate.leveltics >= run.options.maxTics) {
+    GiveUp("out of time at " + Where());
+    return;
+  }
+  std::string cause;
+  if (!autoplayer::Think(cause)) GiveUp(cause);
+}
+
+void TapReturn() {
+  for (const bool down : {true, false}) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = SDLK_RETURN;
+    SDL_PushEvent(&event);
+  }
+}
+
+// The screen as drawn, in the game's own colours (a fade or a flash does not darken the picture).
+void WriteShot(std::uint64_t nowMs) {
+  if (!screenBuffer) return;
+  char name[64];
+  std::snprintf(name, sizeof name, "%09llu-map%02d.png", static_cast<unsigned long long>(nowMs), MapNumber());
+  const std::filesystem::path file = run.options.shots / name;
+  std::FILE* out = std::fopen(file.c_str(), "wb");
+  if (!out) return;
+  std::string error;
+  if (const Uint8* pixels = VL_LockSurface(screenBuffer)) {
+    const PalettedImage image{screenBuffer->w, screenBuffer->h, static_cast<std::size_t>(screenBuffer->pitch),
+                              pixels,          gamepal.data(),  false};
+    VL_WritePalettedPng(out, image, error);
+    VL_UnlockSurface(screenBuffer);
+  }
+  std::fclose(out);
+}
+
+// The virtual clock moves whenever the game waits: in the play loop between frames, and on the
+// screens between levels, whose waits for a key are answered here.
+void OnClock(std::uint64_t nowMs) {
+  if (!ingame && nowMs >= run.nextAcknowledge) {
+    TapReturn();
+    run.nextAcknowledge = nowMs + kAcknowledgeMs;
+  }
+  if (!run.options.shots.empty() && nowMs >= run.nextShot) {
+    WriteShot(nowMs);
+    run.nextShot = nowMs + static_cast<std::uint64_t>(run.options.shotEveryMs);
+  }
 }
 
 }  // namespace
 
-AutoPlayResult AutoPlayLevel(const AutoPlayOptions& options) {
-  current = options;
-  failure.clear();
-  autoplayer::StartLevel(options);
-  gamestate.godmode = 1;
-  startgame = false;
-  const PlayLoopFrameHook previous = SetPlayLoopFrameHook(PlayFrame);
-  PlayLoop();
-  SetPlayLoopFrameHook(previous);
+AutoPlayGameResult AutoPlayGame(const AutoPlayOptions& options, int maxLevels) {
+  const auto start = std::chrono::steady_clock::now();
+  run = Run{};
+  run.options = options;
+  run.maxLevels = maxLevels;
+  if (!options.shots.empty()) {
+    std::error_code error;
+    std::filesystem::create_directories(options.shots, error);
+  }
+  // A death restarts the level rather than asking about the last save; the player would answer
+  // such a question at the keyboard, the automatic player does not.
+  const optionstatetype previousOptions = optionstate;
+  optionstate.afterdeath = AFTERDEATH_RESTART;
+  EnableEndGameMenuItem();
+  const PlayLoopFrameHook previousHook = SetPlayLoopFrameHook(PlayFrame);
+  SetVirtualClockListener(OnClock);
+  GameLoop();
+  SetVirtualClockListener(nullptr);
+  SetPlayLoopFrameHook(previousHook);
+  optionstate.afterdeath = previousOptions.afterdeath;
   autoplayer::ReleaseKeys();
-  AutoPlayResult result;
-  result.tics = gamestate.leveltics;
-  result.completed = playstate == ps_completed || playstate == ps_victorious || playstate == ps_secretlevel;
-  if (!result.completed) result.cause = failure.empty() ? "the level ended otherwise" : failure;
+  IN_ClearKeysDown();
+
+  AutoPlayGameResult result = run.result;
+  // The game is won by a victory, or by leaving the special level, which has no next map.
+  if (!result.levels.empty()) {
+    const AutoPlayResult& last = result.levels.back();
+    result.won = last.completed &&
+                 (last.exit == "victory" || last.map == SPECIALEPISODE * MAPSPEREPISODE + SPECIALMAP);
+  }
+  result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return result;
+}
+
+std::string DescribeLevel(const AutoPlayResult& level) {
+  char line[256];
+  std::snprintf(line, sizeof line, "map %d: %s in %d tics, kills %d/%d, items %d/%d, secrets %d/%d",
+                level.map, level.completed ? ("completed (" + level.exit + ")").c_str() : "not completed",
+                level.tics, level.kills, level.killstotal, level.items, level.itemstotal, level.secrets,
+                level.secretstotal);
+  std::string text = line;
+  if (!level.completed) text += ": " + level.cause;
+  return text;
 }

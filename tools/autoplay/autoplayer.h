@@ -1,20 +1,43 @@
-// The automatic player: plays levels through the real play loop by holding the bound keys, as a
-// player at the keyboard would. It reads the map planes and what the player can see and never
-// moves anything itself.
+// The automatic player: plays the game through the real game loop by holding the bound keys, as a
+// player at the keyboard would, and gets through the screens between levels by pressing Return.
+// It reads the map planes and what the player can see and never moves anything itself.
 #pragma once
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 struct AutoPlayOptions {
-  bool secret = false;         // take the secret exit where the level has one
-  int maxTics = 70 * 60 * 30;  // give up on a level after this much game time
+  bool secret = false;          // take the secret exit where the level has one (and the gateway)
+  int maxTics = 70 * 60 * 30;   // give up on a level after this much game time
+  std::filesystem::path shots;  // when not empty, a PNG of the screen every shotEveryMs goes here
+  int shotEveryMs = 5000;       // of game time (the virtual clock)
 };
 
+// How one level played went.
 struct AutoPlayResult {
+  int map = 0;  // in the map file: episode x 10 + map index, 40 for the special level
   bool completed = false;
+  std::string exit;  // how it was left: "exit", "secret exit", "victory", "gateway"; empty if not
   int tics = 0;
+  int kills = 0, killstotal = 0, items = 0, itemstotal = 0, secrets = 0, secretstotal = 0;
   std::string cause;  // why it did not complete, empty when it did
 };
 
-// Plays the level set up now (SetupGameLevel) until it ends or the options' time has passed.
-AutoPlayResult AutoPlayLevel(const AutoPlayOptions& options);
+struct AutoPlayGameResult {
+  std::vector<AutoPlayResult> levels;  // in the order played (a level played again is listed again)
+  bool won = false;                    // the game ended in victory
+  long long tics = 0;                  // game tics of all the levels played
+  double seconds = 0;                  // wall time of the whole run
+};
+
+// Plays the game from the level that gamestate names (after NewGame, with episode and mapnum set)
+// through GameLoop, level after level, until the game ends, the player gives up on a level, or
+// maxLevels levels have been played (0: no limit). A run given up or cut short ends the game as the
+// control panel's End Game entry does. Needs the game started as the program starts it (InitGame)
+// on the virtual clock; autosaves go to configdir.
+AutoPlayGameResult AutoPlayGame(const AutoPlayOptions& options, int maxLevels = 0);
+
+// One line for a level played: "map N: completed (how) in T tics, kills ..., items ..., secrets
+// ..." or "map N: not completed in T tics, ...: cause".
+std::string DescribeLevel(const AutoPlayResult& level);

@@ -2,7 +2,8 @@
 // takes, and the share each pass takes (walls, floors and ceilings, sky, sprites and weapon),
 // beside the cost of writing every pixel once, and how long converting the frame for a 32-bit
 // display takes beside writing that display once; "shot" writes one rendered view to a PNG in the
-// game palette; "help" writes the help pages.
+// game palette; "help" writes the help pages; "play" plays a level or a whole episode with the
+// automatic player.
 #include <SDL.h>
 #include <unistd.h>
 
@@ -30,6 +31,7 @@
 #include "shell/level.h"
 #include "shell/quit.h"
 #include "shell/settings.h"
+#include "shell/startup.h"
 #include "shell/ticclock.h"
 #include "video/display.h"
 #include "video/gamepal.h"
@@ -64,7 +66,8 @@ struct Pose {
                "[--no-weapon] [--weapon 0-9] [--no-sprites] [--data DIR]\n"
                "       karnok-bench help --out DIR [--res WxH] [--data DIR]\n"
                "       karnok-bench screens --out DIR [--res WxH] [--data DIR]\n"
-               "       karnok-bench play --map N [--difficulty 0-3] [--data DIR]\n");
+               "       karnok-bench play --map N | --episode E [--difficulty 0-3] [--secret] [--res WxH] "
+               "[--shots DIR] [--data DIR]\n");
   std::exit(2);
 }
 
@@ -439,42 +442,75 @@ int Help(int argc, char** argv) {
                         options.res.height);
 }
 
-// Plays one level with the automatic player on the virtual clock, headless, and prints one line.
+// Plays with the automatic player, headless on the virtual clock, through the game loop: one level
+// (--map) or a whole game from an episode's first map (--episode). One line per level played; for
+// an episode a last line with its outcome and times.
 int Play(int argc, char** argv) {
-  int map = -1, difficulty = 2;
+  int map = -1, episode = -1, difficulty = 2;
+  Resolution res{640, 400};
+  AutoPlayOptions options;
   std::filesystem::path data = DefaultDataFolder();
-  if ((argc - 2) % 2 != 0) Usage();
-  for (int i = 2; i + 1 < argc; i += 2) {
+  for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--secret") {
+      options.secret = true;
+      continue;
+    }
+    if (i + 1 >= argc) Usage();
+    const char* value = argv[++i];
     if (arg == "--map")
-      map = std::atoi(argv[i + 1]);
+      map = std::atoi(value);
+    else if (arg == "--episode")
+      episode = std::atoi(value);
     else if (arg == "--difficulty")
-      difficulty = std::atoi(argv[i + 1]);
+      difficulty = std::atoi(value);
     else if (arg == "--data")
-      data = argv[i + 1];
-    else
+      data = value;
+    else if (arg == "--shots")
+      options.shots = std::filesystem::absolute(value);
+    else if (arg != "--res" || !ParseResolution(value, res))
       Usage();
   }
-  if (map < 0 || map > 40 || difficulty < 0 || difficulty > 3) Usage();
+  if ((map < 0) == (episode < 0) || map > 40 || episode >= NUMEPISODES || difficulty < 0 || difficulty > 3)
+    Usage();
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "karnok-bench: cannot start SDL: %s\n", SDL_GetError());
+  std::error_code error;
+  std::filesystem::current_path(data, error);
+  if (error) {
+    std::fprintf(stderr, "karnok-bench: cannot enter the data folder %s\n", data.c_str());
     return 1;
   }
+  // The configuration, autosaves and high scores of the run go to a folder of its own.
+  char config[] = "/tmp/karnok-play-XXXXXX";
+  if (!mkdtemp(config)) {
+    std::fprintf(stderr, "karnok-bench: cannot make a configuration folder\n");
+    return 1;
+  }
+  std::snprintf(configdir, sizeof configdir, "%s", config);
+  fullscreen = false;
+  screenWidth = res.width;
+  screenHeight = res.height;
   InstallVirtualClock();
-  IN_Startup();
-  ResetControlBindings();
-  OpenLevel(data, map, difficulty);
-  // The view is drawn at the default size: what the player sees decides whom it fights.
-  VL_SetVGAPlaneMode();
-  NewViewSize(viewsize);
-  const AutoPlayResult result = AutoPlayLevel(AutoPlayOptions{});
-  std::printf("map %d: %s in %d tics, kills %d/%d, items %d/%d, secrets %d/%d%s%s\n", map,
-              result.completed ? "completed" : "not completed", result.tics, +gamestate.kills,
-              +gamestate.killstotal, +gamestate.itemsfound, +gamestate.itemstotal, +gamestate.secretsfound,
-              +gamestate.secretstotal, result.completed ? "" : ": ", result.cause.c_str());
-  return result.completed ? 0 : 3;
+  CheckForEpisodes();
+  InitGame();
+  NewGame(difficulty, map >= 0 ? map / MAPSPEREPISODE : episode);
+  if (map >= 0) gamestate.mapnum = static_cast<std::int16_t>(map % MAPSPEREPISODE);
+  if (map == 40) gamestate.episode = SPECIALEPISODE, gamestate.mapnum = SPECIALMAP;
+  const AutoPlayGameResult game = AutoPlayGame(options, map >= 0 ? 1 : 0);
+  for (const AutoPlayResult& level : game.levels) std::printf("%s\n", DescribeLevel(level).c_str());
+  bool completed = !game.levels.empty() && game.levels.back().completed;
+  if (episode >= 0) {
+    const long long seconds = game.tics / 70;
+    std::printf(
+        "episode %d: %s after %zu levels, %lld tics (%lld:%02lld of game time), %.1f s of wall time\n",
+        episode, game.won ? "won" : "not won", game.levels.size(), game.tics, seconds / 60, seconds % 60,
+        game.seconds);
+    completed = game.won;
+  }
+  std::fflush(stdout);
+  std::filesystem::remove_all(config, error);
+  return completed ? 0 : 3;
 }
 
 }  // namespace
