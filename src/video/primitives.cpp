@@ -150,14 +150,6 @@ void VL_LatchToScreenScaledCoord(SDL_Surface* source, int xsrc, int ysrc, int wi
   VL_ASSERT(Within(xsrc, width, source->w) && Within(ysrc, height, source->h),
             "VL_LatchToScreenScaledCoord: Source rectangle out of bounds!");
 
-  if (scaleFactor == 1 && screenBits == 8) {
-    SDL_Rect srcrect = {static_cast<Sint16>(xsrc), static_cast<Sint16>(ysrc), static_cast<Uint16>(width),
-                        static_cast<Uint16>(height)};
-    SDL_Rect destrect = {static_cast<Sint16>(scxdest), static_cast<Sint16>(scydest), 0, 0};
-    SDL_BlitSurface(source, &srcrect, curSurface, &destrect);
-    return;
-  }
-
   const Uint8* src = VL_LockSurface(source);
   if (!src) return;
   Uint8* dest = VL_LockSurface(curSurface);
@@ -166,7 +158,14 @@ void VL_LatchToScreenScaledCoord(SDL_Surface* source, int xsrc, int ysrc, int wi
     return;
   }
   const int srcPitch = source->pitch;
-  if (scaleFactor == 1) {
+  if (scaleFactor == 1 && screenBits == 8) {
+    // Every index copied, 255 included, row by row: the same bytes a blit between the two
+    // paletted surfaces gives, without its per-call set-up (the status bar makes dozens a frame).
+    for (int j = 0; j < height; ++j)
+      std::memcpy(dest + static_cast<std::ptrdiff_t>(scydest + j) * curPitch + scxdest,
+                  src + static_cast<std::ptrdiff_t>(ysrc + j) * srcPitch + xsrc,
+                  static_cast<std::size_t>(width));
+  } else if (scaleFactor == 1) {
     for (int j = 0; j < height; ++j)
       for (int i = 0; i < width; ++i) {
         const Uint8 color = src[(ysrc + j) * srcPitch + xsrc + i];
