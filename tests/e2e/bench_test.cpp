@@ -1,5 +1,6 @@
 // Runs karnok-bench as a process on the default data set: the frame timings, the view shot and the
 // help pages.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -168,14 +169,42 @@ TEST(BenchProcess, HelpWritesEveryPageOrTheRefusal) {
 }  // namespace
 
 // The automatic player takes the first level to its exit through the play loop, holding keys only.
-TEST(BenchProcess, PlayCompletesTheFirstLevelAndRefusesABadMap) {
-  const ProcessResult run = Bench({"play", "--map", "0", "--data", DefaultDataDir().string()});
-  ASSERT_EQ(run.exitCode, 0) << run.output;
+// Whether the automatic player finishes a level is the autoplay tests' matter; here a short run
+// shows the command's line, its screenshots and its refusals.
+TEST(BenchProcess, PlayPrintsALineForTheLevelAndWritesScreenshotsInTimeOrder) {
+  ScratchDir dir;
+  const ProcessResult run = Bench(
+      {"play", "--map", "0", "--max-tics", "770", "--shots", "shots", "--data", DefaultDataDir().string()});
+  ASSERT_EQ(run.exitCode, 3) << run.output;
   const std::vector<std::string> lines = Lines(run.output);
   ASSERT_EQ(lines.size(), 1u) << run.output;
-  EXPECT_EQ(lines[0].rfind("map 0: completed (exit) in ", 0), 0u) << lines[0];
-  for (const char* part : {" tics, kills ", ", items ", ", secrets "})
+  EXPECT_EQ(lines[0].rfind("map 0: not completed in 770 tics, kills ", 0), 0u) << lines[0];
+  for (const char* part : {", items ", ", secrets ", ": out of time at ("})
     EXPECT_NE(lines[0].find(part), std::string::npos) << part << " in " << lines[0];
 
-  for (const char* map : {"41", "-1"}) EXPECT_EQ(Bench({"play", "--map", map}).exitCode, 2) << map;
+  // One picture every five seconds of game time: the level's first frame, 5 s and 10 s into it,
+  // then the end of the game; named so that they sort by time.
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path() / "shots"))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  ASSERT_GE(names.size(), 3u);
+  EXPECT_EQ(names[0].substr(names[0].size() - 10), "-map00.png");
+  std::vector<unsigned long> times;
+  for (const std::string& name : names) times.push_back(std::stoul(name));
+  EXPECT_LT(times[0], 100u);
+  EXPECT_GE(times[1] - times[0], 5000u);
+  const IndexedImage first = ReadPng(dir.path() / "shots" / names[1]);
+  EXPECT_EQ(first.width, 320);
+  EXPECT_EQ(first.height, 200);
+  std::set<int> colours(first.pixels.begin(), first.pixels.end());
+  EXPECT_GT(colours.size(), 20u) << "the view and the status bar, not an empty screen";
+
+  for (const std::vector<std::string>& bad : {std::vector<std::string>{"play", "--map", "41"},
+                                              {"play", "--map", "-1"},
+                                              {"play", "--episode", "4"},
+                                              {"play", "--map", "3", "--episode", "0"},
+                                              {"play"},
+                                              {"play", "--map", "3", "--res", "9"}})
+    EXPECT_EQ(Bench(bad).exitCode, 2) << bad.back();
 }

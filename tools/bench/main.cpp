@@ -31,6 +31,7 @@
 #include "shell/level.h"
 #include "shell/quit.h"
 #include "shell/settings.h"
+#include "shell/shutdown.h"
 #include "shell/startup.h"
 #include "shell/ticclock.h"
 #include "video/display.h"
@@ -60,14 +61,15 @@ struct Pose {
 };
 
 [[noreturn]] void Usage() {
-  std::fprintf(stderr,
-               "usage: karnok-bench frames [--res WxH ...] [--map N] [--frames K] [--data DIR]\n"
-               "       karnok-bench shot --map N --x X --y Y --angle A --res WxH --out FILE.png "
-               "[--no-weapon] [--weapon 0-9] [--no-sprites] [--data DIR]\n"
-               "       karnok-bench help --out DIR [--res WxH] [--data DIR]\n"
-               "       karnok-bench screens --out DIR [--res WxH] [--data DIR]\n"
-               "       karnok-bench play --map N | --episode E [--difficulty 0-3] [--secret] [--res WxH] "
-               "[--shots DIR] [--data DIR]\n");
+  std::fprintf(
+      stderr,
+      "usage: karnok-bench frames [--res WxH ...] [--map N] [--frames K] [--data DIR]\n"
+      "       karnok-bench shot --map N --x X --y Y --angle A --res WxH --out FILE.png "
+      "[--no-weapon] [--weapon 0-9] [--no-sprites] [--data DIR]\n"
+      "       karnok-bench help --out DIR [--res WxH] [--data DIR]\n"
+      "       karnok-bench screens --out DIR [--res WxH] [--data DIR]\n"
+      "       karnok-bench play --map N | --episode E [--difficulty 0-3] [--secret] [--res WxH, 320x200] "
+      "[--max-tics T] [--shots DIR] [--data DIR]\n");
   std::exit(2);
 }
 
@@ -447,7 +449,7 @@ int Help(int argc, char** argv) {
 // an episode a last line with its outcome and times.
 int Play(int argc, char** argv) {
   int map = -1, episode = -1, difficulty = 2;
-  Resolution res{640, 400};
+  Resolution res{320, 200};  // the smallest screen plays fastest; the game's logic is the same
   AutoPlayOptions options;
   std::filesystem::path data = DefaultDataFolder();
   for (int i = 2; i < argc; ++i) {
@@ -466,6 +468,8 @@ int Play(int argc, char** argv) {
       difficulty = std::atoi(value);
     else if (arg == "--data")
       data = value;
+    else if (arg == "--max-tics")
+      options.maxTics = std::max(1, std::atoi(value));
     else if (arg == "--shots")
       options.shots = std::filesystem::absolute(value);
     else if (arg != "--res" || !ParseResolution(value, res))
@@ -509,6 +513,7 @@ int Play(int argc, char** argv) {
     completed = game.won;
   }
   std::fflush(stdout);
+  ShutdownId();
   std::filesystem::remove_all(config, error);
   return completed ? 0 : 3;
 }

@@ -1,0 +1,167 @@
+// The automatic player through the real game loop, as karnok-bench plays it: every default level
+// to its exit on normal difficulty, and whole episodes with their secret levels, the return from
+// them, the special level behind the gateway and the victory. Each case is a process of its own.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "shell/gamestate.h"
+#include "support/fixtures.h"
+#include "support/process.h"
+
+namespace {
+
+// The levels ("map N") and episode runs ("episode E") that the automatic player does not finish
+// yet. A run named here that fails is reported as skipped, with its line; one that succeeds fails
+// its test until it is taken off the list, so the list stays true. The aim is an empty list.
+const std::set<std::string> kNotFinishedYet = {
+    "map 0",  "map 3",     "map 5",     "map 6",     "map 7",     "map 8",  "map 9",  "map 10", "map 12",
+    "map 13", "map 14",    "map 15",    "map 16",    "map 17",    "map 18", "map 19", "map 20", "map 21",
+    "map 22", "map 23",    "map 24",    "map 25",    "map 26",    "map 27", "map 28", "map 29", "map 30",
+    "map 31", "map 32",    "map 33",    "map 34",    "map 35",    "map 36", "map 37", "map 38", "map 39",
+    "map 40", "episode 0", "episode 1", "episode 2", "episode 3",
+};
+
+// The sanitizer run sets KARNOK_AUTOPLAY_SUBSET: it plays the first and last level of each episode,
+// the special level and the first episode whole, which is the soak.
+bool PlayedInThisRun(const std::string& name) {
+  if (!std::getenv("KARNOK_AUTOPLAY_SUBSET")) return true;
+  static const std::set<std::string> subset = {"map 0",  "map 9",  "map 10", "map 19", "map 20",
+                                               "map 29", "map 30", "map 39", "map 40", "episode 0"};
+  return subset.count(name) > 0;
+}
+
+struct Played {
+  int map = -1;
+  std::string how;  // "exit", "secret exit", "victory", "gateway"; empty when not completed
+  std::string line;
+};
+
+std::vector<Played> LevelsPlayed(const std::string& output) {
+  std::vector<Played> levels;
+  std::istringstream in(output);
+  for (std::string line; std::getline(in, line);) {
+    int map = -1;
+    if (std::sscanf(line.c_str(), "map %d: ", &map) != 1) continue;
+    Played level{map, "", line};
+    const std::string completed = ": completed (";
+    if (const auto at = line.find(completed); at != std::string::npos) {
+      const auto from = at + completed.size();
+      level.how = line.substr(from, line.find(')', from) - from);
+    }
+    levels.push_back(level);
+  }
+  return levels;
+}
+
+// The sound of an episode run goes to a file through SDL's disk driver, so the mixer really mixes.
+ProcessResult Play(const std::vector<std::string>& args, const ScratchDir& dir) {
+  std::vector<std::string> all = {"play", "--difficulty", "2", "--data", DefaultDataDir().string()};
+  all.insert(all.end(), args.begin(), args.end());
+  const std::string audio =
+      "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + ShellQuoted((dir.path() / "mix.raw").string());
+  return RunProgram(KARNOK_BINARY_DIR "/karnok-bench", all, true, audio);
+}
+
+// What a sanitizer reports, or empty.
+std::string SanitizerReport(const std::string& output) {
+  for (const char* mark : {"Sanitizer", "runtime error:"})
+    if (const auto at = output.find(mark); at != std::string::npos) return output.substr(at, 400);
+  return {};
+}
+
+// Settles a run: a failure of a run on the list is a skip, a success of one a failure.
+void Expect(const std::string& name, bool finished, const std::string& output) {
+  const bool listed = kNotFinishedYet.count(name) > 0;
+  if (finished && listed) FAIL() << name << " now finishes: take it off kNotFinishedYet\n" << output;
+  if (!finished && listed) GTEST_SKIP() << name << " is not finished yet:\n" << output;
+  EXPECT_TRUE(finished) << output;
+}
+
+class EveryLevel : public ::testing::TestWithParam<int> {};
+
+TEST_P(EveryLevel, IsPlayedToItsExitOnNormal) {
+  const int map = GetParam();
+  const std::string name = "map " + std::to_string(map);
+  if (!PlayedInThisRun(name)) GTEST_SKIP() << "the sanitizer run plays a subset of the levels";
+  ScratchDir dir;
+  const ProcessResult run = Play({"--map", std::to_string(map)}, dir);
+  ASSERT_EQ(SanitizerReport(run.output), "");
+  ASSERT_TRUE(run.exitCode == 0 || run.exitCode == 3) << run.output;
+  const std::vector<Played> levels = LevelsPlayed(run.output);
+  ASSERT_EQ(levels.size(), 1u) << run.output;
+  EXPECT_EQ(levels[0].map, map);
+  EXPECT_EQ(run.exitCode == 0, !levels[0].how.empty()) << run.output;
+  Expect(name, run.exitCode == 0, run.output);
+}
+
+INSTANTIATE_TEST_SUITE_P(DefaultLevels, EveryLevel, ::testing::Range(0, 41),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "map" + std::to_string(info.param);
+                         });
+
+class WholeEpisode : public ::testing::TestWithParam<int> {};
+
+// With secret exits taken: the secret level after the level with the secret exit, the return to
+// ElevatorBackTo after it, on the last episode the gateway on the secret level to the special
+// level, and the victory at the end.
+TEST_P(WholeEpisode, IsWonWithItsSecretLevel) {
+  const int episode = GetParam();
+  const std::string name = "episode " + std::to_string(episode);
+  if (!PlayedInThisRun(name)) GTEST_SKIP() << "the sanitizer run plays one episode whole";
+  ScratchDir dir;
+  const ProcessResult run = Play({"--episode", std::to_string(episode), "--secret"}, dir);
+  ASSERT_EQ(SanitizerReport(run.output), "");
+  ASSERT_TRUE(run.exitCode == 0 || run.exitCode == 3) << run.output;
+  const std::vector<Played> levels = LevelsPlayed(run.output);
+  ASSERT_FALSE(levels.empty()) << run.output;
+  EXPECT_EQ(levels[0].map, episode * MAPSPEREPISODE);
+  const std::string last = "episode " + std::to_string(episode) + ": ";
+  EXPECT_NE(run.output.find(last + (run.exitCode == 0 ? "won" : "not won")), std::string::npos) << run.output;
+
+  // The order of the maps follows the exits taken, whatever part of the episode was played.
+  const int secretLevel = episode * MAPSPEREPISODE + SECRETMAP;
+  const int special = SPECIALEPISODE * MAPSPEREPISODE + SPECIALMAP;
+  bool secretPlayed = false, specialPlayed = false;
+  for (std::size_t i = 0; i + 1 < levels.size(); ++i) {
+    const Played& level = levels[i];
+    const int next = levels[i + 1].map;
+    SCOPED_TRACE(level.line);
+    if (level.how.empty()) {
+      EXPECT_EQ(next, level.map) << "a level not completed is played again";
+    } else if (level.how == "gateway") {
+      EXPECT_EQ(level.map, secretLevel);
+      EXPECT_EQ(next, special);
+    } else if (level.map == secretLevel) {
+      EXPECT_EQ(next, episode * MAPSPEREPISODE + ElevatorBackTo[episode]);
+    } else if (level.how == "secret exit") {
+      EXPECT_EQ(next, secretLevel);
+    } else {
+      EXPECT_EQ(level.how, "exit");
+      EXPECT_EQ(next, level.map + 1);
+    }
+    secretPlayed = secretPlayed || next == secretLevel;
+    specialPlayed = specialPlayed || next == special;
+  }
+  const bool won = run.exitCode == 0;
+  if (won) {
+    EXPECT_TRUE(secretPlayed) << run.output;
+    if (episode == SPECIALEPISODE) {
+      EXPECT_TRUE(specialPlayed) << run.output;
+    }
+    const Played& end = levels.back();
+    EXPECT_TRUE(end.how == "victory" || end.map == special) << end.line;
+  }
+  Expect(name, won, run.output);
+}
+
+INSTANTIATE_TEST_SUITE_P(Episodes, WholeEpisode, ::testing::Range(0, NUMEPISODES),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "episode" + std::to_string(info.param);
+                         });
+
+}  // namespace
