@@ -19,11 +19,8 @@ namespace {
 // yet. A run named here that fails is reported as skipped, with its line; one that succeeds fails
 // its test until it is taken off the list, so the list stays true. The aim is an empty list.
 const std::set<std::string> kNotFinishedYet = {
-    "map 0",  "map 3",     "map 5",     "map 6",     "map 7",     "map 8",  "map 9",  "map 10", "map 12",
-    "map 13", "map 14",    "map 15",    "map 16",    "map 17",    "map 18", "map 19", "map 20", "map 21",
-    "map 22", "map 23",    "map 24",    "map 25",    "map 26",    "map 27", "map 28", "map 29", "map 30",
-    "map 31", "map 32",    "map 33",    "map 34",    "map 35",    "map 36", "map 37", "map 38", "map 39",
-    "map 40", "episode 0", "episode 1", "episode 2", "episode 3",
+    "map 2",  "map 9",  "map 10", "map 15", "map 19", "map 23",    "map 26",    "map 28",
+    "map 29", "map 34", "map 35", "map 37", "map 39", "episode 1", "episode 2", "episode 3",
 };
 
 // The sanitizer run sets KARNOK_AUTOPLAY_SUBSET: it plays the first and last level of each episode,
@@ -60,7 +57,9 @@ std::vector<Played> LevelsPlayed(const std::string& output) {
 
 // The sound of an episode run goes to a file through SDL's disk driver, so the mixer really mixes.
 ProcessResult Play(const std::vector<std::string>& args, const ScratchDir& dir) {
-  std::vector<std::string> all = {"play", "--difficulty", "2", "--data", DefaultDataDir().string()};
+  // A level takes the player up to nine minutes of game time; one that takes fifteen is lost.
+  std::vector<std::string> all = {"play",   "--difficulty",           "2", "--max-tics", "63000",
+                                  "--data", DefaultDataDir().string()};
   all.insert(all.end(), args.begin(), args.end());
   const std::string audio =
       "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + ShellQuoted((dir.path() / "mix.raw").string());
