@@ -18,7 +18,8 @@ bool OnScreen(long long x, long long y, long long width, long long height) {
 }
 
 // Draws the width x height part at (srcx, srcy) of a planar picture at pixel (destx, desty). The
-// status bar is drawn this way every frame, so the planar addressing is worked out per row.
+// status bar is drawn this way every frame, so each row is read plane by plane, where the bytes of
+// every fourth pixel lie side by side.
 void PlanarToScreen(const Uint8* source, int origwidth, int origheight, int srcx, int srcy, int destx,
                     int desty, int width, int height) {
   Uint8* pixels = VL_LockSurface(curSurface);
@@ -27,18 +28,22 @@ void PlanarToScreen(const Uint8* source, int origwidth, int origheight, int srcx
   const int quarter = origwidth / 4;       // bytes of one plane's row
   const int plane = quarter * origheight;  // bytes of one plane
   for (int j = 0; j < height; ++j) {
-    const Uint8* sourceRow = source + (srcy + j) * quarter;
     Uint8* row = pixels + static_cast<std::ptrdiff_t>(desty + j * sf) * curPitch + destx;
-    for (int i = 0; i < width; ++i) {
-      const int x = srcx + i;
-      const Uint8 color = sourceRow[(x & 3) * plane + (x >> 2)];
-      if (color == TRANSPARENT_INDEX) continue;
-      Uint8* block = row + i * sf;
-      if (sf == 1) {
-        *block = color;
-        continue;
+    for (int first = 0; first < 4 && first < width; ++first) {
+      const int x0 = srcx + first;
+      const Uint8* from = source + (x0 & 3) * plane + (srcy + j) * quarter + (x0 >> 2);
+      Uint8* to = row + first * sf;
+      for (int i = first; i < width; i += 4, ++from, to += 4 * sf) {
+        const Uint8 color = *from;
+        if (color == TRANSPARENT_INDEX) continue;
+        if (sf == 1) {
+          *to = color;
+          continue;
+        }
+        Uint8* block = to;
+        for (int k = 0; k < sf; ++k, block += curPitch)
+          std::memset(block, color, static_cast<std::size_t>(sf));
       }
-      for (int k = 0; k < sf; ++k, block += curPitch) std::memset(block, color, static_cast<std::size_t>(sf));
     }
   }
   VL_UnlockSurface(curSurface);
