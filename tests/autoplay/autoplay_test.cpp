@@ -55,15 +55,16 @@ std::vector<Played> LevelsPlayed(const std::string& output) {
   return levels;
 }
 
-// The sound of an episode run goes to a file through SDL's disk driver, so the mixer really mixes.
+// The sound of a run goes to a file through SDL's disk driver, so the mixer really mixes.
 ProcessResult Play(const std::vector<std::string>& args, const ScratchDir& dir) {
   // A level takes the player up to nine minutes of game time; one that takes fifteen is lost.
   std::vector<std::string> all = {"play",   "--difficulty",           "2", "--max-tics", "63000",
                                   "--data", DefaultDataDir().string()};
   all.insert(all.end(), args.begin(), args.end());
-  const std::string audio =
-      "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + ShellQuoted((dir.path() / "mix.raw").string());
-  return RunProgram(KARNOK_BINARY_DIR "/karnok-bench", all, true, audio);
+  // The music synthesiser's worker threads wait without spinning, as many runs share the machine.
+  const std::string environment = "OMP_WAIT_POLICY=passive SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
+                                  ShellQuoted((dir.path() / "mix.raw").string());
+  return RunProgram(KARNOK_BINARY_DIR "/karnok-bench", all, true, environment);
 }
 
 // What a sanitizer reports, or empty.
