@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -19,16 +20,34 @@ namespace {
 // yet. A run named here that fails is reported as skipped, with its line; one that succeeds fails
 // its test until it is taken off the list, so the list stays true. The aim is an empty list.
 const std::set<std::string> kNotFinishedYet = {
-    "map 2",  "map 9",  "map 10", "map 15", "map 19", "map 23",    "map 26",    "map 28",
-    "map 29", "map 34", "map 35", "map 37", "map 39", "episode 1", "episode 2", "episode 3",
+    "map 2",
+    "map 9",
+    "map 10",
+    "map 15",
+    "map 19",
+    "map 23",
+    "map 26",
+    "map 28",
+    "map 29",
+    "map 34",
+    "map 35",
+    "map 37",
+    "map 39",
+    "episode 0",
+    "episode 1",
+    "episode 2",
+    "episode 1 with its secret level",
+    "episode 2 with its secret level",
+    "episode 3 with its secret level",
 };
 
 // The sanitizer run sets KARNOK_AUTOPLAY_SUBSET: it plays the first and last level of each episode,
 // the special level and the first episode whole, which is the soak.
 bool PlayedInThisRun(const std::string& name) {
   if (!std::getenv("KARNOK_AUTOPLAY_SUBSET")) return true;
-  static const std::set<std::string> subset = {"map 0",  "map 9",  "map 10", "map 19", "map 20",
-                                               "map 29", "map 30", "map 39", "map 40", "episode 0"};
+  static const std::set<std::string> subset = {
+      "map 0",  "map 9",  "map 10", "map 19", "map 20",
+      "map 29", "map 30", "map 39", "map 40", "episode 0 with its secret level"};
   return subset.count(name) > 0;
 }
 
@@ -104,17 +123,31 @@ INSTANTIATE_TEST_SUITE_P(DefaultLevels, EveryLevel, ::testing::Range(0, 41),
                            return "map" + std::to_string(info.param);
                          });
 
-class WholeEpisode : public ::testing::TestWithParam<int> {};
+struct EpisodeRun {
+  int episode;
+  bool secret;  // secret exits taken
+  std::string Name() const {
+    return "episode " + std::to_string(episode) + (secret ? " with its secret level" : "");
+  }
+};
 
-// With secret exits taken: the secret level after the level with the secret exit, the return to
-// ElevatorBackTo after it, on the last episode the gateway on the secret level to the special
-// level, and the victory at the end.
-TEST_P(WholeEpisode, IsWonWithItsSecretLevel) {
-  const int episode = GetParam();
-  const std::string name = "episode " + std::to_string(episode);
+void PrintTo(const EpisodeRun& run, std::ostream* out) { *out << run.Name(); }
+
+class WholeEpisode : public ::testing::TestWithParam<EpisodeRun> {};
+
+// A new game played through the game loop from the episode's first map to its victory. With
+// secret exits taken: the secret level after the level with the secret exit, the return to
+// ElevatorBackTo after it, and on the last episode the gateway on the secret level to the special
+// level; without them, one map after the other.
+TEST_P(WholeEpisode, IsWon) {
+  const EpisodeRun param = GetParam();
+  const int episode = param.episode;
+  const std::string name = param.Name();
   if (!PlayedInThisRun(name)) GTEST_SKIP() << "the sanitizer run plays one episode whole";
   ScratchDir dir;
-  const ProcessResult run = Play({"--episode", std::to_string(episode), "--secret"}, dir);
+  std::vector<std::string> args = {"--episode", std::to_string(episode)};
+  if (param.secret) args.push_back("--secret");
+  const ProcessResult run = Play(args, dir);
   ASSERT_EQ(SanitizerReport(run.output), "");
   ASSERT_TRUE(run.exitCode == 0 || run.exitCode == 3) << run.output;
   const std::vector<Played> levels = LevelsPlayed(run.output);
@@ -147,10 +180,11 @@ TEST_P(WholeEpisode, IsWonWithItsSecretLevel) {
     secretPlayed = secretPlayed || next == secretLevel;
     specialPlayed = specialPlayed || next == special;
   }
+  EXPECT_TRUE(param.secret || !secretPlayed) << "no secret exit is taken unless asked for\n" << run.output;
   const bool won = run.exitCode == 0;
   if (won) {
-    EXPECT_TRUE(secretPlayed) << run.output;
-    if (episode == SPECIALEPISODE) {
+    EXPECT_EQ(secretPlayed, param.secret) << run.output;
+    if (param.secret && episode == SPECIALEPISODE) {
       EXPECT_TRUE(specialPlayed) << run.output;
     }
     const Played& end = levels.back();
@@ -159,9 +193,13 @@ TEST_P(WholeEpisode, IsWonWithItsSecretLevel) {
   Expect(name, won, run.output);
 }
 
-INSTANTIATE_TEST_SUITE_P(Episodes, WholeEpisode, ::testing::Range(0, NUMEPISODES),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           return "episode" + std::to_string(info.param);
+INSTANTIATE_TEST_SUITE_P(Episodes, WholeEpisode,
+                         ::testing::Values(EpisodeRun{0, false}, EpisodeRun{1, false}, EpisodeRun{2, false},
+                                           EpisodeRun{3, false}, EpisodeRun{0, true}, EpisodeRun{1, true},
+                                           EpisodeRun{2, true}, EpisodeRun{3, true}),
+                         [](const ::testing::TestParamInfo<EpisodeRun>& info) {
+                           return "episode" + std::to_string(info.param.episode) +
+                                  (info.param.secret ? "WithItsSecretLevel" : "");
                          });
 
 }  // namespace
