@@ -498,6 +498,8 @@ bool Decide(std::string& failure) {
     Progress();
   }
 
+  const double moved = std::abs(PlayerX() - stillX) + std::abs(PlayerY() - stillY);
+  if (moved > 0.1) stillX = PlayerX(), stillY = PlayerY(), stillSince = now;
   static const bool trace = std::getenv("KARNOK_AUTOPLAY_TRACE") != nullptr;
   const std::vector<Sighting> seen = Sightings();
   if (now - lastProgress > 60 * kTicsPerSecond) {
@@ -519,6 +521,20 @@ bool Decide(std::string& failure) {
     }
   }
   if (fight.ob && !Alive(fight.ob)) fight = {};
+  // A monster close enough to touch is felt even when out of view: the player cannot walk
+  // through it, and it is usually the one doing the hitting.
+  for (int y = player->tiley - 1; y <= player->tiley + 1; ++y)
+    for (int x = player->tilex - 1; x <= player->tilex + 1; ++x) {
+      if (!OnMap(x, y) || !IsActorRef(actorat[x][y])) continue;
+      objstruct* ob = ActorRef(actorat[x][y]);
+      // A barrel is in the way only when the player cannot get past it (no one walks within a
+      // tile of anything that can be shot); then it is shot too.
+      const bool pressed = now - stillSince > kTicsPerSecond;
+      if (ob == player || !Alive(ob) || ignoreUntil[SlotOf(ob)] > now) continue;
+      if (ob->objclass == oc_barrel && !pressed) continue;
+      if (DistanceTo(ob) > (pressed ? 2.0 : 1.5) || !ClearShot(ob->x, ob->y)) continue;
+      if (FightWith({ob, DistanceTo(ob), true})) return true;
+    }
 
   // Keep the strongest weapon in hand between fights.
   ChooseWeapon(BestWeapon(3));
@@ -632,8 +648,6 @@ bool Decide(std::string& failure) {
   }
 
   // Pressed against something for a while: back off and step aside.
-  const double moved = std::abs(PlayerX() - stillX) + std::abs(PlayerY() - stillY);
-  if (moved > 0.1) stillX = PlayerX(), stillY = PlayerY(), stillSince = now;
   if (now < unstickUntil) {
     Hold(dirscan[di_south], true);
     Hold(buttonscan[BUTTON_STRAFE], false);
@@ -641,13 +655,16 @@ bool Decide(std::string& failure) {
     Hold(Bound(BUTTON_STRAFERIGHT, 0), unstickDir == 1);
     return true;
   }
-  if (now - stillSince > 2 * kTicsPerSecond && !pwallstate) {
+  if (now - stillSince > 2 * kTicsPerSecond && now - unstickUntil > 2 * kTicsPerSecond && !pwallstate) {
     unstickUntil = now + 20;
     unstickDir = (frame / 7) % 2;
-    stillSince = now;
     return true;
   }
   FollowPath(path);
+  if (trace && frame % 20 == 0)
+    std::fprintf(stderr, "  next %s actorat %lx tile %x fwd %d pw %d\n", AtTile(next).c_str(),
+                 static_cast<unsigned long>(there), tilemap[TileX(next)][TileY(next)],
+                 +Keyboard[dirscan[di_north]], +pwallstate);
   return true;
 }
 
