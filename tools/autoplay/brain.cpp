@@ -122,6 +122,7 @@ Way WayOnto(int x, int y, int dx, int dy, unsigned keys, bool pushes) {
   }
   const actorat_t there = actorat[x][y];
   if (there && !IsActorRef(there)) return Way::Blocked;  // a blocking object
+  if (IsActorRef(there) && ActorRef(there)->objclass == oc_barrel) return Way::Blocked;
   return Way::Free;
 }
 
@@ -344,6 +345,9 @@ std::vector<Sighting> Sightings() {
   }
   std::sort(seen.begin(), seen.end(), [](const Sighting& a, const Sighting& b) {
     if (a.clear != b.clear) return a.clear;
+    // The broodmaw first: it spits skulls for as long as it lives.
+    const bool aSpawns = a.ob->objclass == oc_pain, bSpawns = b.ob->objclass == oc_pain;
+    if (aSpawns != bSpawns) return aSpawns;
     return a.distance < b.distance;
   });
   return seen;
@@ -457,6 +461,15 @@ std::string Describe(const objstruct* ob) {
   return "a monster (class " + std::to_string(+ob->objclass) + ") at " + At(ob->tilex, ob->tiley);
 }
 
+// Whether a barrel stands next to the tile (nobody walks within a tile of one on both axes).
+bool NearBarrel(int t) {
+  for (int y = TileY(t) - 1; y <= TileY(t) + 1; ++y)
+    for (int x = TileX(t) - 1; x <= TileX(t) + 1; ++x)
+      if (OnMap(x, y) && IsActorRef(actorat[x][y]) && ActorRef(actorat[x][y])->objclass == oc_barrel)
+        return true;
+  return false;
+}
+
 // Walks the path's next step: opens doors, pushes secret walls, and steps onto the tile.
 void FollowPath(const std::vector<int>& path) {
   const int next = path.front();
@@ -478,13 +491,31 @@ void FollowPath(const std::vector<int>& path) {
   }
   // Aim through to the step after when the two lie in line, for straighter walking.
   int aim = next;
-  if (path.size() > 1) {
+  if (path.size() > 1 && !NearBarrel(next)) {
     const int after = path[1];
     if ((TileX(after) == player->tilex && TileX(next) == player->tilex) ||
         (TileY(after) == player->tiley && TileY(next) == player->tiley))
       if (!DoorOf(TileX(after), TileY(after)) && !tilemap[TileX(after)][TileY(after)]) aim = after;
   }
-  Steer(AngleToTileCentre(aim), true, 2);
+  // Nobody walks within a tile (on both axes) of a barrel: keep to the side of the tile away
+  // from any barrel near the point aimed at.
+  double tx = TileX(aim) + 0.5, ty = TileY(aim) + 0.5;
+  for (int y = TileY(aim) - 1; y <= TileY(aim) + 1; ++y)
+    for (int x = TileX(aim) - 1; x <= TileX(aim) + 1; ++x) {
+      if (!OnMap(x, y) || !IsActorRef(actorat[x][y])) continue;
+      const objstruct* ob = ActorRef(actorat[x][y]);
+      if (ob->objclass != oc_barrel || !Alive(ob)) continue;
+      const double bx = ob->x / double(TILEGLOBAL), by = ob->y / double(TILEGLOBAL);
+      if (std::abs(tx - bx) > 1.02 || std::abs(ty - by) > 1.02) continue;
+      const double lo = 0.36, hi = 0.64;  // the player's centre stays this far inside the tile
+      const double nx = std::clamp(bx + (tx < bx ? -1.06 : 1.06), TileX(aim) + lo, TileX(aim) + hi);
+      const double ny = std::clamp(by + (ty < by ? -1.06 : 1.06), TileY(aim) + lo, TileY(aim) + hi);
+      if (std::abs(ny - by) > 1.02)
+        ty = ny;
+      else if (std::abs(nx - bx) > 1.02)
+        tx = nx;
+    }
+  Steer(AngleTo(tx - PlayerX(), ty - PlayerY()), true, 2);
 }
 
 bool Decide(std::string& failure) {
