@@ -15,11 +15,13 @@
 #include "input/controls.h"
 #include "input/in_input.h"
 #include "player/items.h"
+#include "player/movement.h"
 #include "shell/gamestate.h"
 #include "view/geometry.h"
 #include "world/actors.h"
 #include "world/attacks.h"
 #include "world/doors.h"
+#include "world/statetables.h"
 #include "world/statics.h"
 #include "world/worldmap.h"
 
@@ -353,21 +355,25 @@ std::vector<Sighting> Sightings() {
   return seen;
 }
 
-// The fight with one monster: how long it has lasted and how the monster has fared.
+// The fights so far, by pool slot: when the monster was last hurt and how it stood then.
 struct Fight {
-  const objstruct* ob = nullptr;
-  int since = 0, lastHurt = 0, hitpoints = 0;
+  int lastHurt = -1, hitpoints = 0, lastSeen = -1;
 };
-Fight fight;
+std::array<Fight, 1024> fights{};
 
 // Aims at the monster and fires; with a hand weapon it closes in first. Returns false when the
 // fight is given up (the shots do not tell).
 bool FightWith(const Sighting& s) {
   objstruct* ob = s.ob;
-  if (fight.ob != ob) fight = {ob, gamestate.leveltics, gamestate.leveltics, ob->hitpoints};
-  if (ob->hitpoints < fight.hitpoints) fight.hitpoints = ob->hitpoints, fight.lastHurt = gamestate.leveltics;
-  if (gamestate.leveltics - fight.lastHurt > 12 * kTicsPerSecond) {
-    ignoreUntil[SlotOf(ob)] = gamestate.leveltics + 10 * kTicsPerSecond;
+  const int now = gamestate.leveltics;
+  Fight& fight = fights[static_cast<size_t>(SlotOf(ob))];
+  // A fight taken up again after a break, or a new monster in a reused slot, starts afresh.
+  if (fight.lastSeen < 0 || now - fight.lastSeen > 2 * kTicsPerSecond || ob->hitpoints > fight.hitpoints)
+    fight = {now, ob->hitpoints, now};
+  fight.lastSeen = now;
+  if (ob->hitpoints < fight.hitpoints) fight.hitpoints = ob->hitpoints, fight.lastHurt = now;
+  if (now - fight.lastHurt > 12 * kTicsPerSecond) {
+    ignoreUntil[SlotOf(ob)] = now + 10 * kTicsPerSecond;
     fight = {};
     return false;
   }
@@ -383,7 +389,9 @@ bool FightWith(const Sighting& s) {
   if (std::abs(d) <= tolerance + 1) {
     const bool repeats = gamestate.weaponinhand == wp_chaingun || gamestate.weaponinhand == wp_plasmagun ||
                          gamestate.weaponinhand == wp_special;
-    Hold(buttonscan[BUTTON_ATTACK], repeats || frame % 2 == 0);
+    // A held button only repeats an attack that is running; a new one needs a fresh press.
+    const bool attacking = player->state == &s_attack;
+    Hold(buttonscan[BUTTON_ATTACK], (repeats && attacking) || (!attacking && !buttonheld[BUTTON_ATTACK]));
   }
   return true;
 }
@@ -546,12 +554,13 @@ bool Decide(std::string& failure) {
     if (!s.clear) continue;
     if (FightWith(s)) {
       if (trace && frame % 20 == 0)
-        std::fprintf(stderr, "t=%d at (%.2f,%.2f) a=%d fighting %s hp %d w %d\n", now, PlayerX(), PlayerY(),
-                     +player->angle, Describe(s.ob).c_str(), +s.ob->hitpoints, +gamestate.weaponinhand);
+        std::fprintf(stderr, "t=%d at (%.2f,%.2f) a=%d fighting %s (%.2f,%.2f) hp %d w %d st %d\n", now,
+                     PlayerX(), PlayerY(), +player->angle, Describe(s.ob).c_str(), s.ob->x / 65536.0,
+                     s.ob->y / 65536.0, +s.ob->hitpoints, +gamestate.weaponinhand,
+                     static_cast<int>(static_cast<const statestruct*>(s.ob->state) - actorstates));
       return true;
     }
   }
-  if (fight.ob && !Alive(fight.ob)) fight = {};
   // A monster close enough to touch is felt even when out of view: the player cannot walk
   // through it, and it is usually the one doing the hitting.
   for (int y = player->tiley - 1; y <= player->tiley + 1; ++y)
@@ -714,7 +723,7 @@ void StartLevel(const AutoPlayOptions& chosen) {
   visited.fill(false);
   ignoreUntil.fill(0);
   itemIgnoredUntil.fill(0);
-  fight = {};
+  fights.fill({});
   stillX = stillY = 0;
   stillSince = unstickUntil = 0;
 }
