@@ -196,8 +196,29 @@ Routes routes;
 
 // ---- keys -------------------------------------------------------------------------------------
 
+// The keys it means to hold this frame. They reach the game as key events in SDL's queue, the
+// way a keyboard's do, so the input layer sees presses and releases as it would from a player.
+std::array<bool, NUMKEYS> wanted{};
+std::array<bool, NUMKEYS> managed{};
+
 void Hold(int scan, bool down) {
-  if (scan > 0 && scan < NUMKEYS) Keyboard[scan] = down;
+  if (scan > 0 && scan < NUMKEYS)
+    wanted[static_cast<size_t>(scan)] = down, managed[static_cast<size_t>(scan)] = true;
+}
+
+void PushKey(int scan, bool down) {
+  SDL_Event event{};
+  event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  event.key.keysym.sym = static_cast<SDLKey>(scan);
+  SDL_PushEvent(&event);
+}
+
+// Sends the changes from the keys the game holds now to the keys wanted.
+void CommitKeys() {
+  for (int scan = 1; scan < NUMKEYS; ++scan)
+    if (managed[static_cast<size_t>(scan)] && Keyboard[scan] != wanted[static_cast<size_t>(scan)])
+      PushKey(scan, wanted[static_cast<size_t>(scan)]);
 }
 int Bound(int button, int fallback) { return buttonscan[button] ? buttonscan[button] : fallback; }
 
@@ -333,8 +354,8 @@ double DistanceTo(const objstruct* ob) {
 }
 
 // Monsters it has given up on for a while (shots never reach them), by pool slot.
-std::array<int, 1024> ignoreUntil{};
-int SlotOf(const objstruct* ob) { return static_cast<int>((ob - objlist) & 1023); }
+std::vector<int> ignoreUntil(MAXACTORS);
+size_t SlotOf(const objstruct* ob) { return static_cast<size_t>(ob - objlist); }
 
 std::vector<Sighting> Sightings() {
   std::vector<Sighting> seen;
@@ -359,14 +380,14 @@ std::vector<Sighting> Sightings() {
 struct Fight {
   int lastHurt = -1, hitpoints = 0, lastSeen = -1;
 };
-std::array<Fight, 1024> fights{};
+std::vector<Fight> fights(MAXACTORS);
 
 // Aims at the monster and fires; with a hand weapon it closes in first. Returns false when the
 // fight is given up (the shots do not tell).
 bool FightWith(const Sighting& s) {
   objstruct* ob = s.ob;
   const int now = gamestate.leveltics;
-  Fight& fight = fights[static_cast<size_t>(SlotOf(ob))];
+  Fight& fight = fights[SlotOf(ob)];
   // A fight taken up again after a break, or a new monster in a reused slot, starts afresh.
   if (fight.lastSeen < 0 || now - fight.lastSeen > 2 * kTicsPerSecond || ob->hitpoints > fight.hitpoints)
     fight = {now, ob->hitpoints, now};
@@ -721,15 +742,29 @@ void StartLevel(const AutoPlayOptions& chosen) {
   goalTile = -1;
   lastKills = gamestate.kills, lastItems = gamestate.itemsfound;
   visited.fill(false);
-  ignoreUntil.fill(0);
+  std::fill(ignoreUntil.begin(), ignoreUntil.end(), 0);
   itemIgnoredUntil.fill(0);
-  fights.fill({});
+  std::fill(fights.begin(), fights.end(), Fight{});
   stillX = stillY = 0;
   stillSince = unstickUntil = 0;
 }
 
-bool Think(std::string& cause) { return Decide(cause); }
+bool Think(std::string& cause) {
+  const bool goOn = Decide(cause);
+  if (!goOn) ReleaseAll();
+  CommitKeys();
+  return goOn;
+}
 
-void ReleaseKeys() { ReleaseAll(); }
+void ReleaseKeys() {
+  ReleaseAll();
+  CommitKeys();
+  // Keys let go of after the last frame would otherwise reach whatever reads input next.
+  for (int scan = 1; scan < NUMKEYS; ++scan)
+    if (managed[static_cast<size_t>(scan)]) Keyboard[scan] = false;
+  SDL_Event event;
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_EVENTMASK(SDL_KEYDOWN) | SDL_EVENTMASK(SDL_KEYUP)) > 0) {
+  }
+}
 
 }  // namespace autoplayer
