@@ -299,12 +299,19 @@ bool HasAmmoFor(int weapon) {
 }
 
 // The weapon to fight with at this distance (tiles): the strongest one with ammunition.
-int BestWeapon(double distance) {
+bool IsProjectileWeapon(int weapon) {
+  return weapon == wp_rocketlauncher || weapon == wp_plasmagun || weapon == wp_novacannon ||
+         weapon == wp_special;
+}
+
+// Without a clear way for a projectile, only hit-scan weapons are taken.
+int BestWeapon(double distance, bool projectileClear = true) {
   if (Owns(wp_special)) return wp_special;
   static constexpr int kRanged[] = {wp_novacannon, wp_plasmagun,      wp_chaingun, wp_twinbore,
                                     wp_shotgun,    wp_rocketlauncher, wp_pistol};
   for (int weapon : kRanged) {
     if (!Owns(weapon) || !HasAmmoFor(weapon)) continue;
+    if (!projectileClear && IsProjectileWeapon(weapon)) continue;
     if (weapon == wp_rocketlauncher && distance < 2.5 && Owns(wp_pistol) && HasAmmoFor(wp_pistol)) continue;
     return weapon;
   }
@@ -329,19 +336,25 @@ void ChooseWeapon(int wanted) {
 struct Sighting {
   objstruct* ob = nullptr;
   double distance = 0;
-  bool clear = false;  // a shot at it would not be stopped by a wall or door on the way
+  bool clear = false;            // a shot at it would not be stopped by a wall or door on the way
+  bool projectileClear = false;  // nor would a projectile
 };
 
-// Whether a hit-scan ray from the player towards the point would reach it before a wall.
-bool ClearShot(std::int32_t tx, std::int32_t ty) {
+// Whether a shot from the player towards the point would reach it before a wall or door stops it:
+// a hit-scan ray (a point), or a projectile (a box an eighth of a tile each way, which a corner
+// passed closely stops).
+bool ClearShot(std::int32_t tx, std::int32_t ty, bool projectile) {
   const double dx = tx - player->x, dy = ty - player->y;
   const double length = std::sqrt(dx * dx + dy * dy);
   const int steps = static_cast<int>(length / 2048.0);
+  const std::int32_t reach = projectile ? 0x5fff : 0x3fff, size = projectile ? 0x2000 : 0;
   for (int i = 1; i < steps; ++i) {
     const auto x = static_cast<std::int32_t>(player->x + dx * i / steps);
     const auto y = static_cast<std::int32_t>(player->y + dy * i / steps);
-    if (std::abs(x - tx) <= 0x3fff && std::abs(y - ty) <= 0x3fff) return true;
-    if (TileStopsShots(x >> TILESHIFT, y >> TILESHIFT)) return false;
+    if (std::abs(x - tx) <= reach && std::abs(y - ty) <= reach) return true;
+    for (std::int32_t cy : {y - size, y + size})
+      for (std::int32_t cx : {x - size, x + size})
+        if (TileStopsShots(cx >> TILESHIFT, cy >> TILESHIFT)) return false;
   }
   return true;
 }
@@ -363,7 +376,10 @@ std::vector<Sighting> Sightings() {
     if (!Alive(ob) || !(ob->flags & AF_VISIBLE) || ob->objclass == oc_barrel) continue;
     Sighting s{ob, DistanceTo(ob), false};
     if (s.distance > 24) continue;
-    s.clear = ClearShot(ob->x, ob->y);
+    s.projectileClear = ClearShot(ob->x, ob->y, true);
+    s.clear = s.projectileClear || ClearShot(ob->x, ob->y, false);
+    // A hit-scan way alone is no use to a player with projectile weapons only.
+    if (!s.projectileClear && IsProjectileWeapon(BestWeapon(s.distance, false))) s.clear = false;
     seen.push_back(s);
   }
   std::sort(seen.begin(), seen.end(), [](const Sighting& a, const Sighting& b) {
@@ -395,10 +411,11 @@ bool FightWith(const Sighting& s) {
   if (ob->hitpoints < fight.hitpoints) fight.hitpoints = ob->hitpoints, fight.lastHurt = now;
   if (now - fight.lastHurt > 12 * kTicsPerSecond) {
     ignoreUntil[SlotOf(ob)] = now + 10 * kTicsPerSecond;
+    if (std::getenv("KARNOK_AUTOPLAY_TRACE")) std::fprintf(stderr, "gave up on slot %zu\n", SlotOf(ob));
     fight = {};
     return false;
   }
-  const int weapon = BestWeapon(s.distance);
+  const int weapon = BestWeapon(s.distance, s.projectileClear);
   ChooseWeapon(weapon);
   const int want =
       AngleTo((ob->x - player->x) / double(TILEGLOBAL), (ob->y - player->y) / double(TILEGLOBAL));
@@ -476,7 +493,7 @@ std::array<int, kTiles> itemIgnoredUntil{};
 int lastProgress = 0;
 int bestGoalCost = -1;
 int goalTile = -1;
-int lastKills = 0, lastItems = 0;
+int startKillsTotal = 0, bestNetKills = 0, lastItems = 0;
 std::array<bool, kTiles> visited{};
 // Being pressed against something: the place and time it was last seen moving.
 double stillX = 0, stillY = 0;
@@ -553,8 +570,11 @@ bool Decide(std::string& failure) {
   const int now = gamestate.leveltics;
   const int here = Idx(player->tilex, player->tiley);
   if (!visited[here]) visited[here] = true, Progress();
-  if (gamestate.kills != lastKills || gamestate.itemsfound != lastItems) {
-    lastKills = gamestate.kills, lastItems = gamestate.itemsfound;
+  // Kills count as progress only beyond the monsters born during the level (the broodmaw's skulls
+  // would otherwise keep a player that gets nowhere busy forever).
+  const int netKills = gamestate.kills - (gamestate.killstotal - startKillsTotal);
+  if (netKills > bestNetKills || gamestate.itemsfound != lastItems) {
+    bestNetKills = std::max(bestNetKills, netKills), lastItems = gamestate.itemsfound;
     Progress();
   }
 
@@ -569,8 +589,23 @@ bool Decide(std::string& failure) {
     return false;
   }
 
+  // Out of ammunition for every gun, it goes for more rather than fight with its hands, as long
+  // as there is some to be had.
+  const unsigned keys = static_cast<unsigned>(gamestate.keys);
+  const bool dry = !RangedAmmoLeft();
+  bool fetchAmmo = false;
+  if (dry) {
+    routes.Plan(here, keys, false, {});
+    for (const statstruct* stat = statobjlist; stat < laststatobj; ++stat)
+      if (stat->sprite != -1 && (stat->flags & SF_BONUS) && AmmoWanted(stat->itemtype) &&
+          routes.cost[Idx(stat->tilex, stat->tiley)] >= 0 &&
+          itemIgnoredUntil[Idx(stat->tilex, stat->tiley)] <= now)
+        fetchAmmo = true;
+  }
+
   // Fight what it can hit.
   for (const Sighting& s : seen) {
+    if (fetchAmmo) break;
     if (ignoreUntil[SlotOf(s.ob)] > now) continue;
     if (!s.clear) continue;
     if (FightWith(s)) {
@@ -584,7 +619,8 @@ bool Decide(std::string& failure) {
   }
   // A monster close enough to touch is felt even when out of view: the player cannot walk
   // through it, and it is usually the one doing the hitting.
-  for (int y = player->tiley - 1; y <= player->tiley + 1; ++y)
+  for (int y = player->tiley - 1; y <= player->tiley + 1 && (!fetchAmmo || now - stillSince > kTicsPerSecond);
+       ++y)
     for (int x = player->tilex - 1; x <= player->tilex + 1; ++x) {
       if (!OnMap(x, y) || !IsActorRef(actorat[x][y])) continue;
       objstruct* ob = ActorRef(actorat[x][y]);
@@ -593,15 +629,17 @@ bool Decide(std::string& failure) {
       const bool pressed = now - stillSince > kTicsPerSecond;
       if (ob == player || !Alive(ob) || ignoreUntil[SlotOf(ob)] > now) continue;
       if (ob->objclass == oc_barrel && !pressed) continue;
-      if (DistanceTo(ob) > (pressed ? 2.0 : 1.5) || !ClearShot(ob->x, ob->y)) continue;
-      if (FightWith({ob, DistanceTo(ob), true})) return true;
+      if (DistanceTo(ob) > (pressed ? 2.0 : 1.5)) continue;
+      Sighting felt{ob, DistanceTo(ob), false, ClearShot(ob->x, ob->y, true)};
+      felt.clear = felt.projectileClear ||
+                   (ClearShot(ob->x, ob->y, false) && !IsProjectileWeapon(BestWeapon(felt.distance, false)));
+      if (felt.clear && FightWith(felt)) return true;
     }
 
   // Keep the strongest weapon in hand between fights.
   ChooseWeapon(BestWeapon(3));
 
   // Where to go: the level's end (the secret one when asked), else what it lacks to get there.
-  const unsigned keys = static_cast<unsigned>(gamestate.keys);
   std::vector<bool> avoid;
   auto cheapest = [&](const std::vector<int>& tiles, int& best) {
     for (int t : tiles)
@@ -633,7 +671,6 @@ bool Decide(std::string& failure) {
   if (options.secret && facts.hasSecretEnd) goal = chooseEnd(true, true);
   if (goal < 0) goal = chooseEnd(false, false);
   // Items worth a detour, or needed: keys when the end is out of reach, weapons, ammunition.
-  const bool dry = !RangedAmmoLeft();
   int itemGoal = -1, itemCost = -1;
   for (const statstruct* stat = statobjlist; stat < laststatobj; ++stat) {
     if (stat->sprite == -1 || !(stat->flags & SF_BONUS)) continue;
@@ -703,7 +740,7 @@ bool Decide(std::string& failure) {
   if (IsActorRef(there)) {
     objstruct* ob = ActorRef(there);
     if (Alive(ob) && ignoreUntil[SlotOf(ob)] <= now) {
-      Sighting s{ob, DistanceTo(ob), true};
+      Sighting s{ob, DistanceTo(ob), true, true};
       if (FightWith(s)) return true;
     }
   }
@@ -740,7 +777,7 @@ void StartLevel(const AutoPlayOptions& chosen) {
   lastProgress = 0;
   bestGoalCost = -1;
   goalTile = -1;
-  lastKills = gamestate.kills, lastItems = gamestate.itemsfound;
+  startKillsTotal = gamestate.killstotal, bestNetKills = gamestate.kills, lastItems = gamestate.itemsfound;
   visited.fill(false);
   std::fill(ignoreUntil.begin(), ignoreUntil.end(), 0);
   itemIgnoredUntil.fill(0);
