@@ -20,25 +20,7 @@ namespace {
 // yet. A run named here that fails is reported as skipped, with its line; one that succeeds fails
 // its test until it is taken off the list, so the list stays true. The aim is an empty list.
 const std::set<std::string> kNotFinishedYet = {
-    "map 2",
-    "map 9",
-    "map 10",
-    "map 15",
-    "map 19",
-    "map 23",
-    "map 26",
-    "map 28",
     "map 29",
-    "map 34",
-    "map 35",
-    "map 37",
-    "map 39",
-    "episode 0",
-    "episode 1",
-    "episode 2",
-    "episode 1 with its secret level",
-    "episode 2 with its secret level",
-    "episode 3 with its secret level",
 };
 
 // The sanitizer run sets KARNOK_AUTOPLAY_SUBSET: it plays the first and last level of each episode,
