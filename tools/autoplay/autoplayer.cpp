@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "autoplay/brain.h"
 #include "input/in_input.h"
@@ -22,6 +23,14 @@
 namespace {
 
 constexpr std::uint64_t kAcknowledgeMs = 500;  // Return is pressed this often on the screens between levels
+constexpr std::uint64_t kEndGameMs = 20000;    // the menu's End Game has this long before the run ends itself
+
+// A key press or release that reaches SDL's queue once the game's time has come to it.
+struct TimedKey {
+  std::uint64_t ms;
+  int sym;
+  bool down;
+};
 
 struct Run {
   AutoPlayOptions options;
@@ -31,6 +40,8 @@ struct Run {
   bool ended = false;  // the run is over: the game is being ended
   bool secretLevelPlayed = false;
   std::uint64_t nextAcknowledge = 0, nextShot = 0;
+  std::vector<TimedKey> keys;  // in order of time
+  std::uint64_t endBy = 0;     // when the End Game keys have had their time
 } run;
 
 int MapNumber() { return gamestate.episode * MAPSPEREPISODE + gamestate.mapnum; }
@@ -48,15 +59,45 @@ std::string Where() {
   return "(" + std::to_string(player->tilex) + ", " + std::to_string(player->tiley) + ")";
 }
 
-// Ends the game as the control panel's End Game entry does: no lives left and the level lost. The
-// death sequence, the high-score entry and the return from the game loop follow.
+void PushKey(int sym, bool down) {
+  SDL_Event event{};
+  event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  event.key.keysym.sym = static_cast<SDLKey>(sym);
+  SDL_PushEvent(&event);
+}
+
+void Press(std::uint64_t at, int sym) {
+  run.keys.push_back({at, sym, true});
+  run.keys.push_back({at + 150, sym, false});
+}
+
+// Ends the game at the keyboard, as a player who gives up does: Escape opens the control panel, the
+// cursor is moved from where the menu shows it to End Game, Return, then "y" to confirm. The death
+// sequence, the high-score entry and the return from the game loop follow.
 void EndRun() {
   autoplayer::ReleaseKeys();
   run.ended = true;
   run.inLevel = false;
+  const std::uint64_t now = GetMilliseconds();
+  Press(now, SDLK_ESCAPE);
+  std::uint64_t at = now + 2000;  // the panel has opened and faded in
+  const int from = MainItems.curpos < 0 ? 0 : MainItems.curpos;
+  for (int step = from; step != viewscores; step += step < viewscores ? 1 : -1, at += 500)
+    Press(at, step < viewscores ? KbdDefs.down : KbdDefs.up);
+  Press(at, SDLK_RETURN);
+  Press(at + 2000, SDLK_y);
+  run.endBy = at + kEndGameMs;
+}
+
+// Should the menu not have ended the game in good time, the run ends as End Game would have ended
+// it, so that a run can never hang.
+void EndRunAnyway() {
+  run.keys.clear();
   gamestate.lives = 0;
   playstate = ps_died;
   killerobj = nullptr;
+  std::fprintf(stderr, "autoplay: the menu did not end the game; the run ends it\n");
 }
 
 void BeginLevel() {
@@ -113,7 +154,10 @@ void GiveUp(const std::string& cause) {
 
 // Called at the end of every frame of the play loop.
 void PlayFrame() {
-  if (run.ended) return;
+  if (run.ended) {
+    if (GetMilliseconds() > run.endBy) EndRunAnyway();
+    return;
+  }
   if (!run.inLevel) {
     BeginLevel();
     if (!run.inLevel) return;
@@ -131,13 +175,8 @@ void PlayFrame() {
 }
 
 void TapReturn() {
-  for (const bool down : {true, false}) {
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = SDLK_RETURN;
-    SDL_PushEvent(&event);
-  }
+  PushKey(SDLK_RETURN, true);
+  PushKey(SDLK_RETURN, false);
 }
 
 // The screen as drawn, in the game's own colours (a fade or a flash does not darken the picture).
@@ -161,7 +200,12 @@ void WriteShot(std::uint64_t nowMs) {
 // The virtual clock moves whenever the game waits: in the play loop between frames, and on the
 // screens between levels, whose waits for a key are answered here.
 void OnClock(std::uint64_t nowMs) {
-  if (!ingame && nowMs >= run.nextAcknowledge) {
+  auto due = run.keys.begin();
+  for (; due != run.keys.end() && due->ms <= nowMs; ++due) PushKey(due->sym, due->down);
+  run.keys.erase(run.keys.begin(), due);
+  // While the menu is being worked, its keys alone are pressed.
+  const bool menuKeys = run.ended && !run.keys.empty();
+  if (!ingame && !menuKeys && nowMs >= run.nextAcknowledge) {
     TapReturn();
     run.nextAcknowledge = nowMs + kAcknowledgeMs;
   }

@@ -33,9 +33,9 @@ struct AutoPlayGameResult {
 
 // Plays the game from the level that gamestate names (after NewGame, with episode and mapnum set)
 // through GameLoop, level after level, until the game ends, the player gives up on a level, or
-// maxLevels levels have been played (0: no limit). A run given up or cut short ends the game as the
-// control panel's End Game entry does. Needs the game started as the program starts it (InitGame)
-// on the virtual clock; autosaves go to configdir.
+// maxLevels levels have been played (0: no limit). A run given up or cut short ends the game at
+// the keyboard through the control panel's End Game entry. Needs the game started as the program
+// starts it (InitGame) on the virtual clock; autosaves go to configdir.
 AutoPlayGameResult AutoPlayGame(const AutoPlayOptions& options, int maxLevels = 0);
 
 // One line for a level played: "map N: completed (how) in T tics, kills ..., items ..., secrets
