@@ -19,9 +19,7 @@ namespace {
 // The levels ("map N") and episode runs ("episode E") that the automatic player does not finish
 // yet. A run named here that fails is reported as skipped, with its line; one that succeeds fails
 // its test until it is taken off the list, so the list stays true. The aim is an empty list.
-const std::set<std::string> kNotFinishedYet = {
-    "map 29",
-};
+const std::set<std::string> kNotFinishedYet = {};
 
 // The sanitizer run sets KARNOK_AUTOPLAY_SUBSET: it plays the first and last level of each episode,
 // the special level and the first episode whole, which is the soak.

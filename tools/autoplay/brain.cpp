@@ -434,6 +434,12 @@ bool FightWith(const Sighting& s) {
   return true;
 }
 
+// A boss whose death drops the key to the level's end (on the levels that have one).
+bool NeededBoss(const objstruct* ob) {
+  return !facts.bossStarts.empty() &&
+         (ob->objclass == oc_boss || ob->objclass == oc_tyrx || ob->objclass == oc_ossivar);
+}
+
 // ---- items ------------------------------------------------------------------------------------
 
 bool AmmoWanted(int kind) {
@@ -606,6 +612,9 @@ bool Decide(std::string& failure) {
   // Fight what it can hit.
   for (const Sighting& s : seen) {
     if (fetchAmmo) break;
+    // Far off, shots mostly miss and ammunition runs out: only a boss the level's end needs is
+    // fought from there; the rest are met when they come closer or stand in the way.
+    if (s.distance > 10 && !(facts.finalBoss && s.ob->objclass == oc_pyrr) && !NeededBoss(s.ob)) continue;
     if (ignoreUntil[SlotOf(s.ob)] > now) continue;
     if (!s.clear) continue;
     if (FightWith(s)) {
