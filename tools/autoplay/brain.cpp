@@ -398,6 +398,9 @@ struct Fight {
 };
 std::vector<Fight> fights(MAXACTORS);
 
+// The weapon it is changing to, and since when.
+int switchWanted = -1, switchSince = 0;
+
 // Aims at the monster and fires; with a hand weapon it closes in first. Returns false when the
 // fight is given up (the shots do not tell).
 bool FightWith(const Sighting& s) {
@@ -424,7 +427,15 @@ bool FightWith(const Sighting& s) {
       std::max(1, static_cast<int>(std::atan2(0.2, std::max(s.distance, 0.1)) * 180.0 / M_PI));
   const bool closeIn = IsMelee(gamestate.weaponinhand) && s.distance > 1.1;
   const int d = Steer(want, closeIn, std::min(tolerance, 6));
-  if (std::abs(d) <= tolerance + 1) {
+  // The attack running holds the weapon in hand: let it end so the one chosen comes up, unless
+  // the change does not come.
+  if (gamestate.weaponinhand != weapon) {
+    if (switchWanted != weapon) switchWanted = weapon, switchSince = now;
+  } else {
+    switchWanted = -1;
+  }
+  const bool waitForSwitch = switchWanted >= 0 && now - switchSince < 2 * kTicsPerSecond;
+  if (std::abs(d) <= tolerance + 1 && !waitForSwitch) {
     const bool repeats = gamestate.weaponinhand == wp_chaingun || gamestate.weaponinhand == wp_plasmagun ||
                          gamestate.weaponinhand == wp_special;
     // A held button only repeats an attack that is running; a new one needs a fresh press.
@@ -628,21 +639,28 @@ bool Decide(std::string& failure) {
   }
   // A monster close enough to touch is felt even when out of view: the player cannot walk
   // through it, and it is usually the one doing the hitting.
-  for (int y = player->tiley - 1; y <= player->tiley + 1 && (!fetchAmmo || now - stillSince > kTicsPerSecond);
-       ++y)
+  // Held up: not moving, or moving without getting anywhere.
+  const bool held = now - stillSince > kTicsPerSecond || now - lastProgress > 3 * kTicsPerSecond;
+  for (int y = player->tiley - 1; y <= player->tiley + 1 && (!fetchAmmo || held); ++y)
     for (int x = player->tilex - 1; x <= player->tilex + 1; ++x) {
       if (!OnMap(x, y) || !IsActorRef(actorat[x][y])) continue;
       objstruct* ob = ActorRef(actorat[x][y]);
       // A barrel is in the way only when the player cannot get past it (no one walks within a
       // tile of anything that can be shot); then it is shot too.
-      const bool pressed = now - stillSince > kTicsPerSecond;
+      const bool pressed = held;
       if (ob == player || !Alive(ob) || ignoreUntil[SlotOf(ob)] > now) continue;
       if (ob->objclass == oc_barrel && !pressed) continue;
       if (DistanceTo(ob) > (pressed ? 2.0 : 1.5)) continue;
       Sighting felt{ob, DistanceTo(ob), false, ClearShot(ob->x, ob->y, true)};
       felt.clear = felt.projectileClear ||
                    (ClearShot(ob->x, ob->y, false) && !IsProjectileWeapon(BestWeapon(felt.distance, false)));
-      if (felt.clear && FightWith(felt)) return true;
+      if (felt.clear && FightWith(felt)) {
+        if (trace && frame % 20 == 0)
+          std::fprintf(stderr, "t=%d at (%.2f,%.2f) a=%d felt %s (%.2f,%.2f) hp %d w %d\n", now, PlayerX(),
+                       PlayerY(), +player->angle, Describe(ob).c_str(), ob->x / 65536.0, ob->y / 65536.0,
+                       +ob->hitpoints, +gamestate.weaponinhand);
+        return true;
+      }
     }
 
   // Keep the strongest weapon in hand between fights.
@@ -791,6 +809,7 @@ void StartLevel(const AutoPlayOptions& chosen) {
   std::fill(ignoreUntil.begin(), ignoreUntil.end(), 0);
   itemIgnoredUntil.fill(0);
   std::fill(fights.begin(), fights.end(), Fight{});
+  switchWanted = -1;
   stillX = stillY = 0;
   stillSince = unstickUntil = 0;
 }
