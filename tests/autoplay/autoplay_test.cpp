@@ -21,13 +21,19 @@ namespace {
 // its test until it is taken off the list, so the list stays true. The aim is an empty list.
 const std::set<std::string> kNotFinishedYet = {};
 
-// The sanitizer run sets KARNOK_AUTOPLAY_SUBSET: it plays the first and last level of each episode,
-// the special level and the first episode whole, which is the soak.
+// The sanitizer run sets KARNOK_AUTOPLAY_SUBSET: it plays the first episode whole with its secret
+// level, which is the soak, and from the other episodes their first and secret levels, and the
+// special level.
 bool PlayedInThisRun(const std::string& name) {
   if (!std::getenv("KARNOK_AUTOPLAY_SUBSET")) return true;
-  static const std::set<std::string> subset = {
-      "map 0",  "map 9",  "map 10", "map 19", "map 20",
-      "map 29", "map 30", "map 39", "map 40", "episode 0 with its secret level"};
+  static const std::set<std::string> subset = {"episode 0 with its secret level",
+                                               "map 10",
+                                               "map 19",
+                                               "map 20",
+                                               "map 29",
+                                               "map 30",
+                                               "map 39",
+                                               "map 40"};
   return subset.count(name) > 0;
 }
 
