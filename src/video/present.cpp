@@ -8,6 +8,7 @@
 #define KARNOK_SSE41 1
 #endif
 
+#include "video/bands.h"
 #include "video/display.h"
 
 #if defined(KARNOK_SSE41)
@@ -197,9 +198,13 @@ void VL_ConvertToDisplay(SDL_Surface* source, SDL_Surface* dest) {
 #endif
         break;
     }
-    for (int y = 0; y < height; ++y)
-      convert(map, in + static_cast<std::ptrdiff_t>(y) * source->pitch,
-              out + static_cast<std::ptrdiff_t>(y) * dest->pitch, width);
+    // Bands of rows on the drawing threads.
+    auto rows = [&](int from, int to, int) {
+      for (int y = from; y < to; ++y)
+        convert(map, in + static_cast<std::ptrdiff_t>(y) * source->pitch,
+                out + static_cast<std::ptrdiff_t>(y) * dest->pitch, width);
+    };
+    VL_DrawInBands(height, 16, rows);
     VL_UnlockSurface(dest);
   }
   VL_UnlockSurface(source);

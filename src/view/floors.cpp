@@ -12,6 +12,7 @@
 #endif
 
 #include "shell/gamestate.h"
+#include "video/bands.h"
 #include "view/geometry.h"
 #include "view/shade.h"
 #include "view/walls.h"
@@ -44,25 +45,51 @@ struct FloorRow {
   const std::uint8_t* shade;
 };
 
-// The frame's pages of a plane-2 value, looked up only when the value changes, each page found
-// in the page file once a frame.
+// The pages of every plane-2 byte this frame: a ceiling page by the high byte, a floor page (its
+// animation applied) by the low byte, null for none. Found in the page file once a frame.
+struct FramePages {
+  std::array<const std::uint8_t*, 256> ceiling{}, floor{};
+};
+FramePages framepages;
+
+// The plane as last scanned for the pages it names, and which ceiling and floor bytes occur in it.
+std::vector<std::uint16_t> scannedplane;
+std::array<bool, 256> ceilingused{}, floorused{};
+
+// Finds the frame's pages of the bytes the plane names (and only those: a page number the page
+// file does not have stops the game, as it would for a wall), scanning the plane again only when
+// it has changed.
+void FindFramePages() {
+  const std::uint16_t* plane = mapsegs[2];
+  constexpr size_t AREA = MAPAREA;
+  if (scannedplane.size() != AREA || std::memcmp(scannedplane.data(), plane, AREA * 2) != 0) {
+    scannedplane.assign(plane, plane + AREA);
+    ceilingused.fill(false);
+    floorused.fill(false);
+    for (const std::uint16_t value : scannedplane) {
+      ceilingused[value >> 8] = true;
+      floorused[value & 0xFF] = true;
+    }
+  }
+  for (int page = 1; page < 256; ++page) {
+    const size_t at = static_cast<size_t>(page);
+    framepages.ceiling[at] = ceilingused[at] ? WallTexture(page) : nullptr;
+    framepages.floor[at] =
+        floorused[at] ? WallTexture(AnimatedFloorPage(page, gamestate.leveltics)) : nullptr;
+  }
+}
+
+// A thread's pages of the plane-2 value under it, looked up only when the value changes.
 struct TilePages {
   const std::uint16_t* plane;
-  std::int32_t leveltics;
   int value = -1;
   const std::uint8_t *floor = nullptr, *ceiling = nullptr;
-  std::array<const std::uint8_t*, 256> found{};
 
-  const std::uint8_t* Page(int page) {
-    if (page == 0) return nullptr;
-    if (!found[static_cast<size_t>(page)]) found[static_cast<size_t>(page)] = WallTexture(page);
-    return found[static_cast<size_t>(page)];
-  }
   void Look(int tilevalue) {
     if (tilevalue == value) return;
     value = tilevalue;
-    ceiling = Page(tilevalue >> 8);
-    floor = Page(AnimatedFloorPage(tilevalue & 0xFF, leveltics));
+    ceiling = framepages.ceiling[static_cast<size_t>(tilevalue >> 8)];
+    floor = framepages.floor[static_cast<size_t>(tilevalue & 0xFF)];
   }
 };
 
@@ -231,9 +258,15 @@ __attribute__((target("avx2"))) void DrawSpanAvx2(const FloorRow& row, TilePages
 }
 #endif
 
-// The wall half-height of each column, and the shading rows widened for the vector loop.
-std::vector<int> halfheight;
+// The wall half-height of each column (as 16 bits, which every row number fits below), with
+// covered columns past the view's right edge for whole vector reads; the shading rows widened for
+// the vector loop, with the rows they were widened from.
+std::vector<std::int16_t> halfheight;
 std::int32_t wideshade[SHADE_COUNT][256];
+std::uint8_t widenedfrom[SHADE_COUNT][256];
+bool widened[SHADE_COUNT], nearlyIdentity[SHADE_COUNT];
+// Each drawing thread's bits of the columns free on its current row.
+std::vector<std::uint64_t> freebits[MAXDRAWTHREADS];
 
 bool NearlyIdentity(const std::uint8_t* shade) {
   for (int i = 0; i < 255; ++i)
@@ -241,20 +274,59 @@ bool NearlyIdentity(const std::uint8_t* shade) {
   return true;
 }
 
-}  // namespace
+// Widens the shading row for the vector loop, again only where the table changed.
+void WidenShadeRow(int shaderow) {
+  const std::uint8_t* shade = shadetable[shaderow];
+  if (widened[shaderow] && std::memcmp(widenedfrom[shaderow], shade, 256) == 0) return;
+  widened[shaderow] = true;
+  std::memcpy(widenedfrom[shaderow], shade, 256);
+  for (int i = 0; i < 256; ++i) wideshade[shaderow][i] = shade[i];
+  nearlyIdentity[shaderow] = NearlyIdentity(shade);
+}
 
-void DrawFloorAndCeiling(std::uint8_t* buffer, unsigned pitch, int minheight) {
+// Sets bit x of bits for every column x whose wall leaves row y free.
+void FindFreeColumns(int y, std::uint64_t* bits) {
+  const std::int16_t* heights = halfheight.data();
+  const int words = (viewwidth + 63) / 64;
+  for (int w = 0; w < words; ++w) {
+    std::uint64_t word = 0;
+#if defined(__SSE2__)
+    const __m128i row = _mm_set1_epi16(static_cast<std::int16_t>(y));
+    for (int part = 0; part < 4; ++part) {
+      const std::int16_t* at = heights + w * 64 + part * 16;
+      const __m128i covered =
+          _mm_packs_epi16(_mm_cmpgt_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), row),
+                          _mm_cmpgt_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 8)), row));
+      word |= static_cast<std::uint64_t>(~_mm_movemask_epi8(covered) & 0xFFFF) << (part * 16);
+    }
+#else
+    for (int b = 0; b < 64; ++b)
+      if (heights[w * 64 + b] <= y) word |= std::uint64_t{1} << b;
+#endif
+    bits[w] = word;
+  }
+}
+
+// The first column from x on (before end) whose bit is set, or clear when free is false; else end.
+int SeekColumn(const std::uint64_t* bits, int x, int end, bool free) {
+  while (x < end) {
+    std::uint64_t word = bits[x >> 6];
+    if (!free) word = ~word;
+    word >>= (x & 63);
+    if (word) return std::min(end, x + __builtin_ctzll(word));
+    x = (x | 63) + 1;
+  }
+  return end;
+}
+
+// Draws the floor and ceiling rows of the row distances from to to (not included) on a thread.
+void DrawFloorRows(std::uint8_t* buffer, unsigned pitch, int from, int to, int thread) {
   const int half = viewheight / 2;
-  int y0 = minheight >> 3;
-  if (y0 > half) return;
-  if (y0 == 0) y0 = 1;
-  halfheight.resize(static_cast<size_t>(std::max(viewwidth, 0)));
-  for (int x = 0; x < viewwidth; ++x) halfheight[static_cast<size_t>(x)] = wallheight[x] >> 3;
-  TilePages pages{mapsegs[2], gamestate.leveltics};
+  TilePages pages{mapsegs[2]};
+  std::vector<std::uint64_t>& bits = freebits[thread];
+  bits.resize(static_cast<size_t>((viewwidth + 63) / 64));
   const bool vectors = floorsUseAvx2;
-  int widened = -1;
-  bool nearlyIdentity = false;
-  for (int y = y0; y < half; ++y) {
+  for (int y = from; y < to; ++y) {
     FloorRow row;
     row.floor = buffer + static_cast<std::ptrdiff_t>(half + y) * pitch;
     row.ceiling = buffer + static_cast<std::ptrdiff_t>(half - y - 1) * pitch;
@@ -267,25 +339,38 @@ void DrawFloorAndCeiling(std::uint8_t* buffer, unsigned pitch, int minheight) {
     row.v = -viewy + FixedMul(distance, viewsin) - (viewwidth >> 1) * row.dv;
     const int shaderow = GetShade(y * 8);
     row.shade = shadetable[shaderow];
-    if (vectors && shaderow != widened) {
-      widened = shaderow;
-      for (int i = 0; i < 256; ++i) wideshade[shaderow][i] = row.shade[i];
-      nearlyIdentity = NearlyIdentity(row.shade);
-    }
     // The runs of columns whose walls leave this row free.
-    const int* heights = halfheight.data();
-    for (int x = 0; x < viewwidth;) {
-      while (x < viewwidth && heights[x] > y) ++x;
-      const int from = x;
-      while (x < viewwidth && heights[x] <= y) ++x;
-      if (from == x) continue;
+    FindFreeColumns(y, bits.data());
+    for (int x = SeekColumn(bits.data(), 0, viewwidth, true); x < viewwidth;) {
+      const int end = SeekColumn(bits.data(), x, viewwidth, false);
 #if defined(KARNOK_AVX2)
-      if (vectors) {
-        DrawSpanAvx2(row, pages, wideshade[shaderow], nearlyIdentity, from, x);
-        continue;
-      }
+      if (vectors)
+        DrawSpanAvx2(row, pages, wideshade[shaderow], nearlyIdentity[shaderow], x, end);
+      else
 #endif
-      DrawSpan(row, pages, from, x);
+        DrawSpan(row, pages, x, end);
+      x = SeekColumn(bits.data(), end, viewwidth, true);
     }
   }
+}
+
+}  // namespace
+
+void DrawFloorAndCeiling(std::uint8_t* buffer, unsigned pitch, int minheight) {
+  const int half = viewheight / 2;
+  int y0 = minheight >> 3;
+  if (y0 > half) return;
+  if (y0 == 0) y0 = 1;
+  if (y0 >= half || viewwidth <= 0) return;
+  const size_t padded = static_cast<size_t>((viewwidth + 63) / 64 * 64);
+  halfheight.assign(padded, INT16_MAX);
+  for (int x = 0; x < viewwidth; ++x)
+    halfheight[static_cast<size_t>(x)] =
+        static_cast<std::int16_t>(std::min<int>(wallheight[x] >> 3, INT16_MAX));
+  FindFramePages();
+  if (floorsUseAvx2)
+    for (int y = y0; y < half; ++y) WidenShadeRow(GetShade(y * 8));
+  auto rows = [&](int from, int to, int thread) { DrawFloorRows(buffer, pitch, y0 + from, y0 + to, thread); };
+  // A few rows a chunk: far rows cost more than near ones, so threads take them as they come free.
+  VL_DrawInBands(half - y0, 4, rows);
 }

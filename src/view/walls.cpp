@@ -15,6 +15,7 @@
 #endif
 
 #include "shell/quit.h"
+#include "video/bands.h"
 #include "view/shade.h"
 #include "world/worldmap.h"
 
@@ -165,9 +166,6 @@ PostRows RowsOfPost(const std::uint8_t* source, int height) {
   return {top, bottom - kfirst};
 }
 
-// The rows some column of the frame has a wall on, first to last.
-int walltop, wallbottom;
-
 // The frame's columns as the caster leaves them: each view column's 128 texels (null where no wall
 // was met) and its height. They are drawn once the whole view is cast, sixteen columns at a time.
 std::vector<const std::uint8_t*> columnsource;
@@ -189,10 +187,6 @@ void EndPost() {
   }
   const int height = wallheight[postx];
   const PostRows rows = RowsOfPost(source, height);
-  if (rows.first <= rows.last) {
-    walltop = std::min(walltop, rows.first);
-    wallbottom = std::max(wallbottom, rows.last);
-  }
   for (int x = postx; x < postx + postwidth; ++x) {
     columnsource[x] = source;
     columnheight[x] = height;
@@ -668,11 +662,15 @@ constexpr int BLOCKWIDTH = 64;
 constexpr int STRIPWIDTH = 16;  // the block is turned in strips of this many columns
 constexpr int RUNSLACK = 16;    // a run's fill may reach this far past its last row
 
-std::vector<std::uint8_t> block;
 int blockstride;
-// Where each column of the block keeps its rows: its own place in block, or the place of the column
-// before it when it shows the same post.
-std::array<const std::uint8_t*, BLOCKWIDTH> blockcolumns;
+// A drawing thread's block, and where each column of it keeps its rows: its own place in the
+// block, or the place of the column before it when it shows the same post.
+struct Block {
+  std::vector<std::uint8_t> bytes;
+  std::array<const std::uint8_t*, BLOCKWIDTH> columns;
+  const std::uint8_t* last = nullptr;  // the place of the last column drawn
+};
+Block blocks[MAXDRAWTHREADS];
 std::vector<std::uint8_t> clearcolumn;  // the ceiling or floor colour of each view row
 // Sixteen copies of each row's colour, for filling a block's rows with one load and one store each.
 struct ClearRow {
@@ -1089,12 +1087,13 @@ inline void ClearRows(std::uint8_t* dest, std::ptrdiff_t pitch, int count, int f
     std::memset(dest + row * pitch, clearcolumn[row], static_cast<size_t>(count));
 }
 
-// Writes the view's columns x0 to x0 + count - 1 on the rows viewtop to viewbottom: the block's rows
-// top to bottom, and the ceiling and floor colours above and below them.
-void WriteBlock(int x0, int count, int top, int bottom, int viewtop, int viewbottom) {
+// Writes the view's columns x0 to x0 + count - 1: the block's rows top to bottom, and the ceiling
+// and floor colours above and below them.
+void WriteBlock(const Block& block, int x0, int count, int top, int bottom) {
   const std::ptrdiff_t pitch = vbufPitch;
   std::uint8_t* dest = vbuf + x0;
-  const std::uint8_t* const* columns = blockcolumns.data();
+  const std::uint8_t* const* columns = block.columns.data();
+  const int viewtop = 0, viewbottom = viewheight - 1;
   if (top > bottom) {
     ClearRows(dest, pitch, count, viewtop, viewbottom);
     return;
@@ -1134,36 +1133,80 @@ void DrawBandAvx512(std::uint8_t* column, const std::uint8_t* source, int height
                      post.first - top, post.last - top, clearcolumn.data() + top);
 }
 
-// The same as DrawColumns' block loop with AVX-512: every column of the block gets its band whole.
-void DrawBlocksAvx512(int viewtop, int viewbottom) {
-  for (int x0 = 0; x0 < viewwidth; x0 += BLOCKWIDTH) {
-    const int count = std::min(BLOCKWIDTH, viewwidth - x0);
-    int top = viewheight, bottom = -1;  // the rows some column of the block has a wall on
-    for (int c = 0; c < count; ++c) {
-      const PostRows post = columnrows[x0 + c];
-      if (post.first <= post.last) {
-        top = std::min(top, post.first);
-        bottom = std::max(bottom, post.last);
-      }
+// The same as DrawBlock with AVX-512: every column of the block gets its band whole.
+void DrawBlockAvx512(Block& block, int x0, int count) {
+  int top = viewheight, bottom = -1;  // the rows some column of the block has a wall on
+  for (int c = 0; c < count; ++c) {
+    const PostRows post = columnrows[x0 + c];
+    if (post.first <= post.last) {
+      top = std::min(top, post.first);
+      bottom = std::max(bottom, post.last);
     }
-    if (top <= bottom)
-      for (int c = 0; c < count; ++c) {
-        const int x = x0 + c;
-        // A column showing the same texels at the same height as the one before it shares its rows.
-        if (c > 0 && columnsource[x] == columnsource[x - 1] && columnheight[x] == columnheight[x - 1]) {
-          blockcolumns[c] = blockcolumns[c - 1];
-          continue;
-        }
-        std::uint8_t* column = block.data() + c * blockstride;
-        blockcolumns[c] = column;
-        DrawBandAvx512(column, columnsource[x], columnheight[x], columnrows[x], top, bottom);
-      }
-    WriteBlock(x0, count, top, bottom, viewtop, viewbottom);
   }
+  if (top <= bottom)
+    for (int c = 0; c < count; ++c) {
+      const int x = x0 + c;
+      // A column showing the same texels at the same height as the one before it shares its rows.
+      if (c > 0 && columnsource[x] == columnsource[x - 1] && columnheight[x] == columnheight[x - 1]) {
+        block.columns[c] = block.columns[c - 1];
+        continue;
+      }
+      std::uint8_t* column = block.bytes.data() + c * blockstride;
+      block.columns[c] = column;
+      DrawBandAvx512(column, columnsource[x], columnheight[x], columnrows[x], top, bottom);
+    }
+  WriteBlock(block, x0, count, top, bottom);
 }
 #endif
 
-// Draws every view pixel from the columns the caster recorded.
+// Draws the view's columns x0 to x0 + count - 1 through the block; first says that the columns
+// before them were not drawn through this block.
+void DrawBlock(Block& block, int x0, int count, bool first) {
+  int top = viewheight, bottom = -1;  // the rows some column of the block has a wall on
+  for (int c = 0; c < count; ++c) {
+    const int x = x0 + c;
+    const PostRows post = columnrows[x];
+    std::uint8_t* column = block.bytes.data() + c * blockstride;
+    block.columns[c] = column;
+    // A column showing the same texels at the same height as the one before it shares its rows;
+    // at a block's first column it copies them from the previous block's last, whose place the
+    // block is about to draw over.
+    if (x > 0 && columnsource[x] == columnsource[x - 1] && columnheight[x] == columnheight[x - 1] &&
+        (c > 0 || !first)) {
+      if (c > 0)
+        block.columns[c] = block.columns[c - 1];
+      else if (post.first <= post.last)
+        std::memcpy(column + post.first, block.last + post.first,
+                    static_cast<size_t>(post.last - post.first + 1));
+    } else {
+      DrawPost(column, columnsource[x], columnheight[x], post);
+    }
+    if (post.first <= post.last) {
+      top = std::min(top, post.first);
+      bottom = std::max(bottom, post.last);
+    }
+  }
+  // The ceiling and floor between the block's top and bottom rows, around each column's post.
+  for (int c = 0; c < count && top <= bottom; ++c) {
+    if (c > 0 && block.columns[c] == block.columns[c - 1]) continue;  // filled already
+    std::uint8_t* column = block.bytes.data() + c * blockstride;
+    const PostRows post = columnrows[x0 + c];
+    if (post.first > post.last) {
+      std::memcpy(column + top, clearcolumn.data() + top, static_cast<size_t>(bottom - top + 1));
+      continue;
+    }
+    if (post.first > top)
+      std::memcpy(column + top, clearcolumn.data() + top, static_cast<size_t>(post.first - top));
+    if (post.last < bottom)
+      std::memcpy(column + post.last + 1, clearcolumn.data() + post.last + 1,
+                  static_cast<size_t>(bottom - post.last));
+  }
+  WriteBlock(block, x0, count, top, bottom);
+  block.last = block.columns[count - 1];
+}
+
+// Draws every view pixel from the columns the caster recorded, block by block, the blocks shared
+// out among the drawing threads.
 void DrawColumns() {
   const int rows = viewheight;
   const int centre = rows / 2;
@@ -1171,61 +1214,35 @@ void DrawColumns() {
     clearcolumn[row] = ClearColour(row, centre);
     std::memcpy(clearrows[row].bytes, splat.bytes[clearcolumn[row]], sizeof clearrows[row].bytes);
   }
-  const int viewtop = walltop, viewbottom = wallbottom;
-  // The rows above and below every wall are the ceiling or floor colour from edge to edge.
-  for (int row = 0; row < rows; ++row) {
-    if (row == viewtop) row = viewbottom + 1;
-    if (row < rows) std::memset(vbuf + row * vbufPitch, clearcolumn[row], static_cast<size_t>(viewwidth));
-  }
-  if (viewtop > viewbottom) return;
 #if defined(KARNOK_AVX2)
+  // The steps of every post's height, worked out before the threads read them.
   if (wallsUseAvx512) {
-    DrawBlocksAvx512(viewtop, viewbottom);
-    return;
+    int highest = 0;
+    for (int x = 0; x < viewwidth; ++x) highest = std::max(highest, columnheight[x] >> 3);
+    PostStep(highest);
   }
 #endif
-  for (int x0 = 0; x0 < viewwidth; x0 += BLOCKWIDTH) {
-    const int count = std::min(BLOCKWIDTH, viewwidth - x0);
-    int top = rows, bottom = -1;  // the rows some column of the block has a wall on
-    for (int c = 0; c < count; ++c) {
-      const int x = x0 + c;
-      const PostRows post = columnrows[x];
-      std::uint8_t* column = block.data() + c * blockstride;
-      blockcolumns[c] = column;
-      // A column showing the same texels at the same height as the one before it shares its rows;
-      // at a block's first column it copies them from the previous block's last, whose place the
-      // block is about to draw over.
-      if (x > 0 && columnsource[x] == columnsource[x - 1] && columnheight[x] == columnheight[x - 1]) {
-        if (c > 0)
-          blockcolumns[c] = blockcolumns[c - 1];
-        else if (post.first <= post.last)
-          std::memcpy(column + post.first, blockcolumns[BLOCKWIDTH - 1] + post.first,
-                      static_cast<size_t>(post.last - post.first + 1));
-      } else {
-        DrawPost(column, columnsource[x], columnheight[x], post);
-      }
-      if (post.first <= post.last) {
-        top = std::min(top, post.first);
-        bottom = std::max(bottom, post.last);
-      }
-    }
-    // The ceiling and floor between the block's top and bottom rows, around each column's post.
-    for (int c = 0; c < count && top <= bottom; ++c) {
-      if (c > 0 && blockcolumns[c] == blockcolumns[c - 1]) continue;  // filled already
-      std::uint8_t* column = block.data() + c * blockstride;
-      const PostRows post = columnrows[x0 + c];
-      if (post.first > post.last) {
-        std::memcpy(column + top, clearcolumn.data() + top, static_cast<size_t>(bottom - top + 1));
+  // Blocks that start on the cache lines of the view's rows, where every row starts on the same
+  // place of a line: threads drawing neighbouring blocks then never write to the same line. Only
+  // the first block is narrower.
+  const int skew = vbufPitch % 64 == 0 ? static_cast<int>(-reinterpret_cast<std::uintptr_t>(vbuf) & 63) : 0;
+  const int narrow = std::min(skew, viewwidth);
+  auto draw = [narrow](int from, int to, int thread) {
+    Block& block = blocks[thread];
+    block.bytes.resize(static_cast<size_t>(blockstride) * BLOCKWIDTH);
+    for (int b = from; b < to; ++b) {
+      const int x0 = narrow && b > 0 ? narrow + (b - 1) * BLOCKWIDTH : b * BLOCKWIDTH;
+      const int count = std::min(b == 0 && narrow ? narrow : BLOCKWIDTH, viewwidth - x0);
+#if defined(KARNOK_AVX2)
+      if (wallsUseAvx512) {
+        DrawBlockAvx512(block, x0, count);
         continue;
       }
-      if (post.first > top)
-        std::memcpy(column + top, clearcolumn.data() + top, static_cast<size_t>(post.first - top));
-      if (post.last < bottom)
-        std::memcpy(column + post.last + 1, clearcolumn.data() + post.last + 1,
-                    static_cast<size_t>(bottom - post.last));
+#endif
+      DrawBlock(block, x0, count, b == from);
     }
-    WriteBlock(x0, count, top, bottom, viewtop, viewbottom);
-  }
+  };
+  VL_DrawInBands((narrow > 0) + (viewwidth - narrow + BLOCKWIDTH - 1) / BLOCKWIDTH, 1, draw);
 }
 
 }  // namespace
@@ -1253,7 +1270,6 @@ void AsmRefresh() {
   columnsource.assign(width, nullptr);
   columnheight.assign(width, 0);
   columnrows.assign(width, PostRows{viewheight, -1});
-  walltop = viewheight, wallbottom = -1;
   if (patchcopies.size() < width * TEXTURESIZE) patchcopies.resize(width * TEXTURESIZE);
   patchcount = 0;
   for (pixx = 0; pixx < viewwidth; ++pixx) {
@@ -1281,7 +1297,6 @@ void WallRefresh() {
   AsmRefresh();
   if (lastside != -1) EndPost();
   blockstride = (std::max(viewheight, 0) + RUNSLACK + 15) / 16 * 16;
-  block.resize(static_cast<size_t>(blockstride) * BLOCKWIDTH);
   const size_t rows = static_cast<size_t>(std::max(viewheight, 0));
   clearcolumn.resize(rows + 64);  // room for the 64-byte reads of the last rows
   clearrows.resize(rows);

@@ -36,17 +36,23 @@ std::vector<std::string> Lines(const std::string& text) {
 
 TEST(BenchProcess, FramesPrintsEveryResolutionAndTheSummaryLast) {
   const ProcessResult run = Bench({"frames", "--res", "320x200", "--res", "1920x1200", "--frames", "2",
-                                   "--map", "0", "--data", DefaultDataDir().string()});
+                                   "--threads", "2", "--map", "0", "--data", DefaultDataDir().string()});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const std::vector<std::string> lines = Lines(run.output);
-  ASSERT_EQ(lines.size(), 4u) << run.output;
-  EXPECT_EQ(lines[1].rfind("320x200: frame ", 0), 0u) << lines[1];
+  // The header, the threads, and per resolution its line, the same on one thread, and presenting
+  // at 16 and 24 bits; the summary last.
+  ASSERT_EQ(lines.size(), 9u) << run.output;
+  EXPECT_EQ(lines[1].rfind("drawing threads: 2 ", 0), 0u) << lines[1];
+  EXPECT_EQ(lines[2].rfind("320x200: frame ", 0), 0u) << lines[2];
   for (const char* part : {" fps), fill ", ", frame/fill ", "; walls ", "%, floors and ceilings ", "%, sky ",
                            "%, sprites and weapon ", "; floors and ceilings ", " ms, plain floor loop ",
                            "; fill32 ", ", present ", ", present/fill32 "})
-    EXPECT_NE(lines[1].find(part), std::string::npos) << part << " in " << lines[1];
-  EXPECT_EQ(lines[2].rfind("1920x1200: frame ", 0), 0u);
-  EXPECT_EQ(lines[3].rfind("frame/fill at 1920x1200: ", 0), 0u);
+    EXPECT_NE(lines[2].find(part), std::string::npos) << part << " in " << lines[2];
+  EXPECT_EQ(lines[3].rfind("  on one thread: frame ", 0), 0u) << lines[3];
+  EXPECT_NE(lines[4].find("present at 16 bits "), std::string::npos) << lines[4];
+  EXPECT_NE(lines[4].find("present at 24 bits "), std::string::npos) << lines[4];
+  EXPECT_EQ(lines[5].rfind("1920x1200: frame ", 0), 0u) << lines[5];
+  EXPECT_EQ(lines[8].rfind("frame/fill at 1920x1200: ", 0), 0u) << lines[8];
 }
 
 TEST(BenchProcess, ShotWritesTheViewFromThePlayersStart) {

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "support/video_fixture.h"
+#include "video/bands.h"
 #include "video/display.h"
 #include "video/fizzle.h"
 #include "video/gamepal.h"
@@ -68,12 +69,15 @@ TEST_F(PresentTest, ConversionGivesWhatSdlsBlitGivesAtEveryDepth) {
     for (int x = 0; x < std::min(width, 256); ++x) pixels[x] = static_cast<Uint8>(x);
     for (const Format& format : formats)
       for (const auto* palette : palettes)
-        for (bool vectors : {false, true}) {
+        for (auto [vectors, threads] : {std::pair{false, 1}, std::pair{true, 1}, std::pair{true, 3}}) {
           SCOPED_TRACE(testing::Message() << format.name << " " << width << "x" << height << " palette "
-                                          << (palette - palettes[0]) << (vectors ? " SSE4.1" : " plain"));
+                                          << (palette - palettes[0]) << (vectors ? " SSE4.1" : " plain")
+                                          << " on " << threads << " threads");
           const bool hadVectors = presentUsesSse41;
           if (vectors && !hadVectors) continue;
           presentUsesSse41 = vectors;
+          const int hadThreads = VL_DrawThreads();
+          VL_SetDrawThreads(threads);
           SDL_SetColors(source, const_cast<SDL_Color*>(palette->data()), 0, 256);
           SDL_Surface* mine = Surface(format, width, height);
           SDL_Surface* sdl = Surface(format, width, height);
@@ -97,6 +101,7 @@ TEST_F(PresentTest, ConversionGivesWhatSdlsBlitGivesAtEveryDepth) {
           SDL_FreeSurface(mine);
           SDL_FreeSurface(sdl);
           presentUsesSse41 = hadVectors;
+          VL_SetDrawThreads(hadThreads);
           if (HasFatalFailure()) return;
         }
     SDL_FreeSurface(source);

@@ -11,6 +11,7 @@
 #include "data/pages.h"
 #include "shell/gamestate.h"
 #include "support/default_data.h"
+#include "video/bands.h"
 #include "view/floors.h"
 #include "view/reference_view.h"
 #include "view/refresh.h"
@@ -45,11 +46,22 @@ void ExpectFrameAsReference(std::vector<std::uint8_t>& frame, const Screen& scre
   DrawReferenceSprites(expected);
   struct RestoreVectors {
     bool avx2 = wallsUseAvx2, avx512 = wallsUseAvx512, floors = floorsUseAvx2;
-    ~RestoreVectors() { wallsUseAvx2 = avx2, wallsUseAvx512 = avx512, floorsUseAvx2 = floors; }
+    int threads = VL_DrawThreads();
+    ~RestoreVectors() {
+      wallsUseAvx2 = avx2, wallsUseAvx512 = avx512, floorsUseAvx2 = floors;
+      VL_SetDrawThreads(threads);
+    }
   } restore;
-  for (int level = 2; level >= 0; --level) {
+  // Each set of loops on one thread, and the fastest also shared out among several.
+  for (int round = 3; round >= 0; --round) {
+    const int level = round == 3 ? (restore.avx512 ? 2 : restore.avx2 ? 1 : 0) : round;
     if ((level == 2 && !restore.avx512) || (level == 1 && !restore.avx2)) continue;
-    SCOPED_TRACE(level == 2 ? "AVX-512 loops" : level == 1 ? "AVX2 loops" : "plain loops");
+    const int threads = round == 3 ? 5 : 1;
+    SCOPED_TRACE(testing::Message() << (level == 2   ? "AVX-512 loops"
+                                        : level == 1 ? "AVX2 loops"
+                                                     : "plain loops")
+                                    << " on " << threads << " threads");
+    VL_SetDrawThreads(threads);
     wallsUseAvx2 = level >= 1;
     wallsUseAvx512 = level == 2;
     floorsUseAvx2 = level >= 1 && restore.floors;

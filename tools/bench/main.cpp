@@ -34,6 +34,7 @@
 #include "shell/shutdown.h"
 #include "shell/startup.h"
 #include "shell/ticclock.h"
+#include "video/bands.h"
 #include "video/display.h"
 #include "video/gamepal.h"
 #include "video/present.h"
@@ -63,7 +64,7 @@ struct Pose {
 [[noreturn]] void Usage() {
   std::fprintf(
       stderr,
-      "usage: karnok-bench frames [--res WxH ...] [--map N] [--frames K] [--data DIR]\n"
+      "usage: karnok-bench frames [--res WxH ...] [--map N] [--frames K] [--threads N] [--data DIR]\n"
       "       karnok-bench shot --map N --x X --y Y --angle A --res WxH --out FILE.png "
       "[--no-weapon] [--weapon 0-9] [--no-sprites] [--data DIR]\n"
       "       karnok-bench help --out DIR [--res WxH] [--data DIR]\n"
@@ -186,32 +187,40 @@ void Render(const Pose& pose, bool withSprites = true, bool withWeapon = true) {
 
 // The time each pass of the scenery takes, summed over the frames drawn.
 struct PassTimes {
-  double walls = 0, sky = 0, floors = 0, plainFloors = 0, sprites = 0;
+  double walls = 0, sky = 0, floors = 0, sprites = 0;
 };
 
-// Draws the frame pass by pass, timing each, and the plain floor loop over the same walls.
+double MsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Draws the frame pass by pass, timing each.
 void RenderTimingPasses(const Pose& pose, PassTimes& times) {
   StandAt(pose);
   CalcViewVariables();
-  auto since = [](Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-  };
   auto start = Clock::now();
   WallRefresh();
-  times.walls += since(start);
+  times.walls += MsSince(start);
   start = Clock::now();
   DrawParallax(vbuf, vbufPitch);
-  times.sky += since(start);
+  times.sky += MsSince(start);
   start = Clock::now();
   DrawFloorAndCeiling(vbuf, vbufPitch, min_wallheight);
-  times.floors += since(start);
-  start = Clock::now();
-  DrawPlainFloorAndCeiling(vbuf, vbufPitch, min_wallheight);
-  times.plainFloors += since(start);
+  times.floors += MsSince(start);
   start = Clock::now();
   DrawScaleds();
   DrawPlayerWeapon();
-  times.sprites += since(start);
+  times.sprites += MsSince(start);
+}
+
+// The plain floor loop's time over the walls of the pose, on one thread.
+double PlainFloorMs(const Pose& pose) {
+  StandAt(pose);
+  CalcViewVariables();
+  WallRefresh();
+  const auto start = Clock::now();
+  DrawPlainFloorAndCeiling(vbuf, vbufPitch, min_wallheight);
+  return MsSince(start);
 }
 
 // Poses that face many statics and actors: from three tiles off the most crowded free tiles,
@@ -272,9 +281,41 @@ double MedianMs(int runs, int repeats, Work work) {
   return perRun[perRun.size() / 2];
 }
 
+// The frame, pass by pass, and presenting it, with the drawing threads as they are set.
+struct FrameTimes {
+  double frame, walls, sky, floors, sprites, present;
+  double Share(double ms) const { return 100.0 * ms / (walls + sky + floors + sprites); }
+};
+
+FrameTimes MeasureFrames(const std::vector<Pose>& poses, int runs, int frames, SDL_Surface* buffer,
+                         SDL_Surface* display) {
+  FrameTimes times{};
+  Render(poses[0]);  // warm the caches and the threads
+  times.frame = MedianMs(runs, frames, [&](int i) { Render(poses[i % poses.size()]); });
+  PassTimes passes;
+  for (int i = 0; i < runs * frames; ++i) RenderTimingPasses(poses[i % poses.size()], passes);
+  const double perFrame = 1.0 / (runs * frames);
+  times.walls = passes.walls * perFrame, times.sky = passes.sky * perFrame;
+  times.floors = passes.floors * perFrame, times.sprites = passes.sprites * perFrame;
+  times.present = MedianMs(runs, frames, [&](int) { VL_ConvertToDisplay(buffer, display); });
+  return times;
+}
+
+// Presenting into a display surface of the given depth, and SDL's blit of the same.
+void PrintPresentAtDepth(SDL_Surface* buffer, int bits, int runs, int frames) {
+  const Uint32 r = bits == 16 ? 0xF800 : 0xFF0000, g = bits == 16 ? 0x7E0 : 0xFF00,
+               b = bits == 16 ? 0x1F : 0xFF;
+  SDL_Surface* display = SDL_CreateRGBSurface(SDL_SWSURFACE, buffer->w, buffer->h, bits, r, g, b, 0);
+  if (!display) return;
+  const double ours = MedianMs(runs, frames, [&](int) { VL_ConvertToDisplay(buffer, display); });
+  const double sdl = MedianMs(runs, frames, [&](int) { SDL_BlitSurface(buffer, nullptr, display, nullptr); });
+  std::printf(" present at %d bits %.3f ms (SDL's blit %.3f ms);", bits, ours, sdl);
+  SDL_FreeSurface(display);
+}
+
 int Frames(int argc, char** argv) {
   std::vector<Resolution> resolutions;
-  int map = 0, frames = 64;
+  int map = 0, frames = 64, threads = VL_DrawThreads();
   std::filesystem::path data = DefaultDataFolder();
   for (int i = 2; i < argc; ++i) {
     std::string arg = argv[i];
@@ -286,6 +327,9 @@ int Frames(int argc, char** argv) {
       map = std::atoi(argv[++i]);
     } else if (arg == "--frames" && i + 1 < argc) {
       frames = std::max(1, std::atoi(argv[++i]));
+    } else if (arg == "--threads" && i + 1 < argc) {
+      threads = std::atoi(argv[++i]);
+      if (threads < 1 || threads > MAXDRAWTHREADS) Usage();
     } else if (arg == "--data" && i + 1 < argc) {
       data = argv[++i];
     } else {
@@ -302,19 +346,16 @@ int Frames(int argc, char** argv) {
   double summary = -1;
   std::printf("map %d, %d frames per run, median of %d runs, %zu poses (%zu facing crowds of sprites)\n", map,
               frames, runs, poses.size(), crowded.size());
+  std::printf(
+      "drawing threads: %d (walls, sky, floors and ceilings and presenting shared out in bands; "
+      "sprites on one); the fills on one thread\n",
+      threads);
   for (Resolution res : resolutions) {
     SDL_Surface* buffer = UseScreen(res);
     SDL_Surface* display =
         SDL_CreateRGBSurface(SDL_SWSURFACE, buffer->w, buffer->h, 32, 0xFF0000, 0xFF00, 0xFF, 0);
-    Render(poses[0]);  // warm the caches
-    const double frameMs = MedianMs(runs, frames, [&](int i) { Render(poses[i % poses.size()]); });
-    PassTimes passes;
-    for (int i = 0; i < runs * frames; ++i) RenderTimingPasses(poses[i % poses.size()], passes);
-    const double perFrame = 1.0 / (runs * frames);
-    const double wallsMs = passes.walls * perFrame, skyMs = passes.sky * perFrame;
-    const double floorsMs = passes.floors * perFrame, plainFloorsMs = passes.plainFloors * perFrame;
-    const double spritesMs = passes.sprites * perFrame;
-    auto share = [&](double ms) { return 100.0 * ms / (wallsMs + skyMs + floorsMs + spritesMs); };
+    VL_SetDrawThreads(threads);
+    const FrameTimes times = MeasureFrames(poses, runs, frames, buffer, display);
     std::uint8_t colour = 0;
     const double fillMs = MedianMs(runs, frames, [&](int) {
       ++colour;
@@ -328,17 +369,35 @@ int Frames(int argc, char** argv) {
         std::memset(static_cast<std::uint8_t*>(display->pixels) + y * display->pitch, colour,
                     static_cast<size_t>(display->w) * 4);
     });
-    const double presentMs = MedianMs(runs, frames, [&](int) { VL_ConvertToDisplay(buffer, display); });
     const double blitMs =
         MedianMs(runs, frames, [&](int) { SDL_BlitSurface(buffer, nullptr, display, nullptr); });
+    double plainFloorsMs = 0;
+    for (int i = 0; i < frames; ++i) plainFloorsMs += PlainFloorMs(poses[i % poses.size()]);
+    plainFloorsMs /= frames;
     std::printf(
         "%ux%u: frame %.3f ms (%.0f fps), fill %.3f ms, frame/fill %.1f; walls %.0f%%, floors and ceilings "
         "%.0f%%, sky %.0f%%, sprites and weapon %.0f%%; floors and ceilings %.3f ms, plain floor loop %.3f "
         "ms; fill32 %.3f ms, present %.3f ms (SDL's blit %.3f ms), present/fill32 %.2f\n",
-        res.width, res.height, frameMs, 1000.0 / frameMs, fillMs, frameMs / fillMs, share(wallsMs),
-        share(floorsMs), share(skyMs), share(spritesMs), floorsMs, plainFloorsMs, fill32Ms, presentMs, blitMs,
-        presentMs / fill32Ms);
-    if (res.width == 1920 && res.height == 1200) summary = frameMs / fillMs;
+        res.width, res.height, times.frame, 1000.0 / times.frame, fillMs, times.frame / fillMs,
+        times.Share(times.walls), times.Share(times.floors), times.Share(times.sky),
+        times.Share(times.sprites), times.floors, plainFloorsMs, fill32Ms, times.present, blitMs,
+        times.present / fill32Ms);
+    if (threads > 1) {
+      VL_SetDrawThreads(1);
+      const FrameTimes one = MeasureFrames(poses, runs, frames, buffer, display);
+      std::printf(
+          "  on one thread: frame %.3f ms, frame/fill %.1f; walls %.0f%%, floors and ceilings %.0f%%, sky "
+          "%.0f%%, "
+          "sprites and weapon %.0f%%; floors and ceilings %.3f ms; present %.3f ms, present/fill32 %.2f\n",
+          one.frame, one.frame / fillMs, one.Share(one.walls), one.Share(one.floors), one.Share(one.sky),
+          one.Share(one.sprites), one.floors, one.present, one.present / fill32Ms);
+    }
+    VL_SetDrawThreads(threads);
+    std::printf(" ");
+    PrintPresentAtDepth(buffer, 16, runs, frames);
+    PrintPresentAtDepth(buffer, 24, runs, frames);
+    std::printf("\n");
+    if (res.width == 1920 && res.height == 1200) summary = times.frame / fillMs;
     SDL_FreeSurface(display);
     SDL_FreeSurface(buffer);
   }

@@ -1,0 +1,35 @@
+// Drawing on several cores: a small pool of worker threads, started on first use, that take chunks
+// of a frame's work (bands of rows, blocks of columns) alongside the calling thread. Every chunk
+// writes its own pixels, so the frame is the same whatever the number of threads.
+#pragma once
+
+#include <type_traits>
+
+// The most threads that draw, the caller included.
+inline constexpr int MAXDRAWTHREADS = 8;
+
+// How many threads draw, the caller included (1 to MAXDRAWTHREADS); at start as many as the
+// processor has cores, at most MAXDRAWTHREADS. With 1 every chunk runs on the caller.
+int VL_DrawThreads();
+// Chooses the number of drawing threads (clamped to 1..MAXDRAWTHREADS; 0 picks it from the cores);
+// workers beyond it stop.
+void VL_SetDrawThreads(int count);
+// Stops and joins the workers; drawing later starts them again.
+void VL_StopDrawThreads();
+
+// A chunk of work: the items from to to (not included), run on the thread numbered thread (0 the
+// caller, up to VL_DrawThreads() - 1), which may use scratch memory of its own by that number.
+using BandWork = void (*)(void* context, int from, int to, int thread);
+
+// Runs work over the items 0 to count - 1 in chunks of grain items, on the caller and the workers,
+// and returns when every chunk is done. Called from inside a chunk it runs everything there.
+void VL_DrawInBands(int count, int grain, BandWork work, void* context);
+
+template <typename Work>
+void VL_DrawInBands(int count, int grain, Work& work) {
+  static_assert(std::is_invocable_v<Work&, int, int, int>);
+  VL_DrawInBands(
+      count, grain,
+      [](void* context, int from, int to, int thread) { (*static_cast<Work*>(context))(from, to, thread); },
+      &work);
+}
