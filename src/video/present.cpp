@@ -154,6 +154,26 @@ __attribute__((target("sse4.1"))) void ConvertRow4Sse41(const DisplayMap& map, c
   }
   ConvertRow4(map, in + x, out + 4 * x, width - x);
 }
+
+// Three bytes a pixel, four pixels a step: their pixels inserted into a vector, packed to twelve
+// bytes by a shuffle and stored as sixteen, whose last four the next step writes again; so a step
+// runs only while a pixel of the row follows its four.
+__attribute__((target("sse4.1"))) void ConvertRow3Sse41(const DisplayMap& map, const Uint8* in, Uint8* out,
+                                                        int width) {
+  const std::uint32_t* pixel = map.pixel;
+  const __m128i pack = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+  int x = 0;
+  for (; x + 4 < width; x += 4) {
+    std::uint32_t v;
+    std::memcpy(&v, in + x, 4);
+    __m128i pixels = _mm_cvtsi32_si128(static_cast<int>(pixel[v & 255]));
+    pixels = _mm_insert_epi32(pixels, static_cast<int>(pixel[(v >> 8) & 255]), 1);
+    pixels = _mm_insert_epi32(pixels, static_cast<int>(pixel[(v >> 16) & 255]), 2);
+    pixels = _mm_insert_epi32(pixels, static_cast<int>(pixel[v >> 24]), 3);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 3 * x), _mm_shuffle_epi8(pixels, pack));
+  }
+  ConvertRow3(map, in + x, out + 3 * x, width - x);
+}
 #endif
 
 }  // namespace
@@ -191,6 +211,9 @@ void VL_ConvertToDisplay(SDL_Surface* source, SDL_Surface* dest) {
         break;
       case 3:
         convert = ConvertRow3;
+#if defined(KARNOK_SSE41)
+        if (presentUsesSse41) convert = ConvertRow3Sse41;
+#endif
         break;
       default:
 #if defined(KARNOK_SSE41)
