@@ -127,12 +127,12 @@ void VL_SetDrawThreads(int count) {
 
 void VL_StopDrawThreads() { pool.Stop(); }
 
-void VL_DrawInBands(int count, int grain, BandWork work, void* context) {
+void VL_DrawInBands(int count, int grain, long pixels, BandWork work, void* context) {
   if (count <= 0) return;
   grain = std::max(grain, 1);
   if (count / grain >= 0xFFFF) grain = count / 0xFFFF + 1;
   const int chunks = (count + grain - 1) / grain;
-  if (pool.wanted <= 1 || chunks <= 1 || inChunk) {
+  if (pool.wanted <= 1 || chunks <= 1 || inChunk || pixels < MINBANDEDPIXELS) {
     work(context, 0, count, thisThread);
     return;
   }

@@ -7,6 +7,9 @@
 
 // The most threads that draw, the caller included.
 inline constexpr int MAXDRAWTHREADS = 8;
+// A job writing fewer pixels runs on the caller alone: sharing it out would cost more than it saves
+// (and views this small leave the cores to the rest of the machine).
+inline constexpr long MINBANDEDPIXELS = 640 * 480;
 
 // How many threads draw, the caller included (1 to MAXDRAWTHREADS); at start as many as the
 // processor has cores, at most MAXDRAWTHREADS. With 1 every chunk runs on the caller.
@@ -22,14 +25,15 @@ void VL_StopDrawThreads();
 using BandWork = void (*)(void* context, int from, int to, int thread);
 
 // Runs work over the items 0 to count - 1 in chunks of grain items, on the caller and the workers,
-// and returns when every chunk is done. Called from inside a chunk it runs everything there.
-void VL_DrawInBands(int count, int grain, BandWork work, void* context);
+// and returns when every chunk is done; pixels is how many the whole job writes. Called from inside
+// a chunk it runs everything there.
+void VL_DrawInBands(int count, int grain, long pixels, BandWork work, void* context);
 
 template <typename Work>
-void VL_DrawInBands(int count, int grain, Work& work) {
+void VL_DrawInBands(int count, int grain, long pixels, Work& work) {
   static_assert(std::is_invocable_v<Work&, int, int, int>);
   VL_DrawInBands(
-      count, grain,
+      count, grain, pixels,
       [](void* context, int from, int to, int thread) { (*static_cast<Work*>(context))(from, to, thread); },
       &work);
 }

@@ -227,7 +227,7 @@ void VL_ConvertToDisplay(SDL_Surface* source, SDL_Surface* dest) {
         convert(map, in + static_cast<std::ptrdiff_t>(y) * source->pitch,
                 out + static_cast<std::ptrdiff_t>(y) * dest->pitch, width);
     };
-    VL_DrawInBands(height, 16, rows);
+    VL_DrawInBands(height, 16, static_cast<long>(height) * width, rows);
     VL_UnlockSurface(dest);
   }
   VL_UnlockSurface(source);

@@ -372,5 +372,5 @@ void DrawFloorAndCeiling(std::uint8_t* buffer, unsigned pitch, int minheight) {
     for (int y = y0; y < half; ++y) WidenShadeRow(GetShade(y * 8));
   auto rows = [&](int from, int to, int thread) { DrawFloorRows(buffer, pitch, y0 + from, y0 + to, thread); };
   // A few rows a chunk: far rows cost more than near ones, so threads take them as they come free.
-  VL_DrawInBands(half - y0, 4, rows);
+  VL_DrawInBands(half - y0, 4, 2L * (half - y0) * viewwidth, rows);
 }

@@ -148,5 +148,5 @@ void DrawParallax(std::uint8_t* buffer, unsigned pitch) {
       DrawSkyRow(buffer + static_cast<std::ptrdiff_t>(y) * pitch, row.data(), y, y < fewestrows);
     }
   };
-  VL_DrawInBands(mostrows, 16, band);
+  VL_DrawInBands(mostrows, 16, static_cast<long>(mostrows) * viewwidth, band);
 }

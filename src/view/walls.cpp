@@ -1242,7 +1242,8 @@ void DrawColumns() {
       DrawBlock(block, x0, count, b == from);
     }
   };
-  VL_DrawInBands((narrow > 0) + (viewwidth - narrow + BLOCKWIDTH - 1) / BLOCKWIDTH, 1, draw);
+  VL_DrawInBands((narrow > 0) + (viewwidth - narrow + BLOCKWIDTH - 1) / BLOCKWIDTH, 1,
+                 static_cast<long>(viewwidth) * viewheight, draw);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ TEST(DrawThreads, EveryItemRunsOnceOnAThreadWithinTheCount) {
       };
       // Several jobs back to back, each complete before the next starts.
       for (int job = 0; job < 3; ++job) {
-        VL_DrawInBands(count, grain, work);
+        VL_DrawInBands(count, grain, MINBANDEDPIXELS, work);
         for (int i = 0; i < count; ++i)
           ASSERT_EQ(runs[static_cast<size_t>(i)].load(), job + 1) << "item " << i;
       }
@@ -50,7 +50,7 @@ TEST(DrawThreads, StoppedOrRenumberedWorkersComeBackForTheNextJob) {
   };
   for (int round = 0; round < 50; ++round) {
     VL_SetDrawThreads(2 + round % 4);
-    VL_DrawInBands(100, 1, work);
+    VL_DrawInBands(100, 1, MINBANDEDPIXELS, work);
     if (round % 3 == 0) VL_StopDrawThreads();
   }
   EXPECT_EQ(sum.load(), 50 * 4950);
@@ -69,11 +69,25 @@ TEST(DrawThreads, AJobStartedInsideAChunkRunsThereWhole) {
       if (nestedThread != thread || from != 0 || to != 10) sameThread = false;
       inner += to - from;
     };
-    VL_DrawInBands(10, 1, nested);
+    VL_DrawInBands(10, 1, MINBANDEDPIXELS, nested);
   };
-  VL_DrawInBands(8, 1, outer);
+  VL_DrawInBands(8, 1, MINBANDEDPIXELS, outer);
   EXPECT_EQ(inner.load(), 80);
   EXPECT_TRUE(sameThread);
+}
+
+TEST(DrawThreads, ASmallJobRunsOnTheCaller) {
+  RestoreThreads restore;
+  VL_SetDrawThreads(4);
+  int calls = 0, items = 0;
+  auto work = [&](int from, int to, int thread) {
+    ++calls;
+    items += to - from;
+    EXPECT_EQ(thread, 0);
+  };
+  VL_DrawInBands(100, 1, MINBANDEDPIXELS - 1, work);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(items, 100);
 }
 
 }  // namespace

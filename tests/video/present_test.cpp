@@ -60,8 +60,10 @@ TEST_F(PresentTest, ConversionGivesWhatSdlsBlitGivesAtEveryDepth) {
   for (auto& c : noise)
     c = {static_cast<Uint8>(random()), static_cast<Uint8>(random()), static_cast<Uint8>(random()), 0};
   const std::array<SDL_Color, 256>* palettes[] = {&gamepal, &faded, &noise};
-  // An odd size with every index in it, and the widths either side of the vector loops' steps.
-  for (auto [width, height] : {std::pair{1001, 37}, std::pair{15, 3}, std::pair{17, 2}, std::pair{256, 1}}) {
+  // An odd size with every index in it, the widths either side of the vector loops' steps, and one
+  // large enough to be shared out among the threads.
+  for (auto [width, height] :
+       {std::pair{1001, 37}, std::pair{15, 3}, std::pair{17, 2}, std::pair{256, 1}, std::pair{1001, 311}}) {
     SDL_Surface* source = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 8, 0, 0, 0, 0);
     auto* pixels = static_cast<Uint8*>(source->pixels);
     for (int y = 0; y < height; ++y)

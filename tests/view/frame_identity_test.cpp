@@ -3,6 +3,7 @@
 // height, the tiles marked seen and the smallest height, on default maps with and without a sky and
 // their statics, and on a fixture map with doors, patches, the moving push wall, floors and ceilings
 // of every kind, statics of every size class, plane sprites and rotating actors.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,6 +13,8 @@
 #include "shell/gamestate.h"
 #include "support/default_data.h"
 #include "video/bands.h"
+#include "video/gamepal.h"
+#include "video/present.h"
 #include "view/floors.h"
 #include "view/reference_view.h"
 #include "view/refresh.h"
@@ -291,6 +294,48 @@ TEST_F(DefaultMapFrameTest, MapsWithAndWithoutSkyFromTheStartAndFromFreeTiles) {
       }
     }
   }
+}
+
+// Drawn and presented on several threads, a frame (walls, sky, floors, ceilings, sprites) and its
+// display pixels are those drawn on one. Quick enough for the thread sanitizer, which runs it.
+TEST_F(DefaultMapFrameTest, OnSeveralThreadsTheFrameAndItsPresentAreAsOnOne) {
+  struct RestoreThreads {
+    int threads = VL_DrawThreads();
+    ~RestoreThreads() { VL_SetDrawThreads(threads); }
+  } restore;
+  const Screen screen = {1280, 800, 22};
+  SDL_Surface* source = SDL_CreateRGBSurface(SDL_SWSURFACE, 1280, 800, 8, 0, 0, 0, 0);
+  SDL_SetColors(source, const_cast<SDL_Color*>(gamepal.data()), 0, 256);
+  SDL_Surface* display[2] = {SDL_CreateRGBSurface(SDL_SWSURFACE, 1280, 800, 32, 0xFF0000, 0xFF00, 0xFF, 0),
+                             SDL_CreateRGBSurface(SDL_SWSURFACE, 1280, 800, 32, 0xFF0000, 0xFF00, 0xFF, 0)};
+  std::vector<std::uint8_t> frame, alone;
+  for (int level : {0, 1}) {
+    Load(level);
+    for (int turn = 0; turn < 3; ++turn) {
+      SCOPED_TRACE(testing::Message() << "level " << level << ", turned " << turn);
+      SetViewPose(player->x, player->y, (player->angle + turn * 120 + 10) % 360);
+      for (int threads : {1, 5}) {
+        VL_SetDrawThreads(threads);
+        UseFrame(frame, screen);
+        std::memset(spotvis, 0, sizeof spotvis);
+        DrawView();
+        DrawScaleds();
+        for (int y = 0; y < 800; ++y)
+          std::memcpy(static_cast<std::uint8_t*>(source->pixels) + y * source->pitch, frame.data() + y * 1280,
+                      1280);
+        VL_ConvertToDisplay(source, display[threads > 1]);
+        if (threads == 1) alone = frame;
+      }
+      ASSERT_EQ(frame, alone);
+      for (int y = 0; y < 800; ++y)
+        ASSERT_EQ(
+            std::memcmp(static_cast<std::uint8_t*>(display[0]->pixels) + y * display[0]->pitch,
+                        static_cast<std::uint8_t*>(display[1]->pixels) + y * display[1]->pitch, 1280 * 4),
+            0)
+            << "row " << y;
+    }
+  }
+  for (SDL_Surface* surface : {source, display[0], display[1]}) SDL_FreeSurface(surface);
 }
 
 }  // namespace
