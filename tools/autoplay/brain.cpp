@@ -57,6 +57,12 @@ struct LevelFacts {
   std::vector<int> bossStarts;  // where the bosses that end the level or drop its key stand
   bool finalBoss = false;       // killing the last boss ends the game
   bool hasSecretEnd = false;
+  // The four lifts: the wall a switch moves (-1: none) and the switches that move it.
+  struct Lift {
+    int marker = -1;
+    std::vector<Switch> switches;
+  };
+  std::array<Lift, mapcode::kLifts> lifts;
 };
 
 LevelFacts facts;
@@ -83,13 +89,19 @@ void ReadLevelFacts() {
         if (code == mapcode::kVictory) facts.victoryFloors.push_back(Idx(x, y));
         continue;
       }
-      if ((code != mapcode::kExit && code != mapcode::kSecretExit) || !IsSwitchPatch(MapSpot(x, y, 2)))
+      if (mapcode::IsLiftMarker(code))
+        facts.lifts[static_cast<size_t>(mapcode::LiftGroup(code))].marker = Idx(x, y);
+      const bool lift = mapcode::IsLiftSwitch(code);
+      if ((code != mapcode::kExit && code != mapcode::kSecretExit && !lift) ||
+          !IsSwitchPatch(MapSpot(x, y, 2)))
         continue;
       for (const auto& s : kSteps) {
         const int nx = x + s[0], ny = y + s[1];
         if (!OnMap(nx, ny) || mapcode::WallNumber(MapSpot(nx, ny, 0)) != 0) continue;
-        (code == mapcode::kExit ? facts.exitSwitches : facts.secretSwitches)
-            .push_back({Idx(nx, ny), Idx(x, y)});
+        std::vector<Switch>& switches =
+            lift ? facts.lifts[static_cast<size_t>(mapcode::LiftGroup(code))].switches
+                 : (code == mapcode::kExit ? facts.exitSwitches : facts.secretSwitches);
+        switches.push_back({Idx(nx, ny), Idx(x, y)});
         if (code == mapcode::kSecretExit) facts.hasSecretEnd = true;
       }
     }
@@ -97,7 +109,7 @@ void ReadLevelFacts() {
 
 // ---- the ways through the level as they stand now ----------------------------------------------
 
-enum class Way { Blocked, Free, Door, Push };
+enum class Way { Blocked, Free, Door, Push, Lift };
 
 const doorstruct* DoorOf(int x, int y) {
   const std::uint16_t tile = tilemap[x][y];
@@ -110,14 +122,23 @@ bool DoorOpensFor(const doorstruct& door, unsigned keys) {
   return door.lock < 1 || door.lock > 4 || ((keys >> (door.lock - 1)) & 1);
 }
 
+// The lift whose wall stands on tile t still, or -1.
+int LiftOf(int t) {
+  for (size_t lift = 0; lift < facts.lifts.size(); ++lift)
+    if (facts.lifts[lift].marker == t && !facts.lifts[lift].switches.empty()) return static_cast<int>(lift);
+  return -1;
+}
+
 // How the player gets onto tile (x, y) coming from direction (dx, dy).
 Way WayOnto(int x, int y, int dx, int dy, unsigned keys, bool pushes) {
   if (!OnMap(x, y)) return Way::Blocked;
   if (const doorstruct* door = DoorOf(x, y)) return DoorOpensFor(*door, keys) ? Way::Door : Way::Blocked;
   if (tilemap[x][y]) {
+    if (!pushes || pwallstate || tilemap[x][y] == PUSHWALLTILE) return Way::Blocked;
+    // A lift's wall moves away when one of its switches is thrown.
+    if (LiftOf(Idx(x, y)) >= 0) return Way::Lift;
     // A secret wall slides away when pushed, if the tile behind it is clear.
-    if (!pushes || pwallstate || tilemap[x][y] == PUSHWALLTILE || MapSpot(x, y, 1) != mapcode::kPushWall)
-      return Way::Blocked;
+    if (MapSpot(x, y, 1) != mapcode::kPushWall) return Way::Blocked;
     const int bx = x + dx, by = y + dy;
     if (!OnMap(bx, by) || tilemap[bx][by] || actorat[bx][by]) return Way::Blocked;
     return Way::Push;
@@ -177,6 +198,7 @@ struct Routes {
             reach(next, 3);
             break;
           case Way::Push:
+          case Way::Lift:
             reach(next, 12);
             break;
         }
@@ -398,6 +420,9 @@ struct Fight {
 };
 std::vector<Fight> fights(MAXACTORS);
 
+// The lift whose switch it is on its way to throw, and since when.
+int liftErrand = -1, liftErrandSince = 0;
+
 // The weapon it is changing to, and since when.
 int switchWanted = -1, switchSince = 0;
 
@@ -433,6 +458,7 @@ bool FightWith(const Sighting& s) {
     if (switchWanted != weapon) switchWanted = weapon, switchSince = now;
   } else {
     switchWanted = -1;
+    liftErrand = -1;
   }
   const bool waitForSwitch = switchWanted >= 0 && now - switchSince < 2 * kTicsPerSecond;
   if (std::abs(d) <= tolerance + 1 && !waitForSwitch) {
@@ -695,25 +721,36 @@ bool Decide(std::string& failure) {
     if (best >= 0 && useSwitch && useSwitch->stand != best) useSwitch = nullptr;
     return best;
   };
+  // Items worth a detour, or needed: keys when the end is out of reach, weapons, ammunition.
+  auto chooseItem = [&](bool endKnown, int& itemCost) {
+    int itemGoal = -1;
+    for (const statstruct* stat = statobjlist; stat < laststatobj; ++stat) {
+      if (stat->sprite == -1 || !(stat->flags & SF_BONUS)) continue;
+      const int t = Idx(stat->tilex, stat->tiley);
+      if (routes.cost[t] < 0 || itemIgnoredUntil[t] > now) continue;
+      const int kind = stat->itemtype;
+      int reach = -1;  // the farthest it goes for this item
+      const int weapon = WeaponOfItem(kind);
+      if (!endKnown && KeyItemNeeded(kind))
+        reach = 1 << 20;
+      else if (weapon >= 0 && !Owns(weapon))
+        reach = 60;
+      else if (AmmoWanted(kind))
+        reach = dry ? 1 << 20 : 24;
+      if (reach < 0 || routes.cost[t] > reach) continue;
+      if (itemGoal < 0 || routes.cost[t] < itemCost) itemGoal = t, itemCost = routes.cost[t];
+    }
+    return itemGoal;
+  };
   if (options.secret && facts.hasSecretEnd) goal = chooseEnd(true, true);
   if (goal < 0) goal = chooseEnd(false, false);
-  // Items worth a detour, or needed: keys when the end is out of reach, weapons, ammunition.
-  int itemGoal = -1, itemCost = -1;
-  for (const statstruct* stat = statobjlist; stat < laststatobj; ++stat) {
-    if (stat->sprite == -1 || !(stat->flags & SF_BONUS)) continue;
-    const int t = Idx(stat->tilex, stat->tiley);
-    if (routes.cost[t] < 0 || itemIgnoredUntil[t] > now) continue;
-    const int kind = stat->itemtype;
-    int reach = -1;  // the farthest it goes for this item
-    const int weapon = WeaponOfItem(kind);
-    if (goal < 0 && KeyItemNeeded(kind))
-      reach = 1 << 20;
-    else if (weapon >= 0 && !Owns(weapon))
-      reach = 60;
-    else if (AmmoWanted(kind))
-      reach = dry ? 1 << 20 : 24;
-    if (reach < 0 || routes.cost[t] > reach) continue;
-    if (itemGoal < 0 || routes.cost[t] < itemCost) itemGoal = t, itemCost = routes.cost[t];
+  int itemCost = -1;
+  int itemGoal = chooseItem(goal >= 0, itemCost);
+  // Out of ammunition with none in reach: what the secret walls and lifts hide may hold some.
+  if (itemGoal < 0 && dry && !options.secret) {
+    const int end = chooseEnd(true, false);
+    itemGoal = chooseItem(end >= 0, itemCost);
+    if (goal < 0) goal = end;
   }
   if (itemGoal >= 0) goal = itemGoal, useSwitch = nullptr;
   if (itemGoal >= 0 && here == itemGoal) itemIgnoredUntil[here] = now + 30 * kTicsPerSecond;
@@ -741,6 +778,12 @@ bool Decide(std::string& failure) {
       }
     }
   }
+  // Nothing left on foot: the secret walls and lifts may open the way.
+  if (goal < 0) {
+    goal = chooseEnd(true, false);
+    if (goal < 0) goal = chooseItem(false, itemCost);
+  }
+  if (goal < 0 && pwallstate) return true;  // a wall on the move may open the way when it stops
   if (goal < 0) {
     failure = "no way on from " + At(player->tilex, player->tiley);
     return false;
@@ -758,8 +801,32 @@ bool Decide(std::string& failure) {
     // On a monster's tile or an item that stays: nothing more to do here.
     return true;
   }
-  const std::vector<int> path = routes.PathTo(goal);
+  std::vector<int> path = routes.PathTo(goal);
   if (path.empty()) return true;
+
+  // A lift's wall on the way: throw its switch first (the errand lasts until the wall has moved
+  // off), then wait for the wall to move.
+  if (const int lift = LiftOf(path.front()); lift >= 0 && tilemap[TileX(path.front())][TileY(path.front())])
+    liftErrand = lift, liftErrandSince = now;
+  if (liftErrand >= 0) {
+    const int marker = facts.lifts[static_cast<size_t>(liftErrand)].marker;
+    if (!tilemap[TileX(marker)][TileY(marker)] || now - liftErrandSince > 30 * kTicsPerSecond)
+      liftErrand = -1;
+  }
+  if (const int lift = liftErrand; lift >= 0) {
+    if (pwallstate) return true;
+    const Switch* nearest = nullptr;
+    for (const Switch& sw : facts.lifts[static_cast<size_t>(lift)].switches)
+      if (routes.cost[sw.stand] >= 0 && (!nearest || routes.cost[sw.stand] < routes.cost[nearest->stand]))
+        nearest = &sw;
+    if (!nearest) return true;
+    if (nearest->stand == here) {
+      UseToward(nearest->wall);
+      return true;
+    }
+    path = routes.PathTo(nearest->stand);
+    if (path.empty()) return true;
+  }
 
   // Something in the way on the next step: a monster it bumps into is fought.
   const int next = path.front();
