@@ -79,6 +79,12 @@ std::string SanitizerReport(const std::string& output) {
   return {};
 }
 
+// Whether the run ended at the keyboard through the menu's End Game, as every run cut short or given
+// up does, rather than by the driver's fallback.
+bool EndedThroughTheMenu(const std::string& output) {
+  return output.find("the menu did not end the game") == std::string::npos;
+}
+
 // Settles a run: a failure of a run on the list is a skip, a success of one a failure.
 void Expect(const std::string& name, bool finished, const std::string& output) {
   const bool listed = kNotFinishedYet.count(name) > 0;
@@ -97,6 +103,7 @@ TEST_P(EveryLevel, IsPlayedToItsExitOnNormal) {
   const ProcessResult run = Play({"--map", std::to_string(map)}, dir);
   ASSERT_EQ(SanitizerReport(run.output), "");
   ASSERT_TRUE(run.exitCode == 0 || run.exitCode == 3) << run.output;
+  EXPECT_TRUE(EndedThroughTheMenu(run.output)) << run.output;
   const std::vector<Played> levels = LevelsPlayed(run.output);
   ASSERT_EQ(levels.size(), 1u) << run.output;
   EXPECT_EQ(levels[0].map, map);
@@ -136,6 +143,7 @@ TEST_P(WholeEpisode, IsWon) {
   const ProcessResult run = Play(args, dir);
   ASSERT_EQ(SanitizerReport(run.output), "");
   ASSERT_TRUE(run.exitCode == 0 || run.exitCode == 3) << run.output;
+  EXPECT_TRUE(EndedThroughTheMenu(run.output)) << run.output;
   const std::vector<Played> levels = LevelsPlayed(run.output);
   ASSERT_FALSE(levels.empty()) << run.output;
   EXPECT_EQ(levels[0].map, episode * MAPSPEREPISODE);
