@@ -155,6 +155,28 @@ __attribute__((target("sse4.1"))) void ConvertRow4Sse41(const DisplayMap& map, c
   ConvertRow4(map, in + x, out + 4 * x, width - x);
 }
 
+// Two bytes a pixel, eight pixels a step: inserted into two vectors as for four bytes, and packed
+// to sixteen bits each (a pixel value never exceeds them) for one sixteen-byte store.
+__attribute__((target("sse4.1"))) void ConvertRow2Sse41(const DisplayMap& map, const Uint8* in, Uint8* out,
+                                                        int width) {
+  const std::uint32_t* pixel = map.pixel;
+  int x = 0;
+  for (; x + 8 <= width; x += 8) {
+    std::uint64_t v;
+    std::memcpy(&v, in + x, 8);
+    __m128i low = _mm_cvtsi32_si128(static_cast<int>(pixel[v & 255]));
+    low = _mm_insert_epi32(low, static_cast<int>(pixel[(v >> 8) & 255]), 1);
+    low = _mm_insert_epi32(low, static_cast<int>(pixel[(v >> 16) & 255]), 2);
+    low = _mm_insert_epi32(low, static_cast<int>(pixel[(v >> 24) & 255]), 3);
+    __m128i high = _mm_cvtsi32_si128(static_cast<int>(pixel[(v >> 32) & 255]));
+    high = _mm_insert_epi32(high, static_cast<int>(pixel[(v >> 40) & 255]), 1);
+    high = _mm_insert_epi32(high, static_cast<int>(pixel[(v >> 48) & 255]), 2);
+    high = _mm_insert_epi32(high, static_cast<int>(pixel[v >> 56]), 3);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * x), _mm_packus_epi32(low, high));
+  }
+  ConvertRow2(map, in + x, out + 2 * x, width - x);
+}
+
 // Three bytes a pixel, four pixels a step: their pixels inserted into a vector, packed to twelve
 // bytes by a shuffle and stored as sixteen, whose last four the next step writes again; so a step
 // runs only while a pixel of the row follows its four.
@@ -208,6 +230,9 @@ void VL_ConvertToDisplay(SDL_Surface* source, SDL_Surface* dest) {
         break;
       case 2:
         convert = ConvertRow2;
+#if defined(KARNOK_SSE41)
+        if (presentUsesSse41) convert = ConvertRow2Sse41;
+#endif
         break;
       case 3:
         convert = ConvertRow3;

@@ -24,6 +24,6 @@ void VL_ConvertToDisplay(SDL_Surface* source, SDL_Surface* dest);
 // Converts the source into the display surface and flips it.
 void VL_Present(SDL_Surface* source);
 
-// Whether the 24- and 32-bit conversions use their SSE4.1 loops; set at start from what the
+// Whether the 16-, 24- and 32-bit conversions use their SSE4.1 loops; set at start from what the
 // processor has. Turning it off selects the plainer loops, which give the same pixels.
 extern bool presentUsesSse41;
