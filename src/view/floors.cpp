@@ -15,6 +15,7 @@
 #include "video/bands.h"
 #include "view/geometry.h"
 #include "view/shade.h"
+#include "view/sky.h"
 #include "view/walls.h"
 #include "world/worldmap.h"
 
@@ -43,7 +44,17 @@ struct FloorRow {
   std::uint8_t *floor, *ceiling;  // the rows' first pixels
   fixed u, v, du, dv;             // the map point (u along x, v along minus y) and its step a column
   const std::uint8_t* shade;
+  // Where the walls left the rows to this pass: the ceiling and floor colours shown where a tile
+  // has no page (the ceiling only where no sky shows instead).
+  bool clearsCeiling = false, clearsFloor = false;
+  std::uint8_t ceilingColour = 0, floorColour = 0;
 };
+
+// The colours of the rows where a tile has no page, eight at a time.
+inline void ClearEight(const FloorRow& row, bool ceiling, bool floor, int x) {
+  if (ceiling && row.clearsCeiling) std::memset(row.ceiling + x, row.ceilingColour, 8);
+  if (floor && row.clearsFloor) std::memset(row.floor + x, row.floorColour, 8);
+}
 
 // The pages of every plane-2 byte this frame: a ceiling page by the high byte, a floor page (its
 // animation applied) by the low byte, null for none. Found in the page file once a frame.
@@ -108,8 +119,14 @@ void DrawSpan(const FloorRow& row, TilePages& pages, int from, int to) {
       pages.Look(pages.plane[at]);
     }
     const int texel = TexelOf(u, v);
-    if (pages.ceiling) row.ceiling[x] = row.shade[pages.ceiling[texel]];
-    if (pages.floor) row.floor[x] = row.shade[pages.floor[texel]];
+    if (pages.ceiling)
+      row.ceiling[x] = row.shade[pages.ceiling[texel]];
+    else if (row.clearsCeiling)
+      row.ceiling[x] = row.ceilingColour;
+    if (pages.floor)
+      row.floor[x] = row.shade[pages.floor[texel]];
+    else if (row.clearsFloor)
+      row.floor[x] = row.floorColour;
   }
 }
 
@@ -184,6 +201,7 @@ __attribute__((target("avx2"))) void DrawSpanAvx2(const FloorRow& row, TilePages
       continue;
     }
     pages.Look(pages.plane[first]);
+    ClearEight(row, !pages.ceiling, !pages.floor, x);
     if (!pages.floor && !pages.ceiling) continue;
     if (nearby) {
       // Near the eye the eight columns span less than a texel each way: they show at most four
@@ -322,6 +340,7 @@ int SeekColumn(const std::uint64_t* bits, int x, int end, bool free) {
 // Draws the floor and ceiling rows of the row distances from to to (not included) on a thread.
 void DrawFloorRows(std::uint8_t* buffer, unsigned pitch, int from, int to, int thread) {
   const int half = viewheight / 2;
+  const bool sky = ParallaxStartTextureOfLevel(gamestate.episode * 10 + gamestate.mapnum) != 0;
   TilePages pages{mapsegs[2]};
   std::vector<std::uint64_t>& bits = freebits[thread];
   bits.resize(static_cast<size_t>((viewwidth + 63) / 64));
@@ -339,6 +358,13 @@ void DrawFloorRows(std::uint8_t* buffer, unsigned pitch, int from, int to, int t
     row.v = -viewy + FixedMul(distance, viewsin) - (viewwidth >> 1) * row.dv;
     const int shaderow = GetShade(y * 8);
     row.shade = shadetable[shaderow];
+    if (wallsLeaveFloorRows) {
+      // The colours VGAClearScreen gives the rows y and y + 1 from the horizon.
+      row.clearsFloor = true;
+      row.floorColour = row.shade[0];
+      row.clearsCeiling = !sky;
+      row.ceilingColour = shadetable[GetShade((y + 1) * 8)][0];
+    }
     // The runs of columns whose walls leave this row free.
     FindFreeColumns(y, bits.data());
     for (int x = SeekColumn(bits.data(), 0, viewwidth, true); x < viewwidth;) {

@@ -87,9 +87,11 @@ void CalcTics() {
 void CalcViewVariables() { SetViewPose(player->x, player->y, player->angle); }
 
 void DrawView() {
+  wallsLeaveFloorRows = true;
   WallRefresh();
   DrawParallax(vbuf, vbufPitch);
   DrawFloorAndCeiling(vbuf, vbufPitch, min_wallheight);
+  wallsLeaveFloorRows = false;
 }
 
 void DrawPlayView(bool withWeapon) {

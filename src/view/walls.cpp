@@ -43,6 +43,7 @@ bool wallsUseAvx512 = wallsUseAvx2 && __builtin_cpu_supports("avx512f") &&
 bool wallsUseAvx2 = false;
 bool wallsUseAvx512 = false;
 #endif
+bool wallsLeaveFloorRows = false;
 
 namespace {
 const std::uint8_t blankwall[TEXTUREAREA] = {};
@@ -1094,12 +1095,23 @@ void WriteBlock(const Block& block, int x0, int count, int top, int bottom) {
   std::uint8_t* dest = vbuf + x0;
   const std::uint8_t* const* columns = block.columns.data();
   const int viewtop = 0, viewbottom = viewheight - 1;
+  // The rows first to last, which no post of the block covers.
+  auto clear = [&](int first, int last) {
+    if (!wallsLeaveFloorRows) {
+      ClearRows(dest, pitch, count, first, last);
+      return;
+    }
+    const int half = viewheight / 2;
+    const int unvisited[3] = {half - 1, half, viewheight % 2 ? viewheight - 1 : -1};
+    for (int row : unvisited)
+      if (row >= first && row <= last) ClearRows(dest, pitch, count, row, row);
+  };
   if (top > bottom) {
-    ClearRows(dest, pitch, count, viewtop, viewbottom);
+    clear(viewtop, viewbottom);
     return;
   }
-  ClearRows(dest, pitch, count, viewtop, top - 1);
-  ClearRows(dest, pitch, count, bottom + 1, viewbottom);
+  clear(viewtop, top - 1);
+  clear(bottom + 1, viewbottom);
   const int end = bottom + 1;
   int row = top;
 #if defined(__SSE2__)

@@ -49,6 +49,11 @@ extern bool wallsUseAvx2, wallsUseAvx512;
 // Casts every view column and draws the whole view: walls, and the ceiling and floor colours of
 // VGAClearScreen around them.
 void WallRefresh();
+// Set while the whole view is drawn, the floor pass following the walls: the wall pass then leaves
+// the ceiling and floor colours of the rows above and below every wall of a block to the floor
+// pass, which visits them all (but for the two rows at the horizon and the last of a view of odd
+// height) and paints them where a tile has no page.
+extern bool wallsLeaveFloorRows;
 void AsmRefresh();
 void HitVertWall();
 void HitHorizWall();

@@ -194,10 +194,11 @@ double MsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// Draws the frame pass by pass, timing each.
+// Draws the frame pass by pass, timing each, as DrawView draws them.
 void RenderTimingPasses(const Pose& pose, PassTimes& times) {
   StandAt(pose);
   CalcViewVariables();
+  wallsLeaveFloorRows = true;
   auto start = Clock::now();
   WallRefresh();
   times.walls += MsSince(start);
@@ -207,6 +208,7 @@ void RenderTimingPasses(const Pose& pose, PassTimes& times) {
   start = Clock::now();
   DrawFloorAndCeiling(vbuf, vbufPitch, min_wallheight);
   times.floors += MsSince(start);
+  wallsLeaveFloorRows = false;
   start = Clock::now();
   DrawScaleds();
   DrawPlayerWeapon();
