@@ -167,7 +167,8 @@ struct Routes {
     cost[start] = 0;
     open.push({0, start});
     while (!open.empty()) {
-      const auto [c, here] = open.top();
+      // Not a structured binding: clang 14 cannot capture one in the lambda below.
+      const int c = open.top().first, here = open.top().second;
       open.pop();
       if (c != cost[here]) continue;
       if (here != start && EndsLevel(here)) continue;
