@@ -456,7 +456,11 @@ void DrawPlayerWeapon() {
 
   const int u = static_cast<int>(screenHeight / 200);
   const int h = viewwidth / 2;
-  const int bx = gamestate.bobx, bob = gamestate.boby + gamestate.weaponheight;
+  // The bob counters run to 15 x u and 30 x u pixels, but the weapon's yoffset counts in units of
+  // u pixels: taken as it stands, the dip grows with the square of the scale (half the screen at
+  // 1920 x 1200). It is turned into units so that it keeps the share of the screen it has at the
+  // default 640 x 400 at every size.
+  const int bx = gamestate.bobx, bob = gamestate.boby * 2 / std::max(u, 1) + gamestate.weaponheight;
   switch (shape) {
     case 1126:
       SimpleScaleShape(viewwidth - 84 * u + bx, 1126, bob, 1.0f);

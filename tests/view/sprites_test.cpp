@@ -292,6 +292,23 @@ TEST_F(SpritesTest, ThePistolAtRestSitsWhereTheBobPutsIt) {
   EXPECT_EQ(box.right + 1, 320 - 40 + 5 + 128);
   EXPECT_EQ(box.bottom + 1, viewheight) << "cut at the view's bottom";
 
+  // The deepest dip of the bob is the same share of the screen at every size.
+  for (const auto& [width, height] : {std::pair{640, 400}, std::pair{1920, 1200}, std::pair{320, 200}}) {
+    UseScreen(width, height);
+    NewViewSize(20);
+    frame_.assign(frame_.size(), 0xEE);
+    const int u = height / 200;
+    gamestate.boby = static_cast<std::int16_t>(15 * u);
+    gamestate.weaponheight = 0;
+    gamestate.invisibilityshown = 0;
+    DrawPlayerWeapon();
+    EXPECT_EQ(Find(1131 % 251).top, height - u * (150 - 30)) << width << " x " << height;
+  }
+  UseScreen(640, 400);
+  NewViewSize(20);
+  gamestate.boby = 3;
+  gamestate.weaponheight = 10;
+
   // Invisible: a silhouette of black and untouched pixels, flickering between frames.
   gamestate.invisibilityshown = 1;
   std::vector<std::uint8_t> first;
