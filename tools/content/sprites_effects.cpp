@@ -26,17 +26,31 @@ Model Burst(Vec3 c, float size, Rgb fire, Rgb core, float t, uint32_t seed) {
   Model m;
   Lcg rng(seed);
   const Rgb smoke = C8(112, 106, 100);
+  const Rgb ember = C8(190, 40, 20);  // the cooler edge of the fire
   const int lobes = 10;
   for (int k = 0; k < lobes; ++k) {
     const float a = 2 * kPi * k / lobes + rng.Range(0, 0.5f);
     const float d = size * (0.25f + 0.7f * t) * rng.Range(t < 0.6f ? 0.7f : 0.15f, 1.0f);
     const float r = size * (0.35f + 0.25f * rng.Next()) * (1.05f - 0.55f * t);
     const Vec3 at = c + Vec3{std::cos(a) * d, std::sin(a) * d + size * 0.3f * t, rng.Range(-2, 2)};
+    // Each lobe burns at its own heat, so the fire is mottled rather than one flat colour.
+    const float heat = rng.Next();
     if (t < 0.6f)
-      m.Sphere(at, r, Glow(Mix(fire, core, 0.3f * (1 - t))));
+      m.Sphere(at, r, Glow(Mix(Mix(ember, fire, 0.35f + 0.65f * heat), core, 0.3f * (1 - t) * heat)));
     else
-      m.Sphere(at, r, Mat(Mix(fire, smoke, (t - 0.5f) * 2), 0.3f));
+      m.Sphere(at, r, Mat(Mix(Mix(ember, fire, heat), smoke, (t - 0.5f) * 2), 0.3f));
+    // A hotter tongue inside each lobe while the fire is young.
+    if (t < 0.5f)
+      m.Sphere(at * 0.75f + c * 0.25f + Vec3{0, 0, r * 0.45f}, r * 0.55f,
+               Glow(Mix(fire, core, 0.5f + 0.5f * heat)));
   }
+  // Sparks thrown out past the fire in its first moments.
+  if (t < 0.45f)
+    for (int k = 0; k < 8; ++k) {
+      const float a = rng.Range(0, 2 * kPi), d = size * (0.9f + 0.9f * t) * rng.Range(0.8f, 1.2f);
+      m.Sphere(c + Vec3{std::cos(a) * d, std::sin(a) * d, size * 0.4f}, size * 0.07f,
+               Glow(C8(255, 235, 150)));
+    }
   if (t < 0.7f)
     m.Sphere(c + Vec3{0, 0, size * 0.3f}, size * 0.55f * (1 - t), Glow(core));
   else
@@ -110,7 +124,7 @@ void AddEffectJobs(std::vector<SpriteJob>& jobs) {
     Rotations(s, 65, Rocket({0, 0, 0}, 2.4f), 64);
     for (int f = 0; f < 3; ++f)
       s[73 + f] =
-          Sprite(Burst({0, 0, 0}, 22, C8(255, 140, 30), C8(255, 250, 190), 0.15f + 0.38f * f, 73), 64);
+          Sprite(Burst({0, 0, 0}, 30, C8(255, 140, 30), C8(255, 250, 190), 0.12f + 0.36f * f, 73), 64);
   });
   struct BallSet {
     int ball, balls, burst, bursts;
