@@ -16,6 +16,7 @@
 #include "input/in_input.h"
 #include "player/items.h"
 #include "player/movement.h"
+#include "player/weapons.h"
 #include "shell/gamestate.h"
 #include "view/geometry.h"
 #include "world/actors.h"
@@ -301,26 +302,6 @@ void UseToward(int t) {
 // ---- weapons ----------------------------------------------------------------------------------
 
 bool Owns(int weapon) { return (gamestate.weaponsowned >> weapon) & 1; }
-bool HasAmmoFor(int weapon) {
-  switch (weapon) {
-    case wp_pistol:
-    case wp_chaingun:
-      return gamestate.bullets > 0;
-    case wp_shotgun:
-      return gamestate.shells > 0;
-    case wp_twinbore:
-      return gamestate.shells > 1;
-    case wp_rocketlauncher:
-      return gamestate.rockets > 0;
-    case wp_plasmagun:
-      return gamestate.cells > 0;
-    case wp_novacannon:
-      return gamestate.cells > 39;
-    default:
-      return true;
-  }
-}
-
 // The weapon to fight with at this distance (tiles): the strongest one with ammunition.
 bool IsProjectileWeapon(int weapon) {
   return weapon == wp_rocketlauncher || weapon == wp_plasmagun || weapon == wp_novacannon ||
@@ -333,9 +314,9 @@ int BestWeapon(double distance, bool projectileClear = true) {
   static constexpr int kRanged[] = {wp_novacannon, wp_plasmagun,      wp_chaingun, wp_twinbore,
                                     wp_shotgun,    wp_rocketlauncher, wp_pistol};
   for (int weapon : kRanged) {
-    if (!Owns(weapon) || !HasAmmoFor(weapon)) continue;
+    if (!Owns(weapon) || !ChkAtkAmmo(weapon)) continue;
     if (!projectileClear && IsProjectileWeapon(weapon)) continue;
-    if (weapon == wp_rocketlauncher && distance < 2.5 && Owns(wp_pistol) && HasAmmoFor(wp_pistol)) continue;
+    if (weapon == wp_rocketlauncher && distance < 2.5 && Owns(wp_pistol) && ChkAtkAmmo(wp_pistol)) continue;
     return weapon;
   }
   return Owns(wp_chainsaw) ? wp_chainsaw : wp_fists;
@@ -343,7 +324,7 @@ int BestWeapon(double distance, bool projectileClear = true) {
 bool IsMelee(int weapon) { return weapon == wp_fists || weapon == wp_chainsaw; }
 bool RangedAmmoLeft() {
   for (int weapon = wp_pistol; weapon <= wp_special; ++weapon)
-    if (weapon != wp_chainsaw && Owns(weapon) && HasAmmoFor(weapon)) return true;
+    if (weapon != wp_chainsaw && Owns(weapon) && ChkAtkAmmo(weapon)) return true;
   return false;
 }
 
