@@ -59,14 +59,6 @@ std::string Where() {
   return "(" + std::to_string(player->tilex) + ", " + std::to_string(player->tiley) + ")";
 }
 
-void PushKey(int sym, bool down) {
-  SDL_Event event{};
-  event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-  event.key.keysym.sym = static_cast<SDLKey>(sym);
-  SDL_PushEvent(&event);
-}
-
 void Press(std::uint64_t at, int sym) {
   run.keys.push_back({at, sym, true});
   run.keys.push_back({at + 150, sym, false});
@@ -175,8 +167,8 @@ void PlayFrame() {
 }
 
 void TapReturn() {
-  PushKey(SDLK_RETURN, true);
-  PushKey(SDLK_RETURN, false);
+  autoplayer::PushKey(SDLK_RETURN, true);
+  autoplayer::PushKey(SDLK_RETURN, false);
 }
 
 // The screen as drawn, in the game's own colours (a fade or a flash does not darken the picture).
@@ -201,7 +193,7 @@ void WriteShot(std::uint64_t nowMs) {
 // screens between levels, whose waits for a key are answered here.
 void OnClock(std::uint64_t nowMs) {
   auto due = run.keys.begin();
-  for (; due != run.keys.end() && due->ms <= nowMs; ++due) PushKey(due->sym, due->down);
+  for (; due != run.keys.end() && due->ms <= nowMs; ++due) autoplayer::PushKey(due->sym, due->down);
   run.keys.erase(run.keys.begin(), due);
   // While the menu is being worked, its keys alone are pressed.
   const bool menuKeys = run.ended && !run.keys.empty();

@@ -230,19 +230,11 @@ void Hold(int scan, bool down) {
     wanted[static_cast<size_t>(scan)] = down, managed[static_cast<size_t>(scan)] = true;
 }
 
-void PushKey(int scan, bool down) {
-  SDL_Event event{};
-  event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-  event.key.keysym.sym = static_cast<SDLKey>(scan);
-  SDL_PushEvent(&event);
-}
-
 // Sends the changes from the keys the game holds now to the keys wanted.
 void CommitKeys() {
   for (int scan = 1; scan < NUMKEYS; ++scan)
     if (managed[static_cast<size_t>(scan)] && Keyboard[scan] != wanted[static_cast<size_t>(scan)])
-      PushKey(scan, wanted[static_cast<size_t>(scan)]);
+      autoplayer::PushKey(scan, wanted[static_cast<size_t>(scan)]);
 }
 int Bound(int button, int fallback) { return buttonscan[button] ? buttonscan[button] : fallback; }
 
@@ -845,6 +837,14 @@ bool Decide(std::string& failure) {
 }  // namespace
 
 namespace autoplayer {
+
+void PushKey(int scan, bool down) {
+  SDL_Event event{};
+  event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  event.key.keysym.sym = static_cast<SDLKey>(scan);
+  SDL_PushEvent(&event);
+}
 
 void StartLevel(const AutoPlayOptions& chosen) {
   options = chosen;

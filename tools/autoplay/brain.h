@@ -15,5 +15,7 @@ void StartLevel(const AutoPlayOptions& options);
 bool Think(std::string& cause);
 // Lets go of every key it may hold.
 void ReleaseKeys();
+// A key pressed or released, pushed into SDL's queue as a keyboard's event would be.
+void PushKey(int scan, bool down);
 
 }  // namespace autoplayer
