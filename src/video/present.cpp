@@ -132,6 +132,19 @@ void ConvertRow4(const DisplayMap& map, const Uint8* in, Uint8* out, int width) 
 }
 
 #if defined(KARNOK_SSE41)
+// The display pixels of eight indices (one byte each of v, lowest first), four to a vector.
+__attribute__((target("sse4.1"))) inline void LookUpEight(const std::uint32_t* pixel, std::uint64_t v,
+                                                          __m128i& low, __m128i& high) {
+  low = _mm_cvtsi32_si128(static_cast<int>(pixel[v & 255]));
+  low = _mm_insert_epi32(low, static_cast<int>(pixel[(v >> 8) & 255]), 1);
+  low = _mm_insert_epi32(low, static_cast<int>(pixel[(v >> 16) & 255]), 2);
+  low = _mm_insert_epi32(low, static_cast<int>(pixel[(v >> 24) & 255]), 3);
+  high = _mm_cvtsi32_si128(static_cast<int>(pixel[(v >> 32) & 255]));
+  high = _mm_insert_epi32(high, static_cast<int>(pixel[(v >> 40) & 255]), 1);
+  high = _mm_insert_epi32(high, static_cast<int>(pixel[(v >> 48) & 255]), 2);
+  high = _mm_insert_epi32(high, static_cast<int>(pixel[v >> 56]), 3);
+}
+
 // The same, the pixels inserted four at a time into vectors, which measures faster than both the
 // pairs and the gather instructions.
 __attribute__((target("sse4.1"))) void ConvertRow4Sse41(const DisplayMap& map, const Uint8* in, Uint8* out,
@@ -141,14 +154,8 @@ __attribute__((target("sse4.1"))) void ConvertRow4Sse41(const DisplayMap& map, c
   for (; x + 8 <= width; x += 8) {
     std::uint64_t v;
     std::memcpy(&v, in + x, 8);
-    __m128i low = _mm_cvtsi32_si128(static_cast<int>(pixel[v & 255]));
-    low = _mm_insert_epi32(low, static_cast<int>(pixel[(v >> 8) & 255]), 1);
-    low = _mm_insert_epi32(low, static_cast<int>(pixel[(v >> 16) & 255]), 2);
-    low = _mm_insert_epi32(low, static_cast<int>(pixel[(v >> 24) & 255]), 3);
-    __m128i high = _mm_cvtsi32_si128(static_cast<int>(pixel[(v >> 32) & 255]));
-    high = _mm_insert_epi32(high, static_cast<int>(pixel[(v >> 40) & 255]), 1);
-    high = _mm_insert_epi32(high, static_cast<int>(pixel[(v >> 48) & 255]), 2);
-    high = _mm_insert_epi32(high, static_cast<int>(pixel[v >> 56]), 3);
+    __m128i low, high;
+    LookUpEight(pixel, v, low, high);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x), low);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x + 16), high);
   }
@@ -164,14 +171,8 @@ __attribute__((target("sse4.1"))) void ConvertRow2Sse41(const DisplayMap& map, c
   for (; x + 8 <= width; x += 8) {
     std::uint64_t v;
     std::memcpy(&v, in + x, 8);
-    __m128i low = _mm_cvtsi32_si128(static_cast<int>(pixel[v & 255]));
-    low = _mm_insert_epi32(low, static_cast<int>(pixel[(v >> 8) & 255]), 1);
-    low = _mm_insert_epi32(low, static_cast<int>(pixel[(v >> 16) & 255]), 2);
-    low = _mm_insert_epi32(low, static_cast<int>(pixel[(v >> 24) & 255]), 3);
-    __m128i high = _mm_cvtsi32_si128(static_cast<int>(pixel[(v >> 32) & 255]));
-    high = _mm_insert_epi32(high, static_cast<int>(pixel[(v >> 40) & 255]), 1);
-    high = _mm_insert_epi32(high, static_cast<int>(pixel[(v >> 48) & 255]), 2);
-    high = _mm_insert_epi32(high, static_cast<int>(pixel[v >> 56]), 3);
+    __m128i low, high;
+    LookUpEight(pixel, v, low, high);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * x), _mm_packus_epi32(low, high));
   }
   ConvertRow2(map, in + x, out + 2 * x, width - x);

@@ -19,6 +19,16 @@ class AutoPlayerRoute : public WorldScenario {
     autoplayer::ReleaseKeys();
     WorldScenario::TearDown();
   }
+  // The secret exit lies behind a push wall at (5, 1); the plain exit is round the corner.
+  void LoadSecretWallMap() {
+    LoadMap({
+        "##########",
+        "#>...P.X.#",
+        "#.########",
+        "#...E#####",
+        "##########",
+    });
+  }
   // Plays until the level ends or the player gives up; the cause when it gave up.
   std::string PlayToTheEnd(bool secret, int frames = 70 * 60) {
     AutoPlayOptions options;
@@ -31,14 +41,7 @@ class AutoPlayerRoute : public WorldScenario {
 };
 
 TEST_F(AutoPlayerRoute, PushesTheSecretWallToTheSecretExitOnlyWhenAskedTo) {
-  // The secret exit lies behind a push wall; the plain exit is round the corner.
-  LoadMap({
-      "##########",
-      "#>...P.X.#",
-      "#.########",
-      "#...E#####",
-      "##########",
-  });
+  LoadSecretWallMap();
   EXPECT_EQ(PlayToTheEnd(true), "");
   EXPECT_EQ(playstate, ps_secretlevel);
   EXPECT_EQ(+gamestate.secretsfound, 0);  // no secret marker on this map; the wall moved all the same
@@ -46,13 +49,7 @@ TEST_F(AutoPlayerRoute, PushesTheSecretWallToTheSecretExitOnlyWhenAskedTo) {
 }
 
 TEST_F(AutoPlayerRoute, WithoutTheSecretOptionItTakesThePlainExit) {
-  LoadMap({
-      "##########",
-      "#>...P.X.#",
-      "#.########",
-      "#...E#####",
-      "##########",
-  });
+  LoadSecretWallMap();
   EXPECT_EQ(PlayToTheEnd(false), "");
   EXPECT_EQ(playstate, ps_completed);
   EXPECT_NE(tilemap[5][1], 0) << "the secret wall stays where it was";
