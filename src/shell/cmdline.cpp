@@ -82,6 +82,9 @@ class Parser {
     } else if (is("--windowed-mouse")) {
       fullscreen = false;
       forcegrabmouse = true;
+    } else if (is("--res") && i_ + 1 < argc_ && std::strcmp(argv_[i_ + 1], "desktop") == 0) {
+      ++i_;
+      SetSettingForRun("resolution", "desktop");
     } else if (is("--res")) {
       if (Size("The res option needs the width and/or the height argument!")) {
         screenWidth = static_cast<unsigned>(width_);
@@ -90,6 +93,8 @@ class Parser {
         const int factor = width_ / 320;
         if (width_ < 320 || width_ % 320 != 0 || (height_ != factor * 200 && height_ != factor * 240))
           Fail("Screen size must be a multiple of 320x200 or 320x240!");
+        else
+          SizeForRun();
       }
     } else if (is("--resf")) {
       if (Size("The resf option needs the width and/or the height argument!")) {
@@ -97,6 +102,7 @@ class Parser {
         screenHeight = static_cast<unsigned>(height_);
         if (width_ < 320) Fail("Screen width must be at least 320!");
         if (height_ < 200) Fail("Screen height must be at least 200!");
+        if (width_ >= 320 && height_ >= 200) SizeForRun();
       }
     } else if (is("--bits")) {
       if (Value(screenBits, "The bits option is missing the color depth argument!") && screenBits != 8 &&
@@ -130,11 +136,29 @@ class Parser {
       param_ignorenumchunks = true;
     } else if (is("--nosound")) {
       nosound = true;
+    } else if (is("--smooth")) {
+      SetSettingForRun("smooth", "on");
+    } else if (is("--nosmooth")) {
+      SetSettingForRun("smooth", "off");
+    } else if (is("--fps")) {
+      int cap = 0;
+      if (Value(cap, "The fps option is missing the frames argument!") &&
+          !SetSettingForRun("fps", std::to_string(cap)))
+        Fail("The frame cap must be between 0 and 1000!");
+    } else if (is("--vsync")) {
+      SetSettingForRun("vsync", "on");
+    } else if (is("--novsync")) {
+      SetSettingForRun("vsync", "off");
     } else if (is("--help")) {
       help_ = true;
     } else {
       error_ = true;
     }
+  }
+
+  // A size given on the command line holds for this run whatever the settings file says.
+  void SizeForRun() {
+    SetSettingForRun("resolution", std::to_string(width_) + "x" + std::to_string(height_));
   }
 
   void ConfigDir() {
@@ -212,11 +236,21 @@ std::string HelpText() {
       "                        (may be useful for some broken mods)",
       " --configdir <dir>      Directory where config file and save games are stored",
       "                        (default: current directory)",
+      " --res desktop          Opens the screen at the desktop's own size",
+      " --smooth               Draws frames between the game's tics (default)",
+      " --nosmooth             Shows one frame a tic, as the game's own pacing",
+      " --fps <frames>         Caps the frames shown a second",
+      "                        (0: no cap, default: %c)",
+      " --vsync                Waits for the display's refresh where SDL can",
+      " --novsync              Does not wait for the display's refresh (default)",
+      "                        (settings.txt keeps the same choices)",
   };
   std::string text;
   for (std::string line : lines) {
     if (const auto at = line.find("%i"); at != std::string::npos)
       line.replace(at, 2, std::to_string(DEFAULT_SAMPLERATE));
+    if (const auto at = line.find("%c"); at != std::string::npos)
+      line.replace(at, 2, std::to_string(DEFAULT_FRAMECAP));
     text += line + "\n";
   }
   return text;

@@ -96,6 +96,8 @@ void InitGame() {
     std::exit(1);
   }
   std::atexit(SDL_Quit);
+  // After SDL has started, which knows the keys' names that key settings are given by.
+  ReadSettingsFile();
 
   const int numJoysticks = SDL_NumJoysticks();
   if (!JoystickIndexValid(param_joystickindex, numJoysticks)) {

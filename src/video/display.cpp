@@ -37,7 +37,14 @@ Uint32 ModeFlags(bool full) {
 void VL_SetVGAPlaneMode() {
   SDL_WM_SetCaption("KARNOK: Vortheim SDL", nullptr);
 
-  if (screenBits == -1) screenBits = SDL_GetVideoInfo()->vfmt->BitsPerPixel;
+  const SDL_VideoInfo* desktop = SDL_GetVideoInfo();
+  if (screenBits == -1) screenBits = desktop->vfmt->BitsPerPixel;
+  // Before the first mode is set SDL reports the desktop's; a driver that knows none keeps the
+  // size the settings give.
+  if (desktopresolution && desktop->current_w >= 320 && desktop->current_h >= 200) {
+    screenWidth = static_cast<unsigned>(desktop->current_w);
+    screenHeight = static_cast<unsigned>(desktop->current_h);
+  }
 
   screen = SDL_SetVideoMode(static_cast<int>(screenWidth), static_cast<int>(screenHeight), screenBits,
                             ModeFlags(fullscreen));

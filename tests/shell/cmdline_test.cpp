@@ -94,6 +94,21 @@ TEST_F(CommandLineTest, EveryOptionSetsItsValueOrReportsItsMessage) {
       {{"--configdir"}, "The configdir option is missing the dir argument!\n", nullptr},
       {{"--ignorenumchunks"}, "", [] { return param_ignorenumchunks; }},
       {{"--nosound"}, "", [] { return nosound; }},
+      {{"--res", "desktop"}, "", [] { return desktopresolution && screenWidth == 640; }},
+      {{"--res", "desktop", "--res", "640", "480"},
+       "",
+       [] { return !desktopresolution && screenHeight == 480; }},
+      {{"--smooth"}, "", [] { return smoothmotion; }},
+      {{"--nosmooth"}, "", [] { return !smoothmotion; }},
+      {{"--nosmooth", "--smooth"}, "", [] { return smoothmotion; }},
+      {{"--fps", "0"}, "", [] { return framecap == 0; }},
+      {{"--fps", "240"}, "", [] { return framecap == 240; }},
+      {{"--fps", "1000"}, "", [] { return framecap == 1000; }},
+      {{"--fps", "1001"}, "The frame cap must be between 0 and 1000!\n", nullptr},
+      {{"--fps", "-1"}, "The frame cap must be between 0 and 1000!\n", nullptr},
+      {{"--fps"}, "The fps option is missing the frames argument!\n", nullptr},
+      {{"--vsync"}, "", [] { return vsync; }},
+      {{"--vsync", "--novsync"}, "", [] { return !vsync; }},
       {{"--unknown"}, "", nullptr},
       {{"-nowait"}, "", nullptr},
       {{"--NOWAIT"}, "", nullptr},
@@ -134,13 +149,16 @@ TEST(HelpText, HasItsFixedLinesAndColumns) {
   std::vector<std::string> lines;
   for (std::size_t start = 0, end; (end = help.find('\n', start)) != std::string::npos; start = end + 1)
     lines.push_back(help.substr(start, end - start));
-  ASSERT_EQ(lines.size(), 35u);
+  // The game's own options follow the 35 lines of the engine's.
+  ASSERT_EQ(lines.size(), 43u);
   EXPECT_EQ(lines[0], "Ravelin v1.7 ($Revision: 257 $)");
   EXPECT_EQ(lines[3], "");
   EXPECT_EQ(lines[4], "Usage: Ravelin [options]");
   EXPECT_EQ(lines[14], " --nosound\t             Turns off sound");
   EXPECT_EQ(lines[28], " --samplerate <rate>    Sets the sound sample rate (given in Hz, default: 44100)");
   EXPECT_EQ(lines[34], "                        (default: current directory)");
+  EXPECT_EQ(lines[35], " --res desktop          Opens the screen at the desktop's own size");
+  EXPECT_EQ(lines[39], "                        (0: no cap, default: 144)");
   // The credits name no other work.
   for (int i : {1, 2}) {
     EXPECT_FALSE(lines[i].empty());
