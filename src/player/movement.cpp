@@ -9,6 +9,7 @@
 #include "shell/gamestate.h"
 #include "shell/settings.h"
 #include "view/geometry.h"
+#include "view/look.h"
 #include "view/refresh.h"
 #include "world/damage.h"
 #include "world/doors.h"
@@ -209,6 +210,7 @@ void MovePlayerByControls(objstruct* ob) {
 
 void WarpPlayer(int kind) {
   ReleaseAttack();
+  WorldLook();
   ThreeDRefresh();
   const int x = kind == 1 ? warpex : warpwx;
   const int y = kind == 1 ? warpey : warpwy;
@@ -220,5 +222,6 @@ void WarpPlayer(int kind) {
   }
   SD_PlaySound(SND_TELEPORT);
   ReleaseAttack();
+  WorldLook();
   ThreeDRefresh();
 }

@@ -14,6 +14,7 @@
 #include "shell/gamestate.h"
 #include "video/random.h"
 #include "view/geometry.h"
+#include "view/look.h"
 #include "world/attacks.h"
 #include "world/damage.h"
 #include "world/doors.h"
@@ -382,7 +383,8 @@ void KnifeAttack(objstruct* ob) {
   std::int32_t closestdepth = 0;
   for (objstruct* check = ob->next; check; check = check->next) {
     if ((check->flags & (AF_SHOOTABLE | AF_VISIBLE)) != (AF_SHOOTABLE | AF_VISIBLE)) continue;
-    if (std::abs(check->spritex - centerx) >= shootdelta) continue;
+    const ViewProjection& aim = LookProjection();
+    if (std::abs(check->spritex - aim.centerx) >= aim.shootdelta) continue;
     if (!closest || check->depth < closestdepth) {
       closest = check;
       closestdepth = check->depth;

@@ -29,8 +29,8 @@
 #include "shell/settings.h"
 #include "shell/ticclock.h"
 #include "video/display.h"
-#include "video/fonts.h"
 #include "video/fizzle.h"
+#include "video/fonts.h"
 #include "video/gamepal.h"
 #include "video/palette.h"
 #include "video/primitives.h"
@@ -38,6 +38,7 @@
 #include "video/screenshot.h"
 #include "video/textwin.h"
 #include "view/geometry.h"
+#include "view/look.h"
 #include "view/palshift.h"
 #include "view/refresh.h"
 #include "view/shade.h"
@@ -145,14 +146,22 @@ struct CreditLine {
   const char* text;
 };
 constexpr CreditLine kCredits[] = {
-    {8, 40, "Source Code:"},       {132, 40, "Ilse Marrow"},
-    {8, 56, "Graphics:"},          {132, 56, "Teodor Vance"},
-    {132, 68, "Petra Kalnins"},    {8, 84, "Level Design:"},
-    {132, 84, "Joren Haldane"},    {8, 100, "Level Correction:"},
-    {132, 100, "Mira Sotterby"},   {8, 116, "Sfx & Music"},
-    {132, 116, "Caspar Ruhl"},     {8, 132, "Beta-Testing:"},
-    {132, 132, "The Ashgate Watch"}, {8, 148, "Special Thanks:"},
-    {132, 148, "Our patient kin"}, {64, 172, "Built on the Ravelin 1.7 Engine"},
+    {8, 40, "Source Code:"},
+    {132, 40, "Ilse Marrow"},
+    {8, 56, "Graphics:"},
+    {132, 56, "Teodor Vance"},
+    {132, 68, "Petra Kalnins"},
+    {8, 84, "Level Design:"},
+    {132, 84, "Joren Haldane"},
+    {8, 100, "Level Correction:"},
+    {132, 100, "Mira Sotterby"},
+    {8, 116, "Sfx & Music"},
+    {132, 116, "Caspar Ruhl"},
+    {8, 132, "Beta-Testing:"},
+    {132, 132, "The Ashgate Watch"},
+    {8, 148, "Special Thanks:"},
+    {132, 148, "Our patient kin"},
+    {64, 172, "Built on the Ravelin 1.7 Engine"},
 };
 
 bool ShowCredits() {
@@ -325,6 +334,7 @@ void PlayLoop() {
     MovePWalls();
     DoActors();
     UpdatePaletteShifts();
+    WorldLook();
     ThreeDRefresh();
     if (firstFrame && levelReached && optionstate.autosave) {
       VL_SetSaveGameSlot();
@@ -346,6 +356,7 @@ void PlayLoop() {
 
 void Died() {
   if (screenfaded) {
+    WorldLook();
     ThreeDRefresh();
     FadeIn();
   }
@@ -358,6 +369,7 @@ void Died() {
                                  : (player->angle + 180) % 360;
     while (player->angle != target) {
       player->angle = static_cast<std::int16_t>(DeathTurnStep(player->angle, target, tics > 0 ? tics : 1));
+      WorldLook();
       ThreeDRefresh();
       CalcTics();
     }

@@ -61,25 +61,39 @@ void SetupWalls() {
 
 void CalcProjection(std::int32_t focal) {
   focallength = focal;
+  ViewProjection projection = ProjectionFor(viewwidth, focal);
+  centerx = projection.centerx;
+  shootdelta = projection.shootdelta;
+  scale = projection.scale;
+  heightnumerator = projection.heightnumerator;
+  pixelangle = std::move(projection.pixelangle);
+  pixelangle.resize(static_cast<size_t>(std::max<int>(viewwidth, static_cast<int>(screenWidth))), 0);
+}
+
+ViewProjection ProjectionFor(int width, std::int32_t focal) {
+  ViewProjection p;
+  p.width = width;
+  p.centerx = static_cast<std::int16_t>(width / 2 - 1);
+  p.shootdelta = width / 10;
   const double facedist = focal + MINDIST;
-  const int halfview = viewwidth / 2;
-  scale = static_cast<int>(halfview * facedist / 32768.0);
-  heightnumerator = static_cast<int>(static_cast<std::int32_t>(static_cast<std::uint32_t>(scale) << 16) >> 6);
-  pixelangle.assign(static_cast<size_t>(std::max<int>(viewwidth, static_cast<int>(screenWidth))), 0);
+  const int halfview = width / 2;
+  p.scale = static_cast<int>(halfview * facedist / 32768.0);
+  p.heightnumerator =
+      static_cast<int>(static_cast<std::int32_t>(static_cast<std::uint32_t>(p.scale) << 16) >> 6);
+  p.pixelangle.assign(static_cast<size_t>(std::max(width, 0)), 0);
   for (int i = 0; i < halfview; ++i) {
-    double tang = ((i * TILEGLOBAL) / viewwidth) / facedist;
+    double tang = ((i * TILEGLOBAL) / width) / facedist;
     float angle = static_cast<float>(std::atan(tang));
     int intang = static_cast<int>(static_cast<long double>(angle) * static_cast<long double>(radtoint));
-    pixelangle[halfview - 1 - i] = static_cast<std::int16_t>(intang);
-    pixelangle[halfview + i] = static_cast<std::int16_t>(-intang);
+    p.pixelangle[halfview - 1 - i] = static_cast<std::int16_t>(intang);
+    p.pixelangle[halfview + i] = static_cast<std::int16_t>(-intang);
   }
+  return p;
 }
 
 bool SetViewSize(unsigned width, unsigned height) {
   viewwidth = static_cast<int>(width & ~15u);
   viewheight = static_cast<int>(height & ~1u);
-  centerx = static_cast<std::int16_t>(viewwidth / 2 - 1);
-  shootdelta = viewwidth / 10;
   // A full-screen view starts at the screen's corner, also when an odd screen height leaves its last
   // row unused; a smaller view is centred above the status bar.
   if (static_cast<unsigned>(viewheight) == (screenHeight & ~1u)) {

@@ -55,6 +55,19 @@ extern std::int16_t viewtx, viewty;
 void BuildTables();
 void SetupWalls();
 void CalcProjection(std::int32_t focal);
+
+// The projection of a view of a given width: where its centre column lies, how near the centre a
+// target must be for a melee attack, the scale of projected sizes, and each column's fine angle
+// off the centre (left positive).
+struct ViewProjection {
+  int width = 0;
+  std::int16_t centerx = 0;
+  int shootdelta = 0;
+  int scale = 0;
+  int heightnumerator = 0;
+  std::vector<std::int16_t> pixelangle;
+};
+ViewProjection ProjectionFor(int width, std::int32_t focal);
 bool SetViewSize(unsigned width, unsigned height);
 void NewViewSize(int size);
 // Draws the preview of a layout for the view-size screen without changing the view.

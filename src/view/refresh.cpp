@@ -147,16 +147,20 @@ void CountFrameForFps(int frametics) {
 }
 
 void ThreeDRefresh() {
-  std::memset(spotvis, 0, sizeof spotvis);
-  spotvis[player->tilex][player->tiley] = 1;
-
   // Without a frame buffer (the display not open) there is nothing to draw into, as when the lock fails.
   Uint8* pixels = screenBuffer ? VL_LockSurface(screenBuffer) : nullptr;
   if (!pixels) return;
   vbuf = pixels + screenofs;
   vbufPitch = bufferPitch;
 
+  // The view marks the tiles its own rays reach to choose the sprites it draws; the world keeps
+  // what the look saw.
+  static std::uint8_t lookspots[MAPSIZE][MAPSIZE];
+  std::memcpy(lookspots, spotvis, sizeof spotvis);
+  std::memset(spotvis, 0, sizeof spotvis);
+  spotvis[player->tilex][player->tiley] = 1;
   DrawPlayView();
+  std::memcpy(spotvis, lookspots, sizeof spotvis);
   DrawStatusDisplay();
 
   if (messagetime > 0) DrawMessage();

@@ -31,6 +31,8 @@ constexpr int TEXELROWS = 128;
 
 constexpr int dirangle[9] = {0, 45, 90, 135, 180, 225, 270, 315, 360};
 
+unsigned silhouetteNoise = 0;
+
 // A sprite page: its first and last stored column and, per column, the offset of its run list.
 // A run list holds (end row x 2, base offset, start row x 2) per run and ends with 0; the texel of
 // row r of a run is the page byte at base + r.
@@ -135,15 +137,12 @@ void KeepVisible() {
   if (visptr < vislist + MAXVISIBLE - 1) ++visptr;
 }
 
+// The statics seen this frame; a pick-up the look took is gone by now.
 void CollectStatics() {
   for (statstruct* stat = statobjlist; stat < laststatobj; ++stat) {
     if (stat->sprite == -1 || !*stat->vistile) continue;
     visptr->sprite = static_cast<std::int16_t>(stat->sprite + StaticAnimationOffset(stat->sprite, frameon));
-    if (TransformTile(stat->tilex, stat->tiley, visptr->screenx, visptr->height) &&
-        (stat->flags & SF_BONUS)) {
-      GetBonus(stat);
-      if (stat->sprite == -1) continue;
-    }
+    TransformTile(stat->tilex, stat->tiley, visptr->screenx, visptr->height);
     if (!visptr->height) continue;
     visptr->plane = (stat->flags & SF_PLANE_ANY) ? stat : nullptr;
     visptr->flags = static_cast<std::int16_t>(stat->flags);
@@ -151,39 +150,23 @@ void CollectStatics() {
   }
 }
 
-bool ActorSeen(const objstruct* ob) {
-  const int tx = ob->tilex, ty = ob->tiley;
-  if (OnMap(tx, ty) && spotvis[tx][ty]) return true;
-  for (int dy = -1; dy <= 1; ++dy)
-    for (int dx = -1; dx <= 1; ++dx) {
-      const int x = tx + dx, y = ty + dy;
-      if ((dx || dy) && OnMap(x, y) && spotvis[x][y] && !tilemap[x][y]) return true;
-    }
-  return false;
-}
-
 void CollectActors() {
-  for (objstruct* ob = player->next; ob; ob = ob->next) {
+  for (const objstruct* ob = player->next; ob; ob = ob->next) {
     const statestruct* state = ob->state;
     if (!state) continue;
     int sprite = state->sprite;
-    if (!sprite) continue;
-    if (!ActorSeen(ob)) {
-      ob->flags &= ~AF_VISIBLE;
-      continue;
-    }
-    ob->active = 1;
-    TransformActor(ob);
-    if (!ob->spriteheight) continue;
-    visptr->screenx = ob->spritex;
-    visptr->height = ob->spriteheight;
+    if (!sprite || !ActorSeen(ob)) continue;
+    const ActorProjection seen = ProjectActor(ob, centerx, scale, heightnumerator);
+    if (!seen.spriteheight) continue;
+    visptr->screenx = seen.spritex;
+    visptr->height = seen.spriteheight;
     if (sprite == -1) sprite = ob->altsprite;
-    if (state->rotating) sprite += CalcRotate(ob);
+    if (state->rotating) sprite += CalcRotate(ob, seen.spritex);
     visptr->sprite = static_cast<std::int16_t>(sprite);
+    // As drawn before the look marked it seen on its first frame in sight.
     visptr->flags = static_cast<std::int16_t>(ob->flags);
     visptr->plane = nullptr;
     KeepVisible();
-    ob->flags |= AF_VISIBLE;
   }
 }
 
@@ -257,16 +240,34 @@ int StaticAnimationOffset(int sprite, std::int32_t frame) {
   }
 }
 
-void TransformActor(objstruct* ob) {
+ActorProjection ProjectActor(const objstruct* ob, std::int16_t centre, int scale, int heightnumerator) {
+  ActorProjection p;
   const fixed gx = ob->x - viewx, gy = ob->y - viewy;
-  ob->depth = FixedMul(gx, viewcos) - FixedMul(gy, viewsin) - ACTORDEPTHBIAS;
-  ob->lateral = FixedMul(gx, viewsin) + FixedMul(gy, viewcos);
-  if (ob->depth < MINDIST) {
-    ob->spriteheight = 0;
-    return;
-  }
-  ob->spritex = ClampToInt16(centerx + static_cast<std::int64_t>(ob->lateral) * scale / ob->depth);
-  ob->spriteheight = static_cast<std::uint16_t>(std::min(heightnumerator / (ob->depth >> 8), 0xFFFF));
+  p.depth = FixedMul(gx, viewcos) - FixedMul(gy, viewsin) - ACTORDEPTHBIAS;
+  p.lateral = FixedMul(gx, viewsin) + FixedMul(gy, viewcos);
+  if (p.depth < MINDIST) return p;
+  p.spritex = ClampToInt16(centre + static_cast<std::int64_t>(p.lateral) * scale / p.depth);
+  p.spriteheight = static_cast<std::uint16_t>(std::min(heightnumerator / (p.depth >> 8), 0xFFFF));
+  return p;
+}
+
+void TransformActor(objstruct* ob, std::int16_t centre, int scale, int heightnumerator) {
+  const ActorProjection p = ProjectActor(ob, centre, scale, heightnumerator);
+  ob->depth = p.depth;
+  ob->lateral = p.lateral;
+  ob->spriteheight = p.spriteheight;
+  if (p.depth >= MINDIST) ob->spritex = p.spritex;
+}
+
+bool ActorSeen(const objstruct* ob) {
+  const int tx = ob->tilex, ty = ob->tiley;
+  if (OnMap(tx, ty) && spotvis[tx][ty]) return true;
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) {
+      const int x = tx + dx, y = ty + dy;
+      if ((dx || dy) && OnMap(x, y) && spotvis[x][y] && !tilemap[x][y]) return true;
+    }
+  return false;
 }
 
 bool TransformTile(int tx, int ty, std::int32_t& screenx, std::int32_t& height) {
@@ -282,10 +283,10 @@ bool TransformTile(int tx, int ty, std::int32_t& screenx, std::int32_t& height) 
   return depth <= 0xFFFF && lateral >= -0x7FFF && lateral <= 0x7FFF;
 }
 
-int CalcRotate(const objstruct* ob) {
+int CalcRotate(const objstruct* ob, int spritex) {
   const int facing =
       FliesInAnyDirection(ob->objclass) ? ob->angle : dirangle[std::clamp(static_cast<int>(ob->dir), 0, 8)];
-  int angle = player->angle + (centerx - ob->spritex) / 8 - 180 - facing + 22;
+  int angle = player->angle + (centerx - spritex) / 8 - 180 - facing + 22;
   angle %= 360;
   if (angle < 0) angle += 360;
   return angle / 45;
@@ -343,8 +344,10 @@ void SimpleScaleShape(int xcenter, int shapenum, int yoffset, float factor) {
   ForEachTexelColumn(page, left, p, [&](int c, int x0, int x1) {
     std::uint8_t* const columnTop = vbuf + x0;
     WalkRuns(page, c, rows, [&](std::uint8_t texel, int y0, int y1) {
-      // Invisible, the weapon is a black silhouette that flickers texel by texel.
-      if (silhouette) texel = US_RndT() % 2 ? 0 : 255;
+      // Invisible, the weapon is a black silhouette that flickers texel by texel. The flicker
+      // steps through the random table with an index of its own: the world's index must not move
+      // with the number of pixels drawn.
+      if (silhouette) texel = rndtable[++silhouetteNoise & 255] % 2 ? 0 : 255;
       if (texel != 255) FillRows(columnTop, y0, y1, x1 - x0, texel);
     });
   });

@@ -1,6 +1,6 @@
 // The sprite pass of the 3D view: the statics and actors seen this frame, projected, sorted far to
 // near and drawn scaled, shaded and clipped against the walls column by column; the flat plane
-// sprites that stand in the map; the pick-ups the player reaches; and the weapon in hand.
+// sprites that stand in the map; and the weapon in hand.
 #pragma once
 
 #include <cstdint>
@@ -29,13 +29,25 @@ extern visobj_t* visptr;  // the next free record; the last record is scratch an
 inline constexpr int NUMWEAPONSPRITES = 10;
 extern const std::int16_t weaponscale[NUMWEAPONSPRITES];  // the first sprite of each weapon
 
-// Projects an actor: depth, lateral, spritex and spriteheight (0 when too near or behind).
-void TransformActor(objstruct* ob);
+// An actor as a view projects it: its depth and lateral distance from the eye, the screen column
+// of its centre, and its projected height (0, and no column, when too near or behind).
+struct ActorProjection {
+  fixed depth = 0, lateral = 0;
+  std::int16_t spritex = 0;
+  std::uint16_t spriteheight = 0;
+};
+ActorProjection ProjectActor(const objstruct* ob, std::int16_t centre, int scale, int heightnumerator);
+// Projects an actor into its record: depth, lateral, spritex and spriteheight (0 when too near or
+// behind, spritex then kept).
+void TransformActor(objstruct* ob, std::int16_t centre, int scale, int heightnumerator);
+// Whether the frame's spotvis shows an actor: its own tile, or an open tile next to it, seen.
+bool ActorSeen(const objstruct* ob);
 // Projects a tile's centre; true when it lies within the player's reach. Below the nearest
 // projected distance only height is set (to 0).
 bool TransformTile(int tx, int ty, std::int32_t& screenx, std::int32_t& height);
-// The view-angle offset 0 to 7 (0 seen from the front) added to a rotating actor's sprite.
-int CalcRotate(const objstruct* ob);
+// The view-angle offset 0 to 7 (0 seen from the front) added to a rotating actor's sprite, for an
+// actor projected onto column spritex.
+int CalcRotate(const objstruct* ob, int spritex);
 
 // The offset animated statics add to their base sprite on this frame.
 int StaticAnimationOffset(int sprite, std::int32_t frame);
@@ -53,8 +65,7 @@ void Scale3DShape(const statstruct* stat);
 void Scale3DShaper(int leftx, int rightx, int shapenum, std::uint32_t flags, fixed lateral1, fixed lateral2,
                    fixed depth1, fixed depth2);
 
-// Collects, sorts and draws the statics and actors of this frame, handing the pick-ups the player
-// reaches to GetBonus.
+// Collects, sorts and draws the statics and actors that spotvis shows; changes nothing of the world.
 void DrawScaleds();
 // Draws the weapon in hand over the view.
 void DrawPlayerWeapon();

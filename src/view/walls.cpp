@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -177,6 +178,9 @@ int patchcount;
 // Whether the pending post's last column got its height from its own ray, not from the column
 // before it.
 bool ownheight;
+// Set while the rays are cast only to mark the tiles they pass: a ray that meets a face ends there
+// and nothing of the view is recorded.
+bool markingOnly = false;
 
 // Ends the pending post: its columns take its texels and height.
 void EndPost() {
@@ -239,6 +243,7 @@ void StartPost(int side, int intercept, int texture) {
 }
 
 void HitWall(bool vertical, int texture) {
+  if (markingOnly) return;
   int intercept = vertical ? xtile : ytile;
   if (lastside == (vertical ? 1 : 0) && lastintercept == intercept && lasttilehit == tilehit &&
       !(lasttilehit & DOORSIDEBIT) && GetPatchNum(vertical) == lastpatchnum) {
@@ -254,6 +259,7 @@ void HitWall(bool vertical, int texture) {
 }
 
 void HitDoor(bool vertical, fixed along) {
+  if (markingOnly) return;
   int door = tilehit & 0xFF;
   int texture = ((along - doorposition[door]) >> 2) & TEXTUREMASK;
   // A door continues only a post of the same door; the last frame's post is never continued.
@@ -533,8 +539,17 @@ void TraceRay() {
   }
 }
 
-void CastColumn() {
-  int angle = midangle + pixelangle[pixx];
+// Where the eye stands inside its tile, for the rays' first crossings.
+void SetPartials() {
+  xpartialdown = viewx & 0xFFFF;
+  xpartialup = TILEGLOBAL - xpartialdown;
+  ypartialdown = viewy & 0xFFFF;
+  ypartialup = TILEGLOBAL - ypartialdown;
+}
+
+// Casts the ray at fine angle offset from the view's middle (left positive).
+void CastColumn(int offset) {
+  int angle = midangle + offset;
   if (angle < 0) angle += FINEANGLES;
   if (angle >= FINEANGLES) angle -= FINEANGLES;
 
@@ -1296,15 +1311,20 @@ void AsmRefresh() {
       ++postwidth;
       continue;
     }
-    CastColumn();
+    CastColumn(pixelangle[pixx]);
   }
 }
 
+void MarkSeenTiles(std::span<const std::int16_t> angles) {
+  SetPartials();
+  markingOnly = true;
+  for (std::size_t i = 0; i < angles.size(); ++i)
+    if (i == 0 || angles[i] != angles[i - 1]) CastColumn(angles[i]);
+  markingOnly = false;
+}
+
 void WallRefresh() {
-  xpartialdown = viewx & 0xFFFF;
-  xpartialup = TILEGLOBAL - xpartialdown;
-  ypartialdown = viewy & 0xFFFF;
-  ypartialup = TILEGLOBAL - ypartialdown;
+  SetPartials();
   min_wallheight = viewheight;
   lastside = -1;
   AsmRefresh();

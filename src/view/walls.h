@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "data/pagefile.h"
 #include "view/geometry.h"
@@ -55,6 +56,10 @@ void WallRefresh();
 // height) and paints them where a tile has no page.
 extern bool wallsLeaveFloorRows;
 void AsmRefresh();
+// Casts one ray for every distinct fine angle offset of a view's columns (left to right) from the
+// view variables' eye, marking in spotvis every tile the rays pass, as the wall pass marks them;
+// draws nothing.
+void MarkSeenTiles(std::span<const std::int16_t> angles);
 void HitVertWall();
 void HitHorizWall();
 void HitVertDoor();

@@ -85,6 +85,10 @@ void ExpectFrameAsReference(std::vector<std::uint8_t>& frame, const Screen& scre
     ASSERT_EQ(std::memcmp(&spotvis[0][0], expected.seen.data(), expected.seen.size()), 0);
     ASSERT_EQ(min_wallheight, expected.minHeight);
   }
+  // The rays cast only to mark (the world's look) mark the same tiles as the drawing's.
+  std::memset(spotvis, 0, sizeof spotvis);
+  MarkSeenTiles(std::span<const std::int16_t>(pixelangle.data(), static_cast<std::size_t>(viewwidth)));
+  ASSERT_EQ(std::memcmp(&spotvis[0][0], expected.seen.data(), expected.seen.size()), 0) << "marking only";
 }
 
 // Shading rows that differ from each other, and but for the nearest are no identity, so a texel
@@ -258,8 +262,6 @@ class DefaultMapFrameTest : public EngineTest {
     gamestate.mapnum = static_cast<std::int16_t>(level % MAPSPEREPISODE);
     if (level == 40) gamestate.episode = SPECIALEPISODE, gamestate.mapnum = SPECIALMAP;
     SetupGameLevel();
-    // The reference draws what lies there; no pick-up is taken on the way.
-    for (statstruct* stat = statobjlist; stat < laststatobj; ++stat) stat->flags &= ~SF_BONUS;
   }
   std::unique_ptr<DefaultDataSet> data_;
 };

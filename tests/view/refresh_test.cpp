@@ -16,6 +16,7 @@
 #include "support/video_fixture.h"
 #include "video/fizzle.h"
 #include "video/primitives.h"
+#include "view/look.h"
 #include "view/viewfixture.h"
 #include "world/actors.h"
 
@@ -250,7 +251,11 @@ class FrameTest : public VideoTest {
 TEST_F(FrameTest, DrawsTheViewPresentsItAndCountsTheFrame) {
   frameon = 0;
   fizzlein = true;
+  WorldLook();
+  std::uint8_t seen[MAPSIZE][MAPSIZE];
+  std::memcpy(seen, spotvis, sizeof seen);
   ThreeDRefresh();
+  EXPECT_EQ(std::memcmp(seen, spotvis, sizeof seen), 0) << "the drawn frame keeps what the look saw";
   EXPECT_FALSE(fizzlein);
   EXPECT_EQ(lasttimecount, static_cast<std::int32_t>(GetTimeCount()));  // the fizzle is not played
   EXPECT_EQ(frameon, 1);

@@ -130,10 +130,10 @@ TEST_F(SpritesTest, EightViewersSeeTheEightRotations) {
       const double rad = around * 3.14159265358979 / 180;
       Eye(20.5 + 3 * std::cos(rad), 20.5 - 3 * std::sin(rad), (around + 180) % 360);
       spotvis[20][20] = 1;
+      const objstruct before = *newobj;
       DrawScaleds();
       EXPECT_EQ(Pixel(centerx, viewheight / 2), 100 + k);
-      EXPECT_TRUE(newobj->flags & AF_VISIBLE);
-      EXPECT_EQ(+newobj->active, 1);
+      EXPECT_EQ(std::memcmp(&before, newobj, sizeof before), 0) << "drawing changes nothing of the actor";
     }
   }
 }
@@ -158,7 +158,7 @@ TEST_F(SpritesTest, ActorsAreSeenOnTheirTileOrBesideASeenOpenTile) {
     Wall(19, 21, c.neighbourWall ? 1 : 0);
     DrawScaleds();
     EXPECT_EQ(Pixel(centerx, viewheight / 2) != 0xEE, c.drawn);
-    EXPECT_EQ((newobj->flags & AF_VISIBLE) != 0, c.drawn);
+    EXPECT_EQ(ActorSeen(newobj), c.drawn);
   }
 }
 
@@ -243,36 +243,25 @@ TEST_F(SpritesTest, APlaneWithoutAPositionStopsTheProgram) {
   PMPages = pages;
 }
 
-TEST_F(SpritesTest, PickUpsInReachAreTakenAndTheSecretMarkerIsNeverDrawn) {
+TEST_F(SpritesTest, PickUpsAreDrawnUntilTakenAndTheSecretMarkerIsNeverDrawn) {
   InitStaticList();
   SpawnStatic(21, 20, SECRETMARKERROW);
-  statstruct& marker = laststatobj[-1];
   spotvis[21][20] = 1;
-  Eye(20.8, 20.5, 0);  // the tile's centre 0.7 tiles ahead
-  DrawScaleds();
-  EXPECT_EQ(+gamestate.secretsfound, 1) << "the marker one tile ahead is within reach";
-  EXPECT_EQ(+marker.sprite, -1);
-  EXPECT_TRUE(std::all_of(frame_.begin(), frame_.end(), [](std::uint8_t p) { return p == 0xEE; }));
-
-  // A clip two tiles ahead is out of reach: drawn, not taken; within reach but unseen: neither.
-  InitStaticList();
-  statstruct& far = Static(22, 20, 8, SF_BONUS, it_clip);
-  statstruct& unseen = Static(21, 20, 8, SF_BONUS, it_clip);
-  spotvis[21][20] = 0;
+  statstruct& clip = Static(22, 20, 8, SF_BONUS, it_clip);
+  Eye(20.8, 20.5, 0);
   const int bullets = gamestate.bullets;
   DrawScaleds();
-  EXPECT_FALSE(Find(8).empty());
-  EXPECT_EQ(+far.sprite, 8);
-  EXPECT_EQ(+unseen.sprite, 8);
+  EXPECT_EQ(+clip.sprite, 8) << "drawing takes nothing, even within reach";
   EXPECT_EQ(+gamestate.bullets, bullets);
-  // Seen and within reach: taken before it is drawn.
+  EXPECT_EQ(+gamestate.secretsfound, 0);
+  const Box box = Find(8);
+  EXPECT_FALSE(box.empty());
+  EXPECT_TRUE(std::all_of(frame_.begin(), frame_.end(), [](std::uint8_t p) { return p == 0xEE || p == 8; }))
+      << "the marker draws nothing";
   std::fill(frame_.begin(), frame_.end(), 0xEE);
-  spotvis[21][20] = 1;
-  far.sprite = -1;
+  clip.sprite = -1;
   DrawScaleds();
-  EXPECT_EQ(+unseen.sprite, -1);
-  EXPECT_GT(+gamestate.bullets, bullets);
-  EXPECT_TRUE(Find(8).empty());
+  EXPECT_TRUE(Find(8).empty()) << "a taken pick-up is gone";
 }
 
 TEST_F(SpritesTest, ThePistolAtRestSitsWhereTheBobPutsIt) {
