@@ -115,6 +115,8 @@ std::string CheckGameState(const gametype& g) {
   return {};
 }
 
+// Every count of open doors joining two areas is accepted: two doors between the same areas count
+// 2, a door with one area on both sides 2 in its own entry, and nothing indexes by the count.
 std::string CheckTileMaps(const SavedGame& s, std::size_t actorCount) {
   for (int x = 0; x < MAPSIZE; ++x) {
     for (int y = 0; y < MAPSIZE; ++y) {
@@ -126,9 +128,6 @@ std::string CheckTileMaps(const SavedGame& s, std::size_t actorCount) {
         return "switch value outside the switches";
     }
   }
-  for (int a = 0; a < NUMAREAS; ++a)
-    for (int b = 0; b < NUMAREAS; ++b)
-      if (s.areaconnect[a][b] > 1) return "area connection outside 0 and 1";
   return {};
 }
 

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/mapfile.h"
@@ -269,6 +270,74 @@ TEST_F(SaveGameTest, ASaveOfEveryDefaultLevelLoadsWithItsCountsAndChecksum) {
     EXPECT_EQ(+gamestate.itemstotal, +before.game.itemstotal);
     EXPECT_EQ(+gamestate.secretstotal, +before.game.secretstotal);
     EXPECT_EQ(+player->area, AreaOfCode(MapSpot(player->tilex, player->tiley, 0)));
+  }
+}
+
+// The two areas a door joins when it opens, -1 where a side is no area tile.
+std::pair<int, int> DoorAreasOf(const doorstruct& d) {
+  if (d.vertical)
+    return {AreaOfCode(MapSpot(d.tilex + 1, d.tiley, 0)), AreaOfCode(MapSpot(d.tilex - 1, d.tiley, 0))};
+  return {AreaOfCode(MapSpot(d.tilex, d.tiley - 1, 0)), AreaOfCode(MapSpot(d.tilex, d.tiley + 1, 0))};
+}
+
+TEST_F(SaveGameTest, TwoOpenDoorsBetweenTheSameAreasAndADoorWithOneAreaOnBothSidesLoadAndPlayOn) {
+  // On the default levels: the first with two doors joining one pair of areas, and the first with
+  // a door that has the same area on both sides.
+  struct Case {
+    const char* what;
+    bool sameArea;
+    int level = -1;
+    std::vector<int> doors;
+    int a = -1, b = -1;
+  };
+  Case cases[] = {{"two doors between the same two areas", false, -1, {}},
+                  {"a door with one area on both sides", true, -1, {}}};
+  for (Case& c : cases) {
+    for (int level = 0; level <= 40 && c.level < 0; ++level) {
+      Load(level);
+      for (int i = 0; i < doornum && c.level < 0; ++i) {
+        const auto [a1, a2] = DoorAreasOf(doorobjlist[i]);
+        if (a1 < 0 || a2 < 0 || (a1 == a2) != c.sameArea) continue;
+        if (c.sameArea) {
+          c = {c.what, true, level, {i}, a1, a1};
+          continue;
+        }
+        for (int j = i + 1; j < doornum && c.level < 0; ++j)
+          if (DoorAreasOf(doorobjlist[j]) == std::pair(a1, a2)) c = {c.what, false, level, {i, j}, a1, a2};
+      }
+    }
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_GE(c.level, 0) << "a default level has such doors";
+    Load(c.level);
+    gamestate.godmode = 1;
+    for (int door : c.doors) OpenDoor(door);
+    Play(100, [&](int) {
+      return !std::all_of(c.doors.begin(), c.doors.end(),
+                          [](int door) { return doorobjlist[door].status == door_open; });
+    });
+    const int counted = 2;  // two doors each count once in both entries; one door twice in its own
+    ASSERT_EQ(+areaconnect[c.a][c.b], counted);
+    ASSERT_EQ(+areaconnect[c.b][c.a], counted);
+    rndindex = 60;
+    const Bytes body = SaveGameBody(0, 0);
+
+    // Played on, the doors close by themselves and the count comes down to 0.
+    Play(400);
+    const Snapshot unsaved = Snapshot::Take();
+    ASSERT_EQ(+areaconnect[c.a][c.b], 0);
+
+    Load(c.level == 0 ? 1 : 0);
+    ASSERT_TRUE(LoadSavedGame(body, 0, 0));
+    EXPECT_TRUE(notices.empty());
+    EXPECT_EQ(+areaconnect[c.a][c.b], counted);
+    loadedgame = false;
+    rndindex = 60;
+    Play(400);
+    ExpectSame(unsaved, Snapshot::Take());
+    EXPECT_EQ(+areaconnect[c.a][c.b], 0);
+    EXPECT_EQ(+areaconnect[c.b][c.a], 0);
   }
 }
 
