@@ -117,18 +117,24 @@ std::string CheckGameState(const gametype& g) {
 
 // Every count of open doors joining two areas is accepted: two doors between the same areas count
 // 2, a door with one area on both sides 2 in its own entry, and nothing indexes by the count.
-std::string CheckTileMaps(const SavedGame& s, std::size_t actorCount) {
+std::string CheckTileMaps(const SavedGame& s) {
   for (int x = 0; x < MAPSIZE; ++x) {
     for (int y = 0; y < MAPSIZE; ++y) {
       // Walls below 0x100 (the door-side bit included), doors 0x100 + door number.
       if (s.tilemap[x][y] >= 2 * DOORTILEBIT) return "wall or door value outside the tables";
-      const std::uint16_t at = s.actorat[x][y];
-      if ((at & ACTORREF) && (at & ~ACTORREF) >= actorCount) return "actor map names a missing actor";
       if (s.switchmap[x][y] > 0 && (s.switchmap[x][y] < FIRSTSWITCH || s.switchmap[x][y] > LASTSWITCHVALUE))
         return "switch value outside the switches";
     }
   }
   return {};
+}
+
+// A reference to an actor the file does not hold (a file that names table slots rather than list
+// positions) becomes an empty tile; the actor it meant marks its tile again when it next moves.
+void DropMissingActorReferences(SavedGame& s) {
+  for (auto& column : s.actorat)
+    for (std::uint16_t& at : column)
+      if ((at & ACTORREF) && (at & ~ACTORREF) >= s.actors.size()) at = 0;
 }
 
 std::string CheckActor(const objstruct& ob, bool isPlayer) {
@@ -144,10 +150,12 @@ std::string CheckActor(const objstruct& ob, bool isPlayer) {
   return {};
 }
 
+// Only the slots in use are read before they are filled again; the ones past them are not checked.
 std::string CheckStatics(const SavedGame& s) {
   // Every 16-bit count of used static slots lies inside the table.
   static_assert(MAXSTATS > UINT16_MAX);
-  for (const statstruct& st : s.statics) {
+  for (std::size_t i = 0; i < s.laststatobj; ++i) {
+    const statstruct& st = s.statics[i];
     if (st.tilex >= MAPSIZE || st.tiley >= MAPSIZE) return "static object off the map";
     if (st.vistile.index >= MAPAREA) return "static object's tile mark off the map";
     if (st.sprite < -1) return "static sprite outside the sprites";
@@ -305,9 +313,10 @@ std::string ParseSavedGame(ByteSpan body, SavedGame& s) {
   if (!r.Value(s.storedchecksum, false) || !r.Value(s.musicoffset, false) || !r.Value(s.switchmap, false))
     return truncated;
 
-  for (std::string why : {CheckGameState(s.gamestate), CheckTileMaps(s, s.actors.size()), CheckStatics(s),
-                          CheckDoorsAndPushWall(s)})
+  for (std::string why :
+       {CheckGameState(s.gamestate), CheckTileMaps(s), CheckStatics(s), CheckDoorsAndPushWall(s)})
     if (!why.empty()) return why;
+  DropMissingActorReferences(s);
   return {};
 }
 

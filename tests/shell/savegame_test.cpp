@@ -172,6 +172,24 @@ void Put(Bytes& body, std::size_t at, T value) {
   std::memcpy(body.data() + at, &value, sizeof value);
 }
 
+// Writes the checksum a body's blocks add up to, as if it had been saved that way.
+void RewriteChecksum(Bytes& body) {
+  const Layout at = LayoutOf(body);
+  std::int32_t sum = 0;
+  auto block = [&](std::size_t from, std::size_t size) { sum = DoChecksum(body.data() + from, size, sum); };
+  block(Layout::gamestate, SAVE_GAMESTATE_BYTES);
+  block(SAVE_GAMESTATE_BYTES, SAVE_RATIOS_BYTES);
+  block(Layout::tilemap, SAVE_TILEMAP_BYTES);
+  for (std::size_t i = 0; i < SAVE_ACTORAT_BYTES; i += 2) block(Layout::actorat + i, 2);
+  block(at.laststat(), 2);
+  for (std::size_t i = 0; i < SAVE_STATICS_BYTES; i += sizeof(statstruct))
+    block(at.statics() + i, sizeof(statstruct));
+  block(at.doorpos(), SAVE_DOORPOS_BYTES);
+  block(at.doors(), SAVE_DOORS_BYTES);
+  for (std::size_t i = 0; i < SAVE_PWALL_BYTES; i += 2) block(at.pwall() + i, 2);
+  Put(body, at.checksum(), sum);
+}
+
 int OtherActors() {
   int n = 0;
   for (objstruct* ob = player->next; ob; ob = ob->next) ++n;
@@ -386,10 +404,6 @@ TEST_F(SaveGameTest, ATruncatedFileOrAReferenceOutsideItsTableIsRefusedAndPlayGo
       {"player angle", [&](Bytes& b) { Put<std::int16_t>(b, at.player + offsetof(objstruct, angle), 360); }},
       {"door an actor waits for",
        [&](Bytes& b) { Put<std::int32_t>(b, at.actor(1) + offsetof(objstruct, distance), -300); }},
-      {"actor map names a missing actor",
-       [&](Bytes& b) {
-         Put<std::uint16_t>(b, Layout::actorat, static_cast<std::uint16_t>(0x8000 + at.others + 1));
-       }},
       {"tile value past the doors", [](Bytes& b) { Put<std::uint16_t>(b, Layout::tilemap, 0x200); }},
       {"static tile mark", [&](Bytes& b) { Put<std::uint32_t>(b, at.statics() + 4, MAPAREA); }},
       {"static item kind", [&](Bytes& b) { b[at.statics() + 12] = 200; }},
@@ -424,6 +438,38 @@ TEST_F(SaveGameTest, ATruncatedFileOrAReferenceOutsideItsTableIsRefusedAndPlayGo
   notices.clear();
   EXPECT_TRUE(LoadSavedGame(good, 0, 0));
   EXPECT_TRUE(notices.empty());
+}
+
+TEST_F(SaveGameTest, AReferenceToAnActorTheFileDoesNotHoldAndAnUnusedStaticSlotLoad) {
+  Load(3);
+  Play(5);
+  const Bytes good = SaveGameBody(0, 0);
+  const Layout at = LayoutOf(good);
+  const std::size_t used = laststatobj - statobjlist;
+  ASSERT_LT(used + 1, static_cast<std::size_t>(MAXSTATS));
+  Bytes odd = good;
+  // A table slot past the list (as a writer that stores slots would), and 0x8000 + 0x7FFF.
+  Put<std::uint16_t>(odd, Layout::actorat, static_cast<std::uint16_t>(0x8000 + at.others + 1));
+  Put<std::uint16_t>(odd, Layout::actorat + 2, 0xFFFF);
+  // The slot just past the ones in use, holding what no used slot may hold.
+  const std::size_t unused = at.statics() + used * sizeof(statstruct);
+  odd[unused] = 200;                         // off the map
+  Put<std::uint32_t>(odd, unused + 4, ~0u);  // its tile mark off the map
+  odd[unused + 12] = 250;                    // no item kind
+  RewriteChecksum(odd);  // both blocks count towards the checksum: the file stays undamaged
+
+  ASSERT_TRUE(LoadSavedGame(odd, 0, 0));
+  EXPECT_TRUE(notices.empty()) << "neither refused nor damaged";
+  EXPECT_EQ(actorat[0][0], 0u) << "the missing actor's tile is empty";
+  EXPECT_EQ(actorat[0][1], 0u);
+  EXPECT_EQ(laststatobj - statobjlist, static_cast<std::ptrdiff_t>(used));
+  EXPECT_EQ(Play(20), 20) << "and play goes on";
+  // A monster's drop fills the unused slot whole.
+  PlaceItemType(it_clip, player->tilex, player->tiley);
+  EXPECT_EQ(laststatobj - statobjlist, static_cast<std::ptrdiff_t>(used + 1));
+  EXPECT_EQ(+statobjlist[used].tilex, +player->tilex);
+  EXPECT_EQ(+statobjlist[used].itemtype, +it_clip);
+  EXPECT_EQ(Play(5), 5);
 }
 
 TEST_F(SaveGameTest, AChangedByteOfTheGameStateLoadsWithTheCorruptedMessageAndThePenalty) {
