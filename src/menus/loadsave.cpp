@@ -126,12 +126,6 @@ bool LoadFromSlot(int slot, int diskx, int disky) {
   return true;
 }
 
-void SaveFailed() {
-  Message(SAVEFAILED);
-  IN_ClearKeysDown();
-  IN_Ack();
-}
-
 }  // namespace
 
 std::string SaveSlotFileName(int slot) {
@@ -287,7 +281,7 @@ int CP_SaveGame(int quick) {
     const int slot = LSItems.curpos;
     if (slot >= 0 && slot < AUTOSAVESLOT && SaveGamesAvail[slot]) {
       if (SaveIntoSlot(slot, SaveGameNames[slot], 0, 0)) return 1;
-      SaveFailed();
+      ShowNotice(SAVEFAILED);
       return 0;
     }
   }
@@ -320,7 +314,7 @@ int CP_SaveGame(int quick) {
     const bool ok = SaveIntoSlot(slot, name, DISKX, DISKY);
     fontnumber = 1;
     if (!ok) {
-      SaveFailed();
+      ShowNotice(SAVEFAILED);
       DrawLoadSaveScreen(1);
       continue;
     }

@@ -329,6 +329,15 @@ void Message(const char* text) {
   LSWrite(PrintX, PrintY, text);
 }
 
+void ShowNotice(const char* text) {
+  ClearMScreen();
+  Message(text);
+  VH_UpdateScreen();
+  MenuFadeIn();
+  IN_ClearKeysDown();
+  IN_Ack();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Sound, music and fades.
 

@@ -111,6 +111,9 @@ void FixCursor(CP_iteminfo* info, const CP_itemtype* items);
 bool Confirm(const char* question);
 // Writes text with the menu font, centred on the screen's middle.
 void Message(const char* text);
+// Tells the player something that needs no answer: the text in its box on the menu background,
+// shown at once and kept until a key or button is pressed.
+void ShowNotice(const char* text);
 
 // Draws the menus' background picture over the whole design screen, loading it first if needed.
 void ClearMScreen();

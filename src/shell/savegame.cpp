@@ -8,7 +8,6 @@
 #include <memory>
 #include <type_traits>
 
-#include "input/in_input.h"
 #include "menus/menu.h"
 #include "player/damage.h"
 #include "player/movement.h"
@@ -39,12 +38,7 @@ constexpr int LASTOTHERSTATE = NUMACTORSTATES - 1 - st_mutantstand;
 
 bool diskframe = false;
 
-void DefaultSaveNotice(const char* text) {
-  Message(text);
-  IN_ClearKeysDown();
-  IN_Ack();
-}
-SaveNoticeHandler notice = DefaultSaveNotice;
+SaveNoticeHandler notice = ShowNotice;
 
 template <class T>
 ByteSpan BytesOf(const T& value) {
@@ -388,7 +382,7 @@ void ApplyCorruptionPenalty() {
 
 SaveNoticeHandler SetSaveNoticeHandler(SaveNoticeHandler handler) {
   const SaveNoticeHandler previous = notice;
-  notice = handler ? handler : DefaultSaveNotice;
+  notice = handler ? handler : ShowNotice;
   return previous;
 }
 

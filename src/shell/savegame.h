@@ -93,8 +93,8 @@ bool CommitSavedGame(const SavedGame& staged, int x, int y);
 // Applies the penalty of a damaged file.
 void ApplyCorruptionPenalty();
 
-// How the loader tells the player of a refused or damaged file. The default shows the text in a
-// message box and waits for a key; tests replace it.
+// How the loader tells the player of a refused or damaged file. The default shows the notice on the
+// screen and waits for a key; tests replace it.
 using SaveNoticeHandler = void (*)(const char* text);
 SaveNoticeHandler SetSaveNoticeHandler(SaveNoticeHandler handler);  // nullptr restores the default
 

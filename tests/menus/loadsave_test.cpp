@@ -5,14 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/bytes.h"
+#include "input/in_input.h"
 #include "shell/gameloop.h"
 #include "shell/level.h"
 #include "shell/savegame.h"
@@ -212,6 +219,135 @@ TEST_F(LoadSaveTest, RestartingFromTheLastSaveLoadsItAndKeepsTheLivesOfTheDeath)
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_EQ(notices[0], SAVE_REFUSED_TEXT);
   EXPECT_EQ(+gamestate.health, 100);
+}
+
+// Presses the answer the first screen waits for at its moment, and Return once the display shows
+// the expected screen at a reading of the mouse, which every wait for a key or button makes.
+namespace watch {
+std::vector<std::uint8_t> expected;
+std::uint64_t answerAt;
+SDLKey answer;
+bool answered, seen;
+
+bool Showing() {
+  const auto* shown = static_cast<const std::uint8_t*>(screen->pixels);
+  return std::equal(expected.begin(), expected.end(), shown);
+}
+
+void Tap(SDLKey key) {
+  script::PushKey(key, true);
+  script::PushKey(key, false);
+}
+
+// After the notice, Escape leaves a screen that is still open (the load screen's list).
+void OnSleep(std::uint64_t nowMs) {
+  if (!answered && nowMs >= answerAt) answered = true, Tap(answer);
+  if (seen && nowMs >= answerAt + 5000) answerAt = nowMs, Tap(SDLK_ESCAPE);
+}
+
+Uint8 OnMouseRead(int* x, int* y) {
+  if (answered && !seen && Showing()) seen = true, Tap(SDLK_RETURN);
+  return script::ReadMouse(x, y);
+}
+
+// Ends the waits that the watch never ends (the notice never shown), with Escape every second
+// after the first five.
+class Watchdog {
+ public:
+  Watchdog()
+      : thread_([this] {
+          std::unique_lock<std::mutex> lock(mutex_);
+          auto wait = std::chrono::seconds(5);
+          while (!done_.wait_for(lock, wait, [this] { return stop_; })) {
+            Tap(SDLK_ESCAPE);
+            wait = std::chrono::seconds(1);
+          }
+        }) {}
+  ~Watchdog() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    done_.notify_one();
+    thread_.join();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable done_;
+  bool stop_ = false;
+  std::thread thread_;
+};
+}  // namespace watch
+
+TEST_F(LoadSaveTest, ARefusedOrDamagedSaveShowsItsNoticeWhileWaitingForAKeyThenTheGameGoesOn) {
+  struct Case {
+    const char* what;
+    bool quick;      // F9's question answered yes, or the load screen
+    bool truncated;  // cut short (refused), or a byte of the game state changed (damaged)
+    const char* text;
+  };
+  const Case cases[] = {
+      {"F9, truncated", true, true, SAVE_REFUSED_TEXT},
+      {"the load screen, truncated", false, true, SAVE_REFUSED_TEXT},
+      {"F9, damaged", true, false, SAVE_CORRUPTED_TEXT},
+  };
+  SetSaveNoticeHandler(nullptr);  // the game's own notice
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Level(0, 5);
+    ingame = true;
+    SaveGateInSlotZero();
+    const std::filesystem::path file = Slot("savegam0.kzt");
+    if (c.truncated) {
+      std::filesystem::resize_file(file, 5000);
+    } else {
+      Bytes bytes = ReadFile(file);
+      bytes[SAVEHEADERBYTES + offsetof(gametype, health)] ^= 1;
+      std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    }
+    pickquick = c.quick;
+    LSItems.curpos = 0;
+    Level(0, 2);
+    const std::int32_t x = player->x;
+
+    // What the notice looks like on this display.
+    ClearMScreen();
+    Message(c.text);
+    VH_UpdateScreen();
+    const auto* shown = static_cast<const std::uint8_t*>(screen->pixels);
+    watch::expected.assign(shown, shown + screen->pitch * screen->h);
+    ClearMScreen();
+    VH_UpdateScreen();
+    ASSERT_FALSE(watch::Showing());
+
+    watch::answered = watch::seen = false;
+    watch::answer = c.quick ? SDLK_y : SDLK_RETURN;
+    watch::answerAt = GetMilliseconds() + 700;
+    SetVirtualClockListener(watch::OnSleep);
+    IN_SetMouseStateReader(watch::OnMouseRead);
+    int loaded;
+    {
+      watch::Watchdog watchdog;
+      loaded = c.quick ? (QuickLoadFromSlot(), loadedgame) : CP_LoadGame(0);
+    }
+    IN_SetMouseStateReader(script::ReadMouse);
+    SetVirtualClockListener(nullptr);
+    EXPECT_TRUE(watch::seen) << "the notice was on the screen while the game waited";
+    if (c.truncated) {
+      EXPECT_FALSE(loaded);
+      EXPECT_EQ(+gamestate.mapnum, 2) << "the game is left as it was";
+      EXPECT_EQ(+player->x, x);
+    } else {
+      EXPECT_TRUE(loaded) << "a damaged file is loaded with its penalty";
+      EXPECT_EQ(+gamestate.mapnum, 5);
+      EXPECT_EQ(+gamestate.lives, 1);
+    }
+    ingame = false;
+    loadedgame = false;
+    std::filesystem::remove(file);
+    SetupSaveGames();
+  }
 }
 
 }  // namespace
