@@ -63,6 +63,17 @@ TEST(Maps, DefaultDataSetPassesTheMapChecks) {
     EXPECT_NE(problem.rfind("map ", 0), 0u) << problem;
 }
 
+// The default maps are what shipped recordings and par times were made on: a digest of all their
+// planes pins them, so a change to the generator that moves a single default tile shows here.
+TEST(Maps, DefaultMapsKeepTheirBytes) {
+  uint64_t digest = 0xCBF29CE484222325ull;  // 64-bit FNV-1a over every plane word, low byte first
+  for (const LevelMap& level : Levels())
+    for (const MapPlane& plane : level.planes.plane)
+      for (uint16_t word : plane)
+        for (int shift : {0, 8}) digest = (digest ^ ((word >> shift) & 0xFF)) * 0x100000001B3ull;
+  EXPECT_EQ(digest, 0x49C20E663AAD1A4Cull) << std::hex << digest;
+}
+
 TEST(Maps, SameBytesEveryTime) {
   std::vector<LevelMap> again = BuildLevelMaps();
   for (size_t i = 0; i < again.size(); ++i) EXPECT_EQ(again[i].planes.plane, Levels()[i].planes.plane) << i;
