@@ -8,6 +8,7 @@
 
 #include "data/datafile.h"
 #include "data/grfile.h"
+#include "data/partimes.h"
 #include "shell/quit.h"
 #include "shell/settings.h"
 
@@ -187,6 +188,7 @@ void CAL_ShutdownMapFile() {
 
 void CA_Startup() {
   CAL_SetupMapFile();
+  CAL_SetupParTimes();
   CAL_SetupGrFile();
   mapon = -1;
 }

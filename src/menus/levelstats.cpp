@@ -6,6 +6,7 @@
 #include "audio/audionames.h"
 #include "audio/sound.h"
 #include "data/grfile.h"
+#include "data/partimes.h"
 #include "input/in_input.h"
 #include "menus/menu.h"
 #include "player/items.h"
@@ -164,6 +165,11 @@ const std::array<ParTime, NUMPARTIMES> parTimes = {{
 }};
 // clang-format on
 
+ParTime ParTimeOfLevel(int level) {
+  if (const MapPar* own = CA_ParOfMap(level)) return {own->text.c_str(), own->seconds};
+  return parTimes[static_cast<std::size_t>(level >= 0 && level < NUMPARTIMES ? level : NUMPARTIMES - 1)];
+}
+
 int Percentage(int count, int total) { return total == 0 ? 0 : count * 100 / total; }
 
 LevelResult LevelResultOf(const gametype& state, int parSeconds) {
@@ -233,8 +239,7 @@ void LevelCompleted() {
   StartCPMusic(MUS_MENU);
 
   const int level = gamestate.episode * MAPSPEREPISODE + gamestate.mapnum;
-  const ParTime& par =
-      parTimes[static_cast<std::size_t>(level >= 0 && level < NUMPARTIMES ? level : NUMPARTIMES - 1)];
+  const ParTime par = ParTimeOfLevel(level);
   const int title = TitlePicture();
   DrawScreen(title, par);
   IN_ClearKeysDown();

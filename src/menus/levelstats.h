@@ -15,6 +15,9 @@ struct ParTime {
 };
 inline constexpr int NUMPARTIMES = NUMEPISODES * MAPSPEREPISODE + 1;  // the special level last
 extern const std::array<ParTime, NUMPARTIMES> parTimes;
+// The par of level episode x 10 + mapnum (40 the special level): the data set's own when it
+// carries one for the map, else the built-in entry.
+ParTime ParTimeOfLevel(int level);
 
 inline constexpr int MAXLEVELSECONDS = 99 * 60;  // the level time shows and stores 99:00 at most
 inline constexpr int TIMEBONUS = 500;            // points per second under par

@@ -14,6 +14,7 @@
 #include "data/mapfile.h"
 #include "data/pagefile.h"
 #include "data/pages.h"
+#include "data/partimes.h"
 #include "data/readers.h"
 
 namespace fs = std::filesystem;
@@ -71,6 +72,7 @@ class Checker {
   }
 
   void Maps() {
+    Try([] { CAL_SetupParTimes(); });
     if (!Try([] { CAL_SetupMapFile(); })) return;
     for (int m = 0; m < NUMMAPS; ++m) {
       if (!mapheaderseg[m]) {

@@ -1,7 +1,9 @@
 #include "data/openset.h"
 
+#include "data/files.h"
 #include "data/graphics.h"
 #include "data/grfile.h"
+#include "data/partimes.h"
 #include "data/toolerror.h"
 
 namespace fs = std::filesystem;
@@ -61,4 +63,17 @@ void CopyMediaFolders(const fs::path& from, const fs::path& to) {
     fs::copy(source, target, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
     if (ec) throw ToolError(target.string() + ": cannot copy " + source.string() + " (" + ec.message() + ")");
   }
+}
+
+void CopyParTimes(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  if (!fs::exists(from)) {
+    fs::remove(to, ec);
+    return;
+  }
+  const std::string text = ReadTextFile(from);
+  MapPars pars;
+  std::string problem;
+  if (!CAL_ParseParTimes(text, pars, problem)) throw ToolError(from.string() + ": " + problem);
+  WriteTextFile(to, text);
 }

@@ -25,3 +25,11 @@ Bytes SheetToTiles(const IndexedImage& sheet);
 
 // Copies sounds/ and music/ from one folder to the other, replacing what was there.
 void CopyMediaFolders(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// The par times of a data set's own maps travel as text: partimes.txt in the open folder,
+// partimes.kzt beside the data files.
+inline constexpr const char* kOpenParTimesFile = "partimes.txt";
+inline constexpr const char* kDataParTimesFile = "partimes.kzt";
+// Copies the par file from to to once it parses (ToolError naming the file and line otherwise);
+// without a file from, a file to left from an earlier set is removed.
+void CopyParTimes(const std::filesystem::path& from, const std::filesystem::path& to);

@@ -198,5 +198,6 @@ PackResult PackDataSet(const fs::path& srcDir, const fs::path& dataDir) {
     throw ToolError(dataDir.string() + ": " + error.what());
   }
   CopyMediaFolders(srcDir, dataDir);
+  CopyParTimes(srcDir / kOpenParTimesFile, dataDir / kDataParTimesFile);
   return result;
 }

@@ -144,5 +144,6 @@ void UnpackDataSet(const fs::path& dataDir, const fs::path& outDir) {
     throw ToolError(dataDir.string() + ": " + what);
   }
   CopyMediaFolders(dataDir, outDir);
+  CopyParTimes(dataDir / kDataParTimesFile, outDir / kOpenParTimesFile);
   WriteManifest(outDir / "manifest.txt", manifest);
 }
