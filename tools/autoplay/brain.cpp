@@ -515,6 +515,11 @@ std::array<bool, kTiles> visited{};
 // Being pressed against something: the place and time it was last seen moving.
 double stillX = 0, stillY = 0;
 int stillSince = 0, unstickUntil = 0, unstickDir = 0;
+// The monster it last went up to for a clear shot, and until when it keeps going: turning away
+// towards another goal hides the monster, and turning back shows it again, so without this a
+// monster beside the way can hold it turning on the spot.
+objstruct* approached = nullptr;
+int approachUntil = 0;
 
 void Progress() { lastProgress = gamestate.leveltics; }
 
@@ -748,9 +753,15 @@ bool Decide(std::string& failure) {
       const int t = Idx(s.ob->tilex, s.ob->tiley);
       if (routes.cost[t] >= 0 && t != here && (goal < 0 || s.distance < 5)) {
         goal = t, useSwitch = nullptr;
+        approached = s.ob, approachUntil = now + kTicsPerSecond;
         break;
       }
     }
+  }
+  if (approached && approachUntil > now && goal != Idx(approached->tilex, approached->tiley) &&
+      Alive(approached) && ignoreUntil[SlotOf(approached)] <= now) {
+    const int t = Idx(approached->tilex, approached->tiley);
+    if (routes.cost[t] >= 0 && t != here) goal = t, useSwitch = nullptr;
   }
   // Nothing left on foot: the secret walls and lifts may open the way.
   if (goal < 0) {
@@ -853,6 +864,8 @@ void StartLevel(const AutoPlayOptions& chosen) {
   lastProgress = 0;
   bestGoalCost = -1;
   goalTile = -1;
+  approached = nullptr;
+  approachUntil = 0;
   startKillsTotal = gamestate.killstotal, bestNetKills = gamestate.kills, lastItems = gamestate.itemsfound;
   visited.fill(false);
   std::fill(ignoreUntil.begin(), ignoreUntil.end(), 0);
