@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "content/manifest.h"
+#include "content/maps_theme.h"
+#include "content/par_times.h"
 #include "data/dataset.h"
+#include "data/files.h"
 #include "data/manifest.h"
+#include "data/partimes.h"
 #include "data/planecsv.h"
 #include "shell/level.h"
 #include "support/fixtures.h"
@@ -91,10 +97,11 @@ TEST(Maps, NamesAreShortAndDistinct) {
 
 // Which way each level is left, by the progression of the game loop: a secret exit on the map
 // before the one the secret level returns to, the episode's end on map index 8, and the item
-// that leads to the special level on the last secret level.
-TEST(Maps, ProgressionThroughEveryEpisode) {
+// that leads to the special level on the last secret level, where the special level opens.
+void ExpectTheGamesProgression(const std::vector<LevelMap>& levels) {
   const std::set<int> secretExits = {1, 13, 27, 33};
-  for (const LevelMap& level : Levels()) {
+  ASSERT_EQ(levels.size(), 41u);
+  for (const LevelMap& level : levels) {
     MapReach walked = AnalyseMapReach(level.planes, level.number);
     MapReach all = AnalyseMapReach(level.planes, level.number, true);
     const int n = level.number, m = n % 10;
@@ -110,34 +117,23 @@ TEST(Maps, ProgressionThroughEveryEpisode) {
     int exits = Count(level.planes, 1, [](uint16_t c) { return c == kExit; });
     EXPECT_EQ(exits, walked.exit ? 1 : 0);
   }
-  // Secret levels, map index 5 and the special level have a teleporter pair with its warp points.
-  for (const LevelMap& level : Levels()) {
-    bool pair = level.number % 10 == 9 || level.number % 10 == 5 || level.number == 40;
-    for (uint16_t code : {kTeleportEast, kWarpEast, kTeleportWest, kWarpWest}) {
-      int count = Count(level.planes, 1, [code](uint16_t c) { return c == code; });
-      EXPECT_EQ(count, pair ? 1 : 0) << level.number << ": code " << code;
-    }
-  }
   // Episodes 0 to 2 end behind a door that only the boss's dropped yellow key opens.
   for (int n : {8, 18, 28}) {
-    const MapPlanes& map = Levels()[static_cast<size_t>(n)].planes;
+    const MapPlanes& map = levels[static_cast<size_t>(n)].planes;
     EXPECT_EQ(Count(map, 1, [](uint16_t c) { return c == kYellowKey; }), 0) << n;
     EXPECT_EQ(Count(map, 1, [](uint16_t c) { return c == kBossLord || c == kBossTyrx || c == kBossOssivar; }),
               1)
         << n;
   }
-}
-
-TEST(Maps, SpecialLevelOpensWhereTheGatewayItemLies) {
-  const MapPlanes& gatewayMap = Levels()[39].planes;
-  const MapPlanes& special = Levels()[40].planes;
+  // The player arrives on the special level where he took the gateway item, anywhere within reach
+  // of it: open floor of one area all around, on the special level's start.
+  const MapPlanes& gatewayMap = levels[39].planes;
+  const MapPlanes& special = levels[40].planes;
   int gx = -1, gy = -1;
   for (int y = 0; y < kMapSide; ++y)
     for (int x = 0; x < kMapSide; ++x)
       if (gatewayMap.at(1, x, y) == kGateway) gx = x, gy = y;
   ASSERT_GE(gx, 0);
-  // The player arrives where he took the item, anywhere within reach of it: open floor of one
-  // area all around, on the special level's start.
   uint16_t area = special.at(0, gx, gy);
   EXPECT_TRUE(IsArea(area));
   EXPECT_TRUE(special.at(1, gx, gy) >= kFirstStart && special.at(1, gx, gy) <= kLastStart);
@@ -148,6 +144,18 @@ TEST(Maps, SpecialLevelOpensWhereTheGatewayItemLies) {
     }
   // Only the special weapon is carried there: no weapons or ammunition lie about.
   EXPECT_EQ(Count(special, 1, [](uint16_t c) { return c >= 26 && c <= 40; }), 0);
+}
+
+TEST(Maps, ProgressionThroughEveryEpisode) {
+  ExpectTheGamesProgression(Levels());
+  // Secret levels, map index 5 and the special level have a teleporter pair with its warp points.
+  for (const LevelMap& level : Levels()) {
+    bool pair = level.number % 10 == 9 || level.number % 10 == 5 || level.number == 40;
+    for (uint16_t code : {kTeleportEast, kWarpEast, kTeleportWest, kWarpWest}) {
+      int count = Count(level.planes, 1, [code](uint16_t c) { return c == code; });
+      EXPECT_EQ(count, pair ? 1 : 0) << level.number << ": code " << code;
+    }
+  }
 }
 
 TEST(Maps, StructureOfEveryLevel) {
@@ -380,4 +388,147 @@ TEST(Maps, PlaneDecorationsStandWhereTheyFit) {
   }
   for (uint16_t code = 63; code <= 68; ++code) EXPECT_GT(seen[code], 0) << code;
 }
+}  // namespace
+
+namespace {
+
+std::vector<LevelMap> Seeded(uint64_t seed, std::optional<int> size = std::nullopt, int monsters = 100) {
+  MapSetOptions options;
+  options.seed = seed;
+  options.size = size;
+  options.monsters = monsters;
+  return BuildLevelMaps(options);
+}
+
+const std::vector<LevelMap>& SeedOne() {
+  static const std::vector<LevelMap> levels = Seeded(1);
+  return levels;
+}
+
+int Monsters(const MapPlanes& map) {
+  return Count(map, 1, [](uint16_t c) { return IsMonster(c); });
+}
+
+// The rectangle that holds every tile the player could stand on.
+struct Extent {
+  int width, height;
+};
+Extent ExtentOf(const MapPlanes& map) {
+  int x0 = kMapSide, y0 = kMapSide, x1 = -1, y1 = -1;
+  for (int y = 0; y < kMapSide; ++y)
+    for (int x = 0; x < kMapSide; ++x)
+      if (!WallNumber(map.at(0, x, y)))
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+  return {x1 - x0 + 1, y1 - y0 + 1};
+}
+
+TEST(SeededMaps, OneSeedGivesOneSetAndEveryOtherSeedAndTheDefaultDiffer) {
+  const std::vector<LevelMap> again = Seeded(1), other = Seeded(2);
+  for (size_t i = 0; i < again.size(); ++i) {
+    EXPECT_EQ(again[i].planes.plane, SeedOne()[i].planes.plane) << i;
+    EXPECT_NE(other[i].planes.plane, SeedOne()[i].planes.plane) << i;
+    EXPECT_NE(Levels()[i].planes.plane, SeedOne()[i].planes.plane) << i;
+    EXPECT_EQ(SeedOne()[i].name, Levels()[i].name) << "the game's own level names stay";
+  }
+}
+
+// A new set keeps the game's progression and passes the checks the game's own maps pass.
+TEST(SeededMaps, EachSetHoldsTogetherAsTheGamePlaysIt) {
+  MapAssets everything{1 << 16, [](int) { return true; }, [](int) { return true; }};
+  for (uint64_t seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE(seed);
+    const std::vector<LevelMap> levels = seed == 1 ? SeedOne() : Seeded(seed);
+    EXPECT_EQ(ProblemsOfLevelSet(levels), std::vector<std::string>{});
+    for (const LevelMap& level : levels)
+      EXPECT_EQ(CheckMap(level.planes, level.number, everything), std::vector<std::string>{});
+    ExpectTheGamesProgression(levels);
+  }
+}
+
+// From one seed to the next the levels are of other sizes and crowds and take their looks from
+// more than their own episode.
+TEST(SeededMaps, SeedsVaryTheSizeLookAndCrowdOfTheLevels) {
+  std::set<std::pair<int, int>> extents;
+  std::set<int> crowds;
+  for (uint64_t seed = 1; seed <= 4; ++seed) {
+    const std::vector<LevelMap> levels = seed == 1 ? SeedOne() : Seeded(seed);
+    const Extent e = ExtentOf(levels[0].planes);
+    extents.insert({e.width, e.height});
+    crowds.insert(Monsters(levels[0].planes));
+  }
+  EXPECT_GE(extents.size(), 3u);
+  EXPECT_GE(crowds.size(), 3u);
+  // Walls of another episode's theme stand in some levels of the first episode.
+  const std::vector<int>& own = EpisodeTheme(0).walls;
+  int borrowing = 0;
+  for (int n = 0; n < 10; ++n) {
+    bool borrowed = false;
+    for (uint16_t v : SeedOne()[static_cast<size_t>(n)].planes.plane[0])
+      for (int e = 1; e < 4 && WallNumber(v); ++e) {
+        const std::vector<int>& walls = EpisodeTheme(e).walls;
+        const int w = WallNumber(v);
+        borrowed =
+            borrowed || (std::count(walls.begin(), walls.end(), w) && !std::count(own.begin(), own.end(), w));
+      }
+    borrowing += borrowed ? 1 : 0;
+  }
+  EXPECT_GE(borrowing, 3);
+}
+
+TEST(SeededMaps, TheKnobsSetTheSizeAndTheCrowd) {
+  for (const LevelMap& level : Seeded(5, 32)) {
+    const Extent e = ExtentOf(level.planes);
+    EXPECT_LE(e.width, 32) << level.number;
+    EXPECT_LE(e.height, 32) << level.number;
+  }
+  int sparse = 0, normal = 0, crowded = 0;
+  const std::vector<LevelMap> few = Seeded(5, 62, 25), some = Seeded(5, 62), many = Seeded(5, 62, 300);
+  for (size_t i = 0; i < few.size(); ++i) {
+    sparse += Monsters(few[i].planes);
+    normal += Monsters(some[i].planes);
+    crowded += Monsters(many[i].planes);
+  }
+  EXPECT_LT(sparse * 2, normal);
+  EXPECT_GT(crowded, normal * 2);
+}
+
+// The set's own check names the map and what is wrong with it.
+TEST(SeededMaps, TheSetsCheckNamesTheMapAndTheProblem) {
+  std::vector<LevelMap> levels = SeedOne();
+  for (uint16_t& code : levels[5].planes.plane[1])
+    if (code == kExit) code = 0;
+  for (uint16_t& code : levels[40].planes.plane[1])
+    if (code >= kFirstStart && code <= kLastStart) code = 0;
+  const std::vector<std::string> problems = ProblemsOfLevelSet(levels);
+  ASSERT_EQ(problems.size(), 3u);
+  EXPECT_EQ(problems[0], "map 5: no exit can be reached from the player start on foot");
+  EXPECT_EQ(problems[1].rfind("map 40: ", 0), 0u) << problems[1];
+  EXPECT_EQ(problems[2], "map 40: the special level does not open where map 39's gateway item lies");
+}
+
+// The set comes with par times worked out from its own maps as the default game's were; the
+// default content has none of its own, so the game keeps its built-in table.
+TEST(SeededMaps, ASeededSetCarriesItsParTimes) {
+  ScratchDir scratch;
+  MapSetOptions options;
+  options.seed = 1;
+  GenerateMaps(scratch.path() / "seeded", options);
+  const std::string text = ReadTextFile(scratch.path() / "seeded" / "partimes.txt");
+  EXPECT_EQ(text, ParTimesText(SeedOne()));
+  MapPars pars;
+  std::string problem;
+  ASSERT_TRUE(CAL_ParseParTimes(text, pars, problem)) << problem;
+  for (const LevelMap& level : SeedOne()) {
+    ASSERT_TRUE(pars[static_cast<size_t>(level.number)]) << level.number;
+    const int seconds = pars[static_cast<size_t>(level.number)]->seconds;
+    if (level.number == 38 || level.number == 40)
+      EXPECT_EQ(seconds, 0);
+    else
+      EXPECT_EQ(seconds, content::ParSecondsForRoute(ShortestRoute(level.planes, level.number)))
+          << level.number;
+  }
+  GenerateMaps(scratch.path() / "default");
+  EXPECT_FALSE(std::filesystem::exists(scratch.path() / "default" / "partimes.txt"));
+}
+
 }  // namespace

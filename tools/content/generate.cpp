@@ -9,9 +9,8 @@
 #include "content/textures.h"
 
 // Each content family writes its own part of the folder; they are called here in a fixed order.
-void GenerateContent(const std::filesystem::path& out) {
-  std::filesystem::create_directories(out);
-  GenerateMaps(out);
+void GenerateContent(const std::filesystem::path& out, const MapSetOptions& maps) {
+  GenerateMaps(out, maps);  // first: it writes nothing unless the levels hold together
   content::GenerateSounds(out);
   GenerateSprites(out);
   content::GenerateMusic(out);

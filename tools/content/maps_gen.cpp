@@ -16,30 +16,7 @@ namespace {
 constexpr int kMaxAttempts = 400;
 constexpr int kMaxRooms = 37;  // one area code per room
 
-// A small deterministic generator (splitmix64), the same on every platform and library.
-class Rng {
- public:
-  explicit Rng(uint64_t seed) : state_(seed) {}
-  uint64_t next() {
-    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  int range(int lo, int hi) { return lo + static_cast<int>(next() % static_cast<uint64_t>(hi - lo + 1)); }
-  bool chance(int percent) { return range(0, 99) < percent; }
-  template <class T>
-  const T& pick(const std::vector<T>& v) {
-    return v[static_cast<size_t>(range(0, static_cast<int>(v.size()) - 1))];
-  }
-  template <class T>
-  void shuffle(std::vector<T>& v) {
-    for (size_t i = v.size(); i > 1; --i) std::swap(v[i - 1], v[next() % i]);
-  }
-
- private:
-  uint64_t state_;
-};
+using Rng = MapRng;
 
 struct Rect {
   int x = 0, y = 0, w = 0, h = 0;
@@ -63,6 +40,7 @@ struct Room {
   int parent = -1, depth = -1, zone = 0;
   int entrance = -1;  // door tile towards the start
   bool onPath = false, loop = false;
+  const MapTheme* theme = nullptr;  // the look the room takes: the level's, or the one mixed in
   std::vector<int> children;
 };
 
@@ -142,23 +120,31 @@ enum Item : uint16_t {
 class LevelBuilder {
  public:
   LevelBuilder(const LevelPlan& plan, uint64_t seed)
-      : plan_(plan), theme_(EpisodeTheme(plan.theme)), rng_(seed), planeRng_(seed ^ 0x5EEDF1A7u) {
+      : plan_(plan),
+        style_(plan.style),
+        theme_(EpisodeTheme(plan.theme)),
+        rng_(seed),
+        planeRng_(seed ^ 0x5EEDF1A7u) {
     progress_ = plan.theme == 4 ? 1.0 : (plan.episode * 9 + std::min(plan.mapIndex, 8)) / 35.0;
     if (plan.mapIndex == 9) progress_ = (plan.episode * 9 + 6) / 35.0;
   }
 
-  bool Build(MapPlanes& out) {
+  // Builds the level into out; on failure, what could not be laid out.
+  std::string Build(MapPlanes& out) {
     Partition();
-    if (rooms_.size() < 14 || rooms_.size() > kMaxRooms - 3) return false;
+    if (static_cast<int>(rooms_.size()) < style_.minRooms || rooms_.size() > kMaxRooms - 3)
+      return "the map cut into " + std::to_string(rooms_.size()) + " rooms";
     FindLinks();
-    if (!ChooseSecrets() || !ChooseVoids() || !GrowTree() || !ChooseEnds() || !PlaceLocks() || !PlaceDoors())
-      return false;
+    if (!ChooseSecrets()) return "no room for its secrets";
+    if (!ChooseVoids() || !GrowTree()) return "its rooms did not join up";
+    if (!ChooseEnds()) return "no way long enough to its end";
+    if (!PlaceLocks() || !PlaceDoors()) return "no place for its locked doors and keys";
     DressRooms();
-    if (!PlaceExits()) return false;
+    if (!PlaceExits()) return "no place for its exits";
     PlaceStart();
     Populate();
     Emit(out);
-    return true;
+    return {};
   }
 
  private:
@@ -169,7 +155,7 @@ class LevelBuilder {
   void Partition() {
     if (plan_.startHall) protect_ = {plan_.startHall->x - 3, plan_.startHall->y - 3, 7, 7};
     if (plan_.gateway) protect_ = {plan_.gateway->x - 1, plan_.gateway->y - 1, 3, 3};
-    Split({1, 1, kMapSide - 2, kMapSide - 2});
+    Split({style_.left, style_.top, style_.width, style_.height});
     roomOf_.fill(-1);
     for (size_t i = 0; i < rooms_.size(); ++i)
       for (int y = rooms_[i].r.y; y < rooms_[i].r.y + rooms_[i].r.h; ++y)
@@ -187,12 +173,12 @@ class LevelBuilder {
   }
 
   void Split(const Rect& r) {
-    int limit = rng_.range(12, 22);
+    int limit = rng_.range(style_.roomMin, style_.roomMax);
     if (std::max(r.w, r.h) <= limit) return AddRoom(r);
     bool alongX = r.w != r.h ? r.w > r.h : rng_.chance(50);
     int size = alongX ? r.w : r.h, across = alongX ? r.h : r.w;
     if (size < 9) return AddRoom(r);
-    bool corridor = size >= 14 && across >= 10 && rng_.chance(30);
+    bool corridor = size >= 14 && across >= 10 && rng_.chance(style_.corridorChance);
     for (int tries = 0; tries < 12; ++tries) {
       int thin = rng_.range(2, 3);
       int cut =
@@ -365,11 +351,12 @@ class LevelBuilder {
       if (rooms_[i].kind == RoomKind::Normal && !isParent_[i] && !Protected(static_cast<int>(i)))
         order.push_back(static_cast<int>(i));
     rng_.shuffle(order);
-    int voids = static_cast<int>(rooms_.size()) / 8;
+    int voids = static_cast<int>(rooms_.size()) / style_.voidShare;
     for (int room : order) {
       if (voids == 0) break;
       const Rect& r = rooms_[room].r;
-      bool border = r.x == 1 || r.y == 1 || r.x + r.w == kMapSide - 1 || r.y + r.h == kMapSide - 1;
+      bool border = r.x == style_.left || r.y == style_.top || r.x + r.w == style_.left + style_.width ||
+                    r.y + r.h == style_.top + style_.height;
       bool nextToSecret = false;
       for (const Link& link : links_)
         if ((link.a == room || link.b == room) && rooms_[Other(link, room)].kind == RoomKind::Secret)
@@ -415,7 +402,7 @@ class LevelBuilder {
     };
     addLinks(start_);
     while (!frontier.empty()) {
-      size_t pos = rng_.chance(65)
+      size_t pos = rng_.chance(style_.newestChance)
                        ? frontier.size() - 1
                        : static_cast<size_t>(rng_.range(0, static_cast<int>(frontier.size()) - 1));
       size_t li = frontier[pos];
@@ -584,7 +571,7 @@ class LevelBuilder {
       int value = lock != lockOf_.end() ? lock->second : 0;
       if (value == 0 && child == exitRoom_) value = 5;
       // Some rooms open into each other through a wide arch and share one area.
-      if (value == 0 && child != bossRoom_ && rng_.chance(30) && AddArch(li, child)) continue;
+      if (value == 0 && child != bossRoom_ && rng_.chance(style_.archChance) && AddArch(li, child)) continue;
       if (value == 0 && rng_.chance(10)) value = 6;
       if (!AddDoor(li, value)) return false;
       rooms_[child].entrance = doors_.back().tile;
@@ -596,7 +583,7 @@ class LevelBuilder {
       if (!IsNormal(link.a) || !IsNormal(link.b)) continue;
       if (std::find(treeLinks_.begin(), treeLinks_.end(), li) != treeLinks_.end()) continue;
       if (rooms_[link.a].zone != rooms_[link.b].zone || link.a == exitRoom_ || link.b == exitRoom_) continue;
-      if (loops * 4 >= static_cast<int>(rooms_.size()) || !rng_.chance(35)) continue;
+      if (loops * 4 >= static_cast<int>(rooms_.size()) || !rng_.chance(style_.loopChance)) continue;
       if (AddDoor(li, rng_.chance(10) ? 6 : 0)) ++loops;
     }
     for (const Door& door : doors_) doorAt_[door.tile] = true;
@@ -618,10 +605,14 @@ class LevelBuilder {
   void DressRooms() {
     for (Room& room : rooms_) {
       if (room.kind == RoomKind::Void) continue;
-      room.courtyard = plan_.sky && room.kind == RoomKind::Normal && room.r.area() >= 40 && rng_.chance(45);
-      room.wall = room.courtyard ? rng_.pick(theme_.courtyard) : rng_.pick(theme_.walls);
-      room.floor = rng_.pick(room.courtyard ? theme_.groundFloors : theme_.floors);
-      room.ceiling = room.courtyard ? 0 : rng_.pick(theme_.ceilings);
+      room.theme =
+          style_.mixPercent > 0 && rng_.chance(style_.mixPercent) ? &EpisodeTheme(style_.mixTheme) : &theme_;
+      const MapTheme& look = *room.theme;
+      room.courtyard = plan_.sky && room.kind == RoomKind::Normal && room.r.area() >= 40 &&
+                       rng_.chance(style_.courtyardChance);
+      room.wall = room.courtyard ? rng_.pick(look.courtyard) : rng_.pick(look.walls);
+      room.floor = rng_.pick(room.courtyard ? look.groundFloors : look.floors);
+      room.ceiling = room.courtyard ? 0 : rng_.pick(look.ceilings);
       room.priority = rng_.range(0, 1000) + (room.courtyard ? 2000 : 0);
       room.accented = room.r.w >= 7 && room.r.h >= 7 && rng_.chance(40);
     }
@@ -660,15 +651,17 @@ class LevelBuilder {
   void Shape(int room) {
     const Rect& r = rooms_[room].r;
     const int wall = rooms_[room].wall;
+    const MapTheme& look = *rooms_[room].theme;
+    const std::array<int, 5>& rolls = style_.shapeRolls;
     int roll = rng_.range(0, 99);
-    if (r.w >= 8 && r.h >= 8 && roll < 22) {
-      int pillar = rng_.pick(theme_.pillars);
+    if (r.w >= 8 && r.h >= 8 && roll < rolls[0]) {
+      int pillar = rng_.pick(look.pillars);
       int gap = rng_.range(3, 4);
       for (int y = r.y + 2; y < r.y + r.h - 2; y += gap)
         for (int x = r.x + 2; x < r.x + r.w - 2; x += gap) Fill(x, y, 1, 1, pillar);
-    } else if (r.w >= 7 && r.h >= 7 && roll < 40 && !theme_.pools.empty()) {
+    } else if (r.w >= 7 && r.h >= 7 && roll < rolls[1] && !look.pools.empty()) {
       // A pool in the middle of the room, with a walkway all around.
-      uint16_t pool = rng_.pick(theme_.pools);
+      uint16_t pool = rng_.pick(look.pools);
       pools_ = pools_ || pool == 148 || pool == 151;
       int mx = std::max(2, r.w / 4), my = std::max(2, r.h / 4);
       for (int y = r.y + my; y < r.y + r.h - my; ++y)
@@ -676,17 +669,17 @@ class LevelBuilder {
           look_[Idx(x, y)] = static_cast<uint16_t>((look_[Idx(x, y)] & 0xFF00) | pool);
           pool_[Idx(x, y)] = true;
         }
-    } else if (r.w >= 10 && r.h >= 10 && roll < 55) {
+    } else if (r.w >= 10 && r.h >= 10 && roll < rolls[2]) {
       int m = r.w >= 13 && r.h >= 13 ? 4 : 3;
       Fill(r.x + m, r.y + m, r.w - 2 * m, r.h - 2 * m, wall);
-    } else if (r.w >= 7 && r.h >= 7 && roll < 75) {
+    } else if (r.w >= 7 && r.h >= 7 && roll < rolls[3]) {
       int cw = std::max(1, r.w / 4), ch = std::max(1, r.h / 4);
       for (int corner = 0; corner < 4; ++corner) {
         if (!rng_.chance(70)) continue;
         int x = corner & 1 ? r.x + r.w - cw : r.x, y = corner & 2 ? r.y + r.h - ch : r.y;
         Fill(x, y, cw, ch, wall);
       }
-    } else if ((r.w >= 9 || r.h >= 9) && roll < 90) {
+    } else if ((r.w >= 9 || r.h >= 9) && roll < rolls[4]) {
       // A half-wall across the middle, open at both ends.
       if (r.w >= r.h)
         Fill(r.x + r.w / 2, r.y + 2, 1, r.h - 4, wall);
@@ -967,7 +960,7 @@ class LevelBuilder {
       bool lonely = true;
       for (int step : {1, -1, kMapSide, -kMapSide})
         if (ambush_[t + step] || solid_[t + step] || roomOf_[t + step] != room) lonely = false;
-      if (lonely && rng_.chance(30)) ambush_[t] = true;
+      if (lonely && rng_.chance(style_.ambushChance)) ambush_[t] = true;
     }
     reserved_[t] = true;
     ++monsters_;
@@ -979,6 +972,8 @@ class LevelBuilder {
     std::vector<int> weights = MonsterWeights();
     int pains = 0;
     double density = 44 - 20 * progress_;
+    if (style_.monsterPercent != 100) density = density * 100 / style_.monsterPercent;
+    const int mostInARoom = 7 * std::max(100, style_.monsterPercent) / 100;
     std::vector<int> normal;
     for (size_t i = 0; i < rooms_.size(); ++i)
       if (IsNormal(static_cast<int>(i))) normal.push_back(static_cast<int>(i));
@@ -999,10 +994,10 @@ class LevelBuilder {
     for (int room : normal) {
       if (!Guarded(room)) continue;
       int count = static_cast<int>(rooms_[room].r.area() / density + rng_.range(0, 99) / 100.0);
-      count = std::min(count, 7);
+      count = std::min(count, mostInARoom);
       if (room == exitRoom_) count = std::min(count, 1);
       if (room == bossRoom_) count = std::min(count, 3);
-      if (count > 0 && rng_.chance(35)) {
+      if (count > 0 && rng_.chance(style_.patrolChance)) {
         int kind = PickMonster(weights);
         if (kind == kPain) kind = kImp;
         if (LayPatrol(room, kind)) count -= 2;
@@ -1185,9 +1180,10 @@ class LevelBuilder {
 
   void Decorate(int room) {
     const Rect& r = rooms_[room].r;
+    const MapTheme& look = *rooms_[room].theme;
     // Lights down the middle of the room.
-    if (r.w >= 3 && r.h >= 3 && !theme_.lights.empty()) {
-      uint16_t light = rng_.pick(theme_.lights);
+    if (r.w >= 3 && r.h >= 3 && !look.lights.empty()) {
+      uint16_t light = rng_.pick(look.lights);
       int spacing = rng_.range(4, 6);
       bool alongX = r.w >= r.h;
       int cx = r.x + r.w / 2, cy = r.y + r.h / 2;
@@ -1198,12 +1194,12 @@ class LevelBuilder {
       }
     }
     // Furniture along the walls, never in front of a door or where it would cut the level.
-    if (!rooms_[room].loop && !theme_.props.empty()) {
-      uint16_t prop = rng_.pick(theme_.props);
+    if (!rooms_[room].loop && !look.props.empty()) {
+      uint16_t prop = rng_.pick(look.props);
       for (int i = r.area() / 40; i > 0; --i)
-        Put(room, rng_.chance(70) ? prop : rng_.pick(theme_.props), true, true);
+        Put(room, rng_.chance(70) ? prop : rng_.pick(look.props), true, true);
     }
-    if (!theme_.litter.empty() && rng_.chance(40)) Put(room, rng_.pick(theme_.litter), false);
+    if (!look.litter.empty() && rng_.chance(40)) Put(room, rng_.pick(look.litter), false);
   }
 
   // ---- output -------------------------------------------------------------------------------
@@ -1217,8 +1213,9 @@ class LevelBuilder {
     // Accent tiles set into the long walls of some rooms.
     const Room& owner = rooms_[best];
     int along = (x >= owner.r.x && x < owner.r.x + owner.r.w) ? x - owner.r.x : y - owner.r.y;
-    if (owner.accented && !theme_.accents.empty() && along % 4 == 2 && !NearDoorOrPush(t))
-      return theme_.accents[static_cast<size_t>(best) % theme_.accents.size()];
+    const std::vector<int>& accents = owner.theme->accents;
+    if (owner.accented && !accents.empty() && along % 4 == 2 && !NearDoorOrPush(t))
+      return accents[static_cast<size_t>(best) % accents.size()];
     return owner.wall;
   }
 
@@ -1280,6 +1277,7 @@ class LevelBuilder {
   }
 
   const LevelPlan& plan_;
+  const LevelStyle& style_;
   const MapTheme& theme_;
   Rng rng_;
   Rng planeRng_;
@@ -1306,28 +1304,32 @@ class LevelBuilder {
   bool pools_ = false;
 };
 
-// What the generator promises beyond the checker's rules: the hidden ends behind their secrets.
-bool HoldsTogether(const LevelPlan& plan, const MapPlanes& map) {
+}  // namespace
+
+std::string WhyLevelFails(const LevelPlan& plan, const MapPlanes& map) {
   MapAssets everything{1 << 20, [](int) { return true; }, [](int) { return true; }};
-  if (!CheckMap(map, plan.number, everything).empty()) return false;
+  if (std::vector<std::string> problems = CheckMap(map, plan.number, everything); !problems.empty()) {
+    // The check names the map; the caller does that.
+    const std::string named = "map " + std::to_string(plan.number) + ": ";
+    return problems.front().rfind(named, 0) == 0 ? problems.front().substr(named.size()) : problems.front();
+  }
   MapReach walked = AnalyseMapReach(map, plan.number);
   MapReach secret = AnalyseMapReach(map, plan.number, true);
-  if (walked.secretExit || walked.gateway) return false;
-  if (plan.secretExit && !secret.secretExit) return false;
-  if (plan.gateway && !secret.gateway) return false;
+  if (walked.secretExit) return "its secret exit lies in the open";
+  if (walked.gateway) return "the gateway item lies in the open";
+  if (plan.secretExit && !secret.secretExit) return "its secret exit cannot be reached";
+  if (plan.gateway && !secret.gateway) return "the gateway item cannot be reached";
   switch (plan.end) {
     case LevelEnd::Exit:
-      return walked.exit;
+      return walked.exit ? "" : "its exit cannot be reached";
     case LevelEnd::BossKey:
     case LevelEnd::Victory:
-      return walked.victory;
+      return walked.victory ? "" : "its victory tile cannot be reached";
     case LevelEnd::FinalBoss:
-      return walked.finalBoss;
+      return walked.finalBoss ? "" : "its final boss cannot be reached";
   }
-  return false;
+  return "it has no known way to end";
 }
-
-}  // namespace
 
 GeneratedMap GenerateLevel(const LevelPlan& plan, uint64_t seed) {
   GeneratedMap result;
@@ -1335,7 +1337,9 @@ GeneratedMap GenerateLevel(const LevelPlan& plan, uint64_t seed) {
     MapPlanes planes;
     LevelBuilder builder(plan, seed + static_cast<uint64_t>(attempt) * 0x51ED27u);
     result.attempts = attempt + 1;
-    if (builder.Build(planes) && HoldsTogether(plan, planes)) {
+    result.failure = builder.Build(planes);
+    if (result.failure.empty()) result.failure = WhyLevelFails(plan, planes);
+    if (result.failure.empty()) {
       result.planes = planes;
       return result;
     }

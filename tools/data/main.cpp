@@ -1,8 +1,11 @@
 // karnok-data: converts between the game's data files and open formats, checks a data set and
 // writes the default content.
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "content/generate.h"
@@ -21,7 +24,12 @@ const char* const kHelp =
     "                           what the folder lacks is packed as absent (see check)\n"
     "  check DATA_DIR           Loads the data set with the game's own readers and reports every\n"
     "                           problem; exits with 0 when there is none\n"
-    "  generate OUT_DIR         Writes the default game content as an open folder\n"
+    "  generate [--seed N] [--size S] [--monsters P] OUT_DIR\n"
+    "                           Writes the game content as an open folder: the default game, or\n"
+    "                           with --seed (a whole number) 41 new levels with their par times;\n"
+    "                           --size fixes the side of the square each new level fills (32 to 62\n"
+    "                           tiles), --monsters sets their crowd in percent (25 to 300, 100 as\n"
+    "                           the seed has it)\n"
     "  --help                   This help\n"
     "\n"
     "The open folder layout is described in tools/data/FORMATS.md.\n";
@@ -29,6 +37,51 @@ const char* const kHelp =
 int Usage(const char* problem) {
   std::fprintf(stderr, "karnok-data: %s\n\n%s", problem, kHelp);
   return 2;
+}
+
+// A whole number of decimal digits that fits 64 bits.
+std::optional<uint64_t> ParseSeed(const std::string& text) {
+  uint64_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [at, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || at != end) return std::nullopt;
+  return value;
+}
+
+// generate's options and folder; on a mistake, the message for Usage.
+std::string ParseGenerate(int argc, char** argv, MapSetOptions& options, std::string& out) {
+  bool knobs = false;
+  for (int i = 2; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.rfind("--", 0) != 0) {
+      if (!out.empty()) return "generate takes one OUT_DIR";
+      out = arg;
+      continue;
+    }
+    if (arg != "--seed" && arg != "--size" && arg != "--monsters")
+      return "unknown option " + arg + " for generate";
+    if (i + 1 >= argc) return arg + " needs a value";
+    const std::string value = argv[++i];
+    const std::optional<uint64_t> number = ParseSeed(value);
+    if (arg == "--seed") {
+      if (!number) return "the seed \"" + value + "\" is not a whole number from 0 to 18446744073709551615";
+      options.seed = number;
+      continue;
+    }
+    knobs = true;
+    const bool size = arg == "--size";
+    const int lo = size ? kMinLevelSide : kMinMonsterPercent, hi = size ? kMaxLevelSide : kMaxMonsterPercent;
+    if (!number || *number < static_cast<uint64_t>(lo) || *number > static_cast<uint64_t>(hi))
+      return arg + " \"" + value + "\" is not a whole number from " + std::to_string(lo) + " to " +
+             std::to_string(hi);
+    if (size)
+      options.size = static_cast<int>(*number);
+    else
+      options.monsters = static_cast<int>(*number);
+  }
+  if (out.empty()) return "generate needs an OUT_DIR";
+  if (knobs && !options.seed) return "--size and --monsters shape new levels: they need --seed";
+  return {};
 }
 
 int Run(int argc, char** argv) {
@@ -62,12 +115,19 @@ int Run(int argc, char** argv) {
     std::printf("karnok-data: %zu problems in %s\n", problems.size(), argv[2]);
     return 1;
   }
-  if (command == "generate" && argc == 3) {
-    GenerateContent(argv[2]);
+  if (command == "generate") {
+    MapSetOptions options;
+    std::string out;
+    if (const std::string problem = ParseGenerate(argc, argv, options, out); !problem.empty())
+      return Usage(problem.c_str());
+    GenerateContent(out, options);
+    if (options.seed)
+      std::printf("karnok-data: wrote 41 new levels of seed %llu into %s\n",
+                  static_cast<unsigned long long>(*options.seed), out.c_str());
     return 0;
   }
   if (command.empty()) return Usage("no command given");
-  if (command == "unpack" || command == "pack" || command == "check" || command == "generate")
+  if (command == "unpack" || command == "pack" || command == "check")
     return Usage(("wrong number of arguments for " + command).c_str());
   return Usage(("unknown command \"" + command + "\"").c_str());
 }
