@@ -61,10 +61,11 @@ std::vector<Played> LevelsPlayed(const std::string& output) {
 }
 
 // The sound of a run goes to a file through SDL's disk driver, so the mixer really mixes.
-ProcessResult Play(const std::vector<std::string>& args, const ScratchDir& dir) {
+ProcessResult Play(const std::vector<std::string>& args, const ScratchDir& dir,
+                   const std::filesystem::path& data = DefaultDataDir()) {
   // A level takes the player up to nine minutes of game time; one that takes fifteen is lost.
-  std::vector<std::string> all = {"play",   "--difficulty",           "2", "--max-tics", "63000",
-                                  "--data", DefaultDataDir().string()};
+  std::vector<std::string> all = {"play",  "--difficulty", "2",          "--max-tics",
+                                  "63000", "--data",       data.string()};
   all.insert(all.end(), args.begin(), args.end());
   // The music synthesiser's worker threads wait without spinning, as many runs share the machine.
   const std::string environment = "OMP_WAIT_POLICY=passive SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
@@ -194,6 +195,49 @@ INSTANTIATE_TEST_SUITE_P(Episodes, WholeEpisode,
                          [](const ::testing::TestParamInfo<EpisodeRun>& info) {
                            return "episode" + std::to_string(info.param.episode) +
                                   (info.param.secret ? "WithItsSecretLevel" : "");
+                         });
+
+// A new set of levels from a seed, generated, packed and checked as scripts/play.sh --seed does,
+// then an episode of it played with its secret level; the last episode's run takes the gateway
+// to the special level and wins there.
+struct SeededRun {
+  int seed, episode;
+};
+
+class SeededSets : public ::testing::TestWithParam<SeededRun> {};
+
+TEST_P(SeededSets, AnEpisodeWithItsSecretLevelIsWon) {
+  const SeededRun param = GetParam();
+  const std::string name = "seed " + std::to_string(param.seed) + " episode " +
+                           std::to_string(param.episode) + " with its secret level";
+  if (!PlayedInThisRun(name)) GTEST_SKIP() << "the sanitizer run plays the default levels only";
+  ScratchDir dir;
+  const std::string tool = KARNOK_BINARY_DIR "/karnok-data";
+  ASSERT_EQ(RunProgram(tool, {"generate", "--seed", std::to_string(param.seed), "open"}, true).exitCode, 0);
+  ASSERT_EQ(RunProgram(tool, {"pack", "open", "data"}, true).exitCode, 0);
+  const ProcessResult check = RunProgram(tool, {"check", "data"}, true);
+  ASSERT_EQ(check.exitCode, 0) << check.output;
+  const ProcessResult run =
+      Play({"--episode", std::to_string(param.episode), "--secret"}, dir, dir.path() / "data");
+  ASSERT_EQ(SanitizerReport(run.output), "");
+  const std::vector<Played> levels = LevelsPlayed(run.output);
+  const int secretLevel = param.episode * MAPSPEREPISODE + SECRETMAP;
+  bool secretPlayed = false, specialPlayed = false;
+  for (const Played& level : levels) {
+    secretPlayed = secretPlayed || level.map == secretLevel;
+    specialPlayed = specialPlayed || level.map == SPECIALEPISODE * MAPSPEREPISODE + SPECIALMAP;
+  }
+  EXPECT_TRUE(secretPlayed) << run.output;
+  EXPECT_EQ(specialPlayed, param.episode == SPECIALEPISODE) << run.output;
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("episode " + std::to_string(param.episode) + ": won"), std::string::npos)
+      << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(SeededSets, SeededSets, ::testing::Values(SeededRun{1, 3}, SeededRun{2, 1}),
+                         [](const ::testing::TestParamInfo<SeededRun>& info) {
+                           return "seed" + std::to_string(info.param.seed) + "episode" +
+                                  std::to_string(info.param.episode);
                          });
 
 }  // namespace

@@ -28,8 +28,8 @@ TEST(KarnokDataProcess, HelpAndUsage) {
   const ToolRun help = KarnokData({"--help"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_EQ(help.output.rfind("Usage: karnok-data COMMAND ARGUMENTS\n", 0), 0u);
-  for (const char* command :
-       {"unpack DATA_DIR OUT_DIR", "pack SRC_DIR DATA_DIR", "check DATA_DIR", "generate OUT_DIR"})
+  for (const char* command : {"unpack DATA_DIR OUT_DIR", "pack SRC_DIR DATA_DIR", "check DATA_DIR",
+                              "generate [--seed N] [--size S] [--monsters P] OUT_DIR"})
     EXPECT_TRUE(Contains(help.output, command)) << command;
   struct Case {
     std::vector<std::string> args;
@@ -98,6 +98,80 @@ TEST(KarnokDataProcess, TheDefaultDataSetIsCleanAndSurvivesARoundTrip) {
   for (const char* file :
        {"vswap.kzt", "maphead.kzt", "gamemaps.kzt", "vgadict.kzt", "vgahead.kzt", "vgagraph.kzt"})
     EXPECT_TRUE(ReadBinaryFile(fs::path(data) / file) == ReadBinaryFile(fs::path("packed") / file)) << file;
+}
+
+}  // namespace
+
+namespace {
+
+// What generate refuses: a seed that is not a whole number, a knob out of its range or without a
+// seed, and what it is not asked for; each with its message and exit code 2, writing nothing.
+TEST(KarnokDataProcess, GenerateRefusesSeedsAndKnobsOutOfRange) {
+  ScratchDir dir;
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--seed", "abc"}, "the seed \"abc\" is not a whole number from 0 to 18446744073709551615"},
+      {{"--seed", "-3"}, "the seed \"-3\" is not a whole number from 0 to 18446744073709551615"},
+      {{"--seed", "7x"}, "the seed \"7x\" is not a whole number from 0 to 18446744073709551615"},
+      {{"--seed", "18446744073709551616"},
+       "the seed \"18446744073709551616\" is not a whole number from 0 to 18446744073709551615"},
+      {{"--seed", "1", "--size", "31"}, "--size \"31\" is not a whole number from 32 to 62"},
+      {{"--seed", "1", "--size", "63"}, "--size \"63\" is not a whole number from 32 to 62"},
+      {{"--seed", "1", "--monsters", "24"}, "--monsters \"24\" is not a whole number from 25 to 300"},
+      {{"--seed", "1", "--monsters", "lots"}, "--monsters \"lots\" is not a whole number from 25 to 300"},
+      {{"--size", "40"}, "--size and --monsters shape new levels: they need --seed"},
+      {{"--colour", "red"}, "unknown option --colour for generate"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"generate"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    args.push_back("out");
+    const ToolRun run = KarnokData(args);
+    EXPECT_EQ(run.exitCode, 2) << c.message;
+    EXPECT_EQ(run.output.rfind(std::string("karnok-data: ") + c.message + "\n", 0), 0u) << run.output;
+  }
+  EXPECT_EQ(KarnokData({"generate", "out", "--seed"}).output.rfind("karnok-data: --seed needs a value\n", 0),
+            0u);
+  EXPECT_EQ(KarnokData({"generate"}).exitCode, 2);
+  EXPECT_EQ(KarnokData({"generate", "one", "two"}).exitCode, 2);
+  EXPECT_FALSE(fs::exists("out"));
+}
+
+// A seeded set packs into a clean data set that carries its par times, through unpack too; the
+// default set packed into the same folder afterwards leaves none of them behind.
+TEST(KarnokDataProcess, ASeededSetPacksChecksAndCarriesItsParTimes) {
+  ScratchDir dir;
+  const ToolRun generate = KarnokData({"generate", "--seed", "11", "--size", "48", "open"});
+  ASSERT_EQ(generate.exitCode, 0) << generate.output;
+  EXPECT_EQ(generate.output, "karnok-data: wrote 41 new levels of seed 11 into open\n");
+  ASSERT_EQ(KarnokData({"pack", "open", "data"}).exitCode, 0);
+  const ToolRun check = KarnokData({"check", "data"});
+  EXPECT_EQ(check.exitCode, 0) << check.output.substr(0, 2000);
+  EXPECT_EQ(ReadTextFile("data/partimes.kzt"), ReadTextFile("open/partimes.txt"));
+  ASSERT_EQ(KarnokData({"unpack", "data", "again"}).exitCode, 0);
+  EXPECT_EQ(ReadTextFile("again/partimes.txt"), ReadTextFile("open/partimes.txt"));
+  EXPECT_TRUE(ReadPlaneCsv("again/maps/07/plane1.csv") == ReadPlaneCsv("open/maps/07/plane1.csv"));
+  EXPECT_FALSE(ReadPlaneCsv("open/maps/07/plane1.csv") ==
+               ReadPlaneCsv(DefaultDataDir().parent_path() / "content" / "maps" / "07" / "plane1.csv"));
+
+  // A par file that does not parse: pack refuses it, and check reports one in a data set.
+  WriteTextFile("again/partimes.txt", "00 2:45\n01 later\n");
+  const ToolRun refused = KarnokData({"pack", "again", "broken"});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_TRUE(Contains(refused.output, "again/partimes.txt: line 2: the par time is not M:SS"))
+      << refused.output;
+  WriteTextFile("data/partimes.kzt", "00 2:45\n41 1:00\n");
+  const ToolRun reported = KarnokData({"check", "data"});
+  EXPECT_EQ(reported.exitCode, 1);
+  EXPECT_TRUE(Contains(reported.output, "partimes.kzt: line 2: the map number is not one of 0 to 40\n"))
+      << reported.output;
+
+  fs::remove("open/partimes.txt");
+  ASSERT_EQ(KarnokData({"pack", "open", "data"}).exitCode, 0);
+  EXPECT_FALSE(fs::exists("data/partimes.kzt"));
 }
 
 }  // namespace

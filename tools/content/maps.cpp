@@ -87,6 +87,7 @@ LevelStyle StyleOfLevel(MapRng& rng, const LevelPlan& plan, const MapSetOptions&
   style.monsterPercent = std::max(10, rng.range(80, 125) * options.monsters / 100);
   style.patrolChance = rng.range(15, 55);
   style.ambushChance = rng.range(10, 50);
+  style.padsClear = true;
   if (rng.chance(65)) {
     // Another episode's look in some rooms; the special level borrows from the underworld's.
     style.mixTheme = plan.theme == 4 ? 3 : (plan.theme + rng.range(1, 3)) % 4;

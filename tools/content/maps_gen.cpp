@@ -1096,8 +1096,10 @@ class LevelBuilder {
         for (int t : first) code_[t] = 0;
         continue;
       }
-      for (int t : first) reserved_[t] = true;
-      for (int t : second) reserved_[t] = true;
+      for (int t : {first[0], first[1], second[0], second[1]})
+        for (int n :
+             {0, -1, 1, -kMapSide, kMapSide, -kMapSide - 1, -kMapSide + 1, kMapSide - 1, kMapSide + 1})
+          if (n == 0 || style_.padsClear) reserved_[t + n] = true;
       for (int t : {first[0], second[0]}) MarkExitFloor(t);
       return;
     }
