@@ -716,6 +716,9 @@ bool Decide(std::string& failure) {
         reach = 60;
       else if (AmmoWanted(kind))
         reach = dry ? 1 << 20 : 24;
+      // The item it is on its way to keeps a few steps of grace, or a detour that costs one step
+      // more from the next tile is dropped there and taken up again one tile back.
+      if (reach >= 0 && t == goalTile && reach < (1 << 20)) reach += 4;
       if (reach < 0 || routes.cost[t] > reach) continue;
       if (itemGoal < 0 || routes.cost[t] < itemCost) itemGoal = t, itemCost = routes.cost[t];
     }

@@ -88,6 +88,8 @@ LevelStyle StyleOfLevel(MapRng& rng, const LevelPlan& plan, const MapSetOptions&
   style.patrolChance = rng.range(15, 55);
   style.ambushChance = rng.range(10, 50);
   style.padsClear = true;
+  // An episode is begun with a pistol: its first two levels hold no skull-spitter.
+  style.broodmaws = plan.mapIndex >= 2;
   if (rng.chance(65)) {
     // Another episode's look in some rooms; the special level borrows from the underworld's.
     style.mixTheme = plan.theme == 4 ? 3 : (plan.theme + rng.range(1, 3)) % 4;

@@ -882,7 +882,7 @@ class LevelBuilder {
     w[kChainguy] = t >= 0.1 ? static_cast<int>(8 + 10 * t) : 0;
     w[kSoul] = t >= 0.25 ? static_cast<int>(6 + 8 * t) : 0;
     w[kGorg] = t >= 0.3 ? static_cast<int>(6 + 10 * t) : 0;
-    w[kPain] = t >= 0.5 ? 4 : 0;
+    w[kPain] = t >= 0.5 && style_.broodmaws ? 4 : 0;
     return w;
   }
 

@@ -40,6 +40,7 @@ struct LevelStyle {
   int monsterPercent = 100;  // monsters against the default crowd of a room of that size
   int patrolChance = 35;     // percent of the guarded rooms that get a patrol route
   int ambushChance = 30;     // percent of the lone standing monsters that wait in ambush
+  bool broodmaws = true;     // the skull-spitting monster may be among the crowd (late in the game)
   bool padsClear = false;    // nothing is put beside a teleporter pad or where it sets the player down
   int mixTheme = -1;         // another episode whose look some rooms take, -1 for none
   int mixPercent = 0;        // percent of the rooms that take it
