@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -15,12 +13,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// How long an idle worker keeps watching for the next job before it sleeps: long enough to bridge
-// the gaps between the passes of one frame, so that a frame wakes no sleeping thread.
-constexpr auto WATCH = std::chrono::microseconds(300);
-
 inline void Relax() {
 #if defined(__x86_64__) || defined(__i386__)
   _mm_pause();
@@ -28,6 +20,12 @@ inline void Relax() {
   std::this_thread::yield();
 #endif
 }
+
+// How long an idle worker watches for the next job before it sleeps: enough for the passes of a
+// frame that follow each other at once, far less than the gaps between frames or the frame's own
+// stretches of work on one thread (sprites, the status bar), where watching would only take a
+// core from the caller and from the rest of the machine.
+constexpr auto WATCH = std::chrono::microseconds(20);
 
 int ThreadsOfCores() {
   return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, MAXDRAWTHREADS);
@@ -40,11 +38,8 @@ struct Pool {
   // (low 16). A thread takes a chunk by moving the low part on; taking needs the whole word to
   // match, so no thread takes a chunk of a job that has finished.
   std::atomic<std::uint64_t> ticket{0};
-  std::atomic<std::uint32_t> generation{0};  // what idle workers watch
-  // Where workers sleep when no job has come for a while.
-  std::mutex sleep;
-  std::condition_variable wake;
-  std::atomic<int> sleepers{0};
+  // What idle workers sleep on: a new job, or the stop, moves it on and wakes them.
+  std::atomic<std::uint32_t> generation{0};
   std::atomic<int> done{0};  // chunks of the current job finished
   std::atomic<bool> stop{false};
   // The job. Written before its ticket is published and read only by a thread that has taken one
@@ -54,16 +49,11 @@ struct Pool {
   int count = 0, grain = 1;
 
   ~Pool() { Stop(); }
-  void WakeSleepers() {
-    if (sleepers.load() == 0) return;
-    std::lock_guard<std::mutex> lock(sleep);
-    wake.notify_all();
-  }
   void Stop() {
     if (workers.empty()) return;
     stop.store(true);
     generation.fetch_add(1);
-    WakeSleepers();
+    generation.notify_all();
     for (std::thread& worker : workers) worker.join();
     workers.clear();
     stop.store(false);
@@ -90,27 +80,23 @@ void TakeChunks() {
   }
 }
 
+// A worker takes chunks while there are any, watches briefly for the next job and then sleeps
+// until one comes: an idle worker costs nothing. A job wakes every sleeping worker at once; they
+// join it while the caller is already at work on its first chunks.
 void Work(int thread) {
   thisThread = thread;
   std::uint32_t seen = pool.generation.load(std::memory_order_acquire);
-  for (;;) {
+  // A stop that came before this thread first looked has moved the generation on already; one
+  // that comes later moves it past what the thread has seen, which ends its wait.
+  while (!pool.stop.load()) {
     TakeChunks();
-    const auto idle = Clock::now();
-    // Until the next job, or the stop (which may have come before this thread first looked).
-    auto waiting = [seen] { return pool.generation.load() == seen && !pool.stop.load(); };
-    for (int spins = 1; waiting(); ++spins) {
-      if (spins % 64 == 0 && Clock::now() - idle > WATCH) {
-        // Counted as asleep before looking again, so that a job published meanwhile either is
-        // seen here or finds the count and wakes it.
-        std::unique_lock<std::mutex> lock(pool.sleep);
-        pool.sleepers.fetch_add(1);
-        pool.wake.wait(lock, [&] { return !waiting(); });
-        pool.sleepers.fetch_sub(1);
-      }
+    const auto idle = std::chrono::steady_clock::now();
+    for (int spins = 1; pool.generation.load(std::memory_order_relaxed) == seen; ++spins) {
+      if (spins % 32 == 0 && std::chrono::steady_clock::now() - idle > WATCH) break;
       Relax();
     }
+    pool.generation.wait(seen, std::memory_order_acquire);
     seen = pool.generation.load(std::memory_order_acquire);
-    if (pool.stop.load()) return;
   }
 }
 
@@ -148,8 +134,8 @@ void VL_DrawInBands(int count, int grain, long pixels, BandWork work, void* cont
   const std::uint32_t generation = pool.generation.load(std::memory_order_relaxed) + 1;
   pool.ticket.store(std::uint64_t{generation} << 32 | static_cast<std::uint64_t>(chunks) << 16,
                     std::memory_order_release);
-  pool.generation.store(generation);
-  pool.WakeSleepers();
+  pool.generation.store(generation, std::memory_order_release);
+  pool.generation.notify_all();
   TakeChunks();
   // The chunks still running on workers; a worker that has lost its core holds the frame up.
   for (int spins = 1; pool.done.load(std::memory_order_acquire) < chunks; ++spins) {
