@@ -77,11 +77,13 @@ bool TryDir(objstruct* ob, int dir) {
   return TryWalk(ob);
 }
 
-// The last resort of the chase and run choosers: the four main directions, in a random sense.
-bool TryCardinalsAtRandom(objstruct* ob, int skip) {
-  static constexpr int up[] = {east, north, west, south}, down[] = {south, west, north, east};
+// The random search of the chase and run choosers: north, north-west and west, in one order or
+// the other. East and south are never tried here, so a monster cornered on its north-west side
+// stays put.
+bool TryNorthWestAtRandom(objstruct* ob, int skip) {
+  static constexpr int up[] = {north, northwest, west}, down[] = {west, northwest, north};
   const int* order = US_RndT() > 128 ? up : down;
-  for (int i = 0; i < 4; i++)
+  for (int i = 0; i < 3; i++)
     if (order[i] != skip && TryDir(ob, order[i])) return true;
   return false;
 }
@@ -245,7 +247,7 @@ void SelectChaseDir(objstruct* ob) {
   for (int dir : d)
     if (dir != nodir && TryDir(ob, dir)) return;
   if (olddir != nodir && TryDir(ob, olddir)) return;
-  if (TryCardinalsAtRandom(ob, turnaround)) return;
+  if (TryNorthWestAtRandom(ob, turnaround)) return;
   if (turnaround != nodir && TryDir(ob, turnaround)) return;
   ob->dir = nodir;
 }
@@ -297,7 +299,7 @@ void SelectRunDir(objstruct* ob) {
   int d2 = dy < 0 ? south : north;
   if (std::abs(dy) > std::abs(dx)) std::swap(d1, d2);
   if (TryDir(ob, d1) || TryDir(ob, d2)) return;
-  if (TryCardinalsAtRandom(ob, nodir)) return;
+  if (TryNorthWestAtRandom(ob, nodir)) return;
   ob->dir = nodir;
 }
 

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "input/frametics.h"
 #include "player/movement.h"
 #include "shell/gamestate.h"
@@ -99,28 +104,50 @@ TEST_F(MonsterMoveTest, ShootableActorsBlockStepsAndCorpsesDoNot) {
   EXPECT_EQ(+walker->tiley, 1);
 }
 
-TEST_F(MonsterMoveTest, TheChaseTriesEveryMainDirectionBeforeTurningBack) {
-  // At (3, 1), heading east for the player beyond the wall: the only way on is south in the first
-  // level, back west in the second.
+TEST_F(MonsterMoveTest, TheChaseAndRunSearchesTryOnlyNorthNorthWestAndWestAtRandom) {
+  // The monster at (4, 2) heading east, in a pocket whose 3 x 3 tiles around it are open ('.') or
+  // walled ('#'); east of it is always a wall. Chasing, the player is east of the wall (the direct
+  // step fails and west is the turn-around); running, he is west of the pocket (east and then
+  // north lead away from him).
   struct Case {
-    const char* row1;
-    const char* row2;
-    int expected;
+    const char* what;
+    bool run;
+    const char* around[3];
+    std::vector<int> allowed;  // the directions chosen, whatever the random table says
   };
-  const Case cases[] = {{"#>#.#..#", "###.##.#", south}, {"#>..#..#", "#.##...#", west}};
+  const Case cases[] = {
+      {"chasing, only south open: never tried", false, {"###", "#.#", "#.#"}, {nodir}},
+      {"chasing, only south-east and south open", false, {"###", "#.#", "#.."}, {nodir}},
+      {"chasing, only north open", false, {"#.#", "#.#", "###"}, {north}},
+      {"chasing, north, north-west and west open: west is the turn-around",
+       false,
+       {"..#", "..#", "###"},
+       {north, northwest}},
+      {"chasing, only the turn-around open", false, {"###", "..#", "###"}, {west}},
+      {"running, only south open: never tried", true, {"###", "#.#", "#.#"}, {nodir}},
+      {"running, only west open: tried, towards the player", true, {"###", "..#", "###"}, {west}},
+      {"running, north and west open", true, {"#.#", "..#", "###"}, {north}},
+  };
   for (const Case& c : cases) {
+    std::string rows[5] = {"##########", "#......>.#", "#........#", "#........#", "##########"};
+    for (int y = 0; y < 3; y++) rows[1 + y].replace(3, 3, c.around[y]);
+    std::set<int> seen;
     for (int seed = 0; seed < 8; seed++) {
-      SCOPED_TRACE(testing::Message() << c.row1 << " seed " << seed);
-      Load({"########", c.row1, c.row2, "#......#", "########"});
-      MovePlayerTo(6, 1);
-      objstruct* ob = Place(3, 1, oc_mutant);
-      actorat[3][1] = 0;  // as while the monster runs its think
+      SCOPED_TRACE(testing::Message() << c.what << ", seed " << seed);
+      Load({rows[0].c_str(), rows[1].c_str(), rows[2].c_str(), rows[3].c_str(), rows[4].c_str()});
+      MovePlayerTo(c.run ? 1 : 7, 2);
+      objstruct* ob = Place(4, 2, oc_mutant);
+      actorat[4][2] = 0;  // as while the monster runs its think
       ob->dir = east;
-      ob->flags |= AF_ATTACKMODE;
-      for (int i = 0; i < seed * 37; i++) US_RndT();
-      SelectChaseDir(ob);
-      EXPECT_EQ(+ob->dir, c.expected);
+      rndindex = seed * 37;
+      if (c.run)
+        SelectRunDir(ob);
+      else
+        SelectChaseDir(ob);
+      EXPECT_NE(std::find(c.allowed.begin(), c.allowed.end(), +ob->dir), c.allowed.end());
+      seen.insert(ob->dir);
     }
+    EXPECT_EQ(seen.size(), c.allowed.size()) << c.what << ": each allowed direction comes up";
   }
 }
 
