@@ -222,39 +222,6 @@ void SpawnHitEffect(int x, int y, const objstruct* ob, const statestruct& state,
   newobj->active = 1;
 }
 
-// Where the blast's wall test starts: the explosion's centre, or, for a projectile that burst
-// inside the wall it hit, the nearest point back along its flight that is out of the wall.
-void SplashOrigin(const objstruct* ob, std::int32_t& x, std::int32_t& y) {
-  x = ob->x;
-  y = ob->y;
-  if (ob->objclass == oc_barrel) return;
-  const int angle = WrapAngle(ob->angle);
-  constexpr std::int32_t BACKSTEP = 0x800;
-  const std::int32_t dx = -FixedMul(BACKSTEP, costable[angle]);
-  const std::int32_t dy = FixedMul(BACKSTEP, sintable[angle]);
-  for (int i = 0; i < 2 * MAXPROJECTILESTEP / BACKSTEP && TileStopsShots(x >> 16, y >> 16); i++) {
-    x += dx;
-    y += dy;
-  }
-}
-
-// Whether the blast reaches a point: no wall and no door opened too little stands between, as
-// sampled every 1/16 tile along the line (the tiles of both ends are open by their nature).
-bool SplashReaches(std::int32_t ox, std::int32_t oy, std::int32_t tx, std::int32_t ty) {
-  constexpr std::int32_t SAMPLESTEP = 0x1000;
-  const std::int64_t dx = tx - ox, dy = ty - oy;
-  const std::int64_t longest = std::max(std::abs(dx), std::abs(dy));
-  const int samples = static_cast<int>(longest / SAMPLESTEP) + 1;
-  for (int i = 1; i < samples; i++) {
-    const int x = static_cast<int>((ox + dx * i / samples) >> TILESHIFT);
-    const int y = static_cast<int>((oy + dy * i / samples) >> TILESHIFT);
-    if ((x == ox >> TILESHIFT && y == oy >> TILESHIFT) || (x == tx >> TILESHIFT && y == ty >> TILESHIFT))
-      continue;
-    if (TileStopsShots(x, y)) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 void SpawnProjectile(const objstruct* from, const statestruct& state, classtype objclass, int angle,
@@ -388,21 +355,19 @@ void A_ShootCinderskull(objstruct* ob) {
   newobj->hitpoints = starthitpoints[gamestate.difficulty & 3][et_soul];
 }
 
+// Everything within two tiles on both axes takes the blast, walls and closed doors between or not.
 void A_RocketSplash(objstruct* ob) {
-  std::int32_t ox, oy;
-  SplashOrigin(ob, ox, oy);
   for (objstruct* check = player->next; check; check = check->next) {
     if (check == ob || !(check->flags & AF_SHOOTABLE)) continue;
     const long dx = std::abs(ob->x - check->x), dy = std::abs(ob->y - check->y);
     if (dx > SPLASHBOX || dy > SPLASHBOX) continue;
     const int damage = Damage(dx, dy, SPLASHRADIUS, SPLASHDAMAGE);
-    if (damage > 0 && SplashReaches(ox, oy, check->x, check->y))
-      DamageActor(check, static_cast<unsigned>(damage));
+    if (damage > 0) DamageActor(check, static_cast<unsigned>(damage));
   }
   const long dx = std::abs(ob->x - player->x), dy = std::abs(ob->y - player->y);
   if (dx <= SPLASHBOX && dy <= SPLASHBOX) {
     const int damage = Damage(dx, dy, SPLASHRADIUS, SPLASHDAMAGE);
-    if (damage > 0 && SplashReaches(ox, oy, player->x, player->y)) TakeDamage(damage, ob);
+    if (damage > 0) TakeDamage(damage, ob);
   }
   PlayAt(SND_ROCKET_EXPLODE, ob);
 }

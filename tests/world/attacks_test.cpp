@@ -1,4 +1,4 @@
-// What hurts: rockets and their splash (stopped by walls), barrels that set each other off,
+// What hurts: rockets and their splash (through walls), barrels that set each other off,
 // monster projectiles that spare their own kind, aim against a partly invisible player, the
 // zombies' hit chances, bites, the pain monster's skulls, the Novacannon's burst and the pyrr's
 // death that wins the game.
@@ -40,7 +40,7 @@ class Attacks : public CombatScenario {
   }
 };
 
-TEST_F(Attacks, ARocketOnAWallHurtsWhatIsNearButNothingBehindTheWall) {
+TEST_F(Attacks, ARocketOnAWallHurtsWhatIsNearAndWhatStandsBehindTheWall) {
   LoadMap({
       "##########",
       "#........#",
@@ -79,7 +79,8 @@ TEST_F(Attacks, ARocketOnAWallHurtsWhatIsNearButNothingBehindTheWall) {
   EXPECT_GT(splash(nearAtBlast), 0);
   EXPECT_EQ(1500 - near->hitpoints, 2 * splash(nearAtBlast)) << "doubled: it was unaware";
   EXPECT_GT(splash(behindAtBlast), 0) << "in the radius";
-  EXPECT_EQ(+behind->hitpoints, 1500) << "but behind the wall";
+  EXPECT_EQ(1500 - behind->hitpoints, 2 * splash(behindAtBlast))
+      << "behind the one-tile wall, hurt all the same";
   EXPECT_EQ(+gamestate.health, 100 - splash(playerAtBlast));
   EXPECT_EQ(HeardCount(SND_ROCKET_EXPLODE), 1);
 }
