@@ -9,6 +9,7 @@
 #include "shell/gamestate.h"
 #include "support/combat_scenario.h"
 #include "video/random.h"
+#include "world/doors.h"
 #include "world/sight.h"
 #include "world/statetables.h"
 #include "world/statics.h"
@@ -202,6 +203,34 @@ TEST_F(Damaging, ABarrelIsNotAKillAndASkullLowersTheCount) {
   DamageActor(skull, 500);
   EXPECT_EQ(+gamestate.skullcount, 0);
   EXPECT_EQ(+gamestate.kills, 1);
+}
+
+TEST_F(Damaging, AnActorRemovedAtTheEndOfItsDeathTakesItsMarkWithItAndTheDoorCloses) {
+  // A flying skull killed in an open doorway marks the doorway while it dies, then leaves the list.
+  LoadMap({
+      "############",
+      "#>...|.....#",
+      "############",
+  });
+  OpenDoor(0);
+  Play(100, [](int) { return doorobjlist[0].status != door_open; });
+  ASSERT_EQ(+doorobjlist[0].status, door_open);
+  objstruct* skull = Place(et_soul, 5, 1, 0, true);
+  DamageActor(skull, 500);
+  ASSERT_EQ(skull->state, &s_souldie1);
+  bool markedWhileDying = false;
+  Play(100, [&](int) {
+    markedWhileDying |= actorat[5][1] == ActorAtValue(skull);
+    return skull->state != nullptr;
+  });
+  EXPECT_TRUE(markedWhileDying);
+  ASSERT_EQ(skull->state, nullptr) << "removed";
+  EXPECT_EQ(actorat[5][1], 0u) << "the doorway is empty";
+
+  // The door closes when its time is up.
+  Play(600, [](int) { return doorobjlist[0].status != door_closed; });
+  EXPECT_EQ(+doorobjlist[0].status, door_closed);
+  EXPECT_EQ(actorat[5][1], DOORTILEBIT + 0u);
 }
 
 TEST_F(Damaging, TheBossDropsTheYellowKeyOnlyOnItsMap) {
