@@ -220,7 +220,8 @@ void GiveAmmo(int amount, int kind) {
 
 void GiveWeapon(int weapon, int ammo) {
   if (weapon < wp_fists || weapon > wp_special) return;
-  GiveAmmo(ammo, AmmoKindOf(weapon));
+  // The pistol fires bullets but comes with none: only the weapons found lying bring ammunition.
+  if (weapon != wp_pistol) GiveAmmo(ammo, AmmoKindOf(weapon));
   if (gamestate.weaponsowned & (1 << weapon)) return;
   TakeUpWeapon(weapon);
   gamestate.weaponsowned |= 1 << weapon;

@@ -87,10 +87,9 @@ TEST_F(GiveTest, AWeaponAlreadyOwnedGivesOnlyItsAmmunition) {
     int weapon, ammo;
     std::int16_t gametype::*count;
   } cases[] = {
-      {wp_pistol, 5, &gametype::bullets},         {wp_shotgun, 4, &gametype::shells},
-      {wp_twinbore, 8, &gametype::shells},        {wp_chaingun, 20, &gametype::bullets},
-      {wp_rocketlauncher, 2, &gametype::rockets}, {wp_plasmagun, 20, &gametype::cells},
-      {wp_novacannon, 40, &gametype::cells},
+      {wp_shotgun, 4, &gametype::shells},    {wp_twinbore, 8, &gametype::shells},
+      {wp_chaingun, 20, &gametype::bullets}, {wp_rocketlauncher, 2, &gametype::rockets},
+      {wp_plasmagun, 20, &gametype::cells},  {wp_novacannon, 40, &gametype::cells},
   };
   for (const auto& c : cases) {
     SetUp();
@@ -101,8 +100,10 @@ TEST_F(GiveTest, AWeaponAlreadyOwnedGivesOnlyItsAmmunition) {
     EXPECT_EQ(gamestate.selectedweapon, wp_pistol) << c.weapon;
     EXPECT_FALSE(gamestate.weaponswitch) << c.weapon;
   }
-  // The chainsaw carries no ammunition.
+  // The pistol and the chainsaw carry no ammunition.
   SetUp();
+  GiveWeapon(wp_pistol, 5);
+  EXPECT_EQ(gamestate.bullets, 10);
   GiveWeapon(wp_chainsaw, 30);
   EXPECT_EQ(gamestate.bullets, 10);
   EXPECT_EQ(gamestate.selectedweapon, wp_chainsaw);
