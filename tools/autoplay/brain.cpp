@@ -426,6 +426,12 @@ bool FightWith(const Sighting& s) {
       std::max(1, static_cast<int>(std::atan2(0.2, std::max(s.distance, 0.1)) * 180.0 / M_PI));
   const bool closeIn = IsMelee(gamestate.weaponinhand) && s.distance > 1.1;
   const int d = Steer(want, closeIn, std::min(tolerance, 6));
+  // Blows and shots that have not hurt it for a while go to something in front (the broodmaw's
+  // skulls crowd before it): backing away while fighting draws them out of the way.
+  if (now - fight.lastHurt > 3 * kTicsPerSecond && s.distance < 4) {
+    Hold(dirscan[di_north], false);
+    Hold(dirscan[di_south], true);
+  }
   // The attack running holds the weapon in hand: let it end so the one chosen comes up, unless
   // the change does not come.
   if (gamestate.weaponinhand != weapon) {
