@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <bitset>
 #include <cstring>
 
 #include "input/in_input.h"
@@ -23,6 +24,10 @@ bool mouseenabled;
 bool joystickenabled;
 int mouseadjustment;
 
+namespace {
+std::bitset<NUMKEYS> takenKeys;
+}  // namespace
+
 void ResetControlBindings() {
   dirscan = {SDLK_UP, SDLK_RIGHT, SDLK_DOWN, SDLK_LEFT};
   buttonscan = {SDLK_LCTRL, SDLK_LALT, SDLK_LSHIFT, SDLK_SPACE, SDLK_1, SDLK_2, SDLK_3, SDLK_4, 0,
@@ -35,6 +40,7 @@ void ResetControlBindings() {
   mouseenabled = true;
   joystickenabled = IN_JoyPresent();
   mouseadjustment = 8;
+  takenKeys.reset();
 }
 
 namespace {
@@ -42,13 +48,23 @@ struct DefaultBindings {
   DefaultBindings() { ResetControlBindings(); }
 } defaultBindings;
 
+// A key bound to a control counts while it is held, unless it has been taken.
+bool BoundKeyHeld(int key) { return key > 0 && key < NUMKEYS && Keyboard[key] && !takenKeys[key]; }
+
 int MoveDelta() { return tics * (buttonstate[BUTTON_RUN] ? RUNMOVE : BASEMOVE); }
 }  // namespace
 
+void TakeKeysFromControls(std::span<const int> keys) {
+  takenKeys.reset();
+  for (const int key : keys)
+    if (key > 0 && key < NUMKEYS) takenKeys.set(static_cast<std::size_t>(key));
+}
+
+void ReturnKeysToControls() { takenKeys.reset(); }
+
 void PollKeyboardButtons() {
   for (int slot = 0; slot < NUMBUTTONS; slot++) {
-    const int key = buttonscan[slot];
-    if (key > 0 && key < NUMKEYS && Keyboard[key]) buttonstate[slot] = true;
+    if (BoundKeyHeld(buttonscan[slot])) buttonstate[slot] = true;
   }
 }
 
@@ -68,11 +84,10 @@ void PollJoystickButtons() {
 
 void PollKeyboardMove() {
   const int delta = MoveDelta();
-  auto held = [](int key) { return key > 0 && key < NUMKEYS && Keyboard[key]; };
-  if (held(dirscan[di_north])) controly -= delta;
-  if (held(dirscan[di_south])) controly += delta;
-  if (held(dirscan[di_west])) controlx -= delta;
-  if (held(dirscan[di_east])) controlx += delta;
+  if (BoundKeyHeld(dirscan[di_north])) controly -= delta;
+  if (BoundKeyHeld(dirscan[di_south])) controly += delta;
+  if (BoundKeyHeld(dirscan[di_west])) controlx -= delta;
+  if (BoundKeyHeld(dirscan[di_east])) controlx += delta;
 }
 
 void PollMouseMove() {

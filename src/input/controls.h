@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 
 inline constexpr int NUMBUTTONS = 18;
 
@@ -45,6 +46,11 @@ extern std::array<int, 32> buttonjoy;
 extern bool mouseenabled;
 extern bool joystickenabled;
 extern int mouseadjustment;  // 0 to 9
+
+// Keys another part of play takes for itself while it needs them (the map's panning keys): the
+// keyboard polls pass them over until they are given back. Taking replaces the keys taken before.
+void TakeKeysFromControls(std::span<const int> keys);
+void ReturnKeysToControls();
 
 // Puts the bindings and the control settings back to their built-in defaults.
 void ResetControlBindings();

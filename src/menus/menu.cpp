@@ -82,7 +82,10 @@ int Drop(char c) {
 const std::array<std::uint16_t, 128> alpha = BuildAlpha();
 const std::array<std::uint8_t, 128> alphaLength = BuildAlphaLength();
 
-void LSWrite(int x, int y, const char* text) {
+namespace {
+// Calls put(x, y, chunk) for every glyph of text written with the menu font at (x, y).
+template <class Put>
+void ForEachMenuGlyph(int x, int y, const char* text, Put put) {
   int cx = x;
   for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c; ++c) {
     if (*c == '\n') {
@@ -91,9 +94,36 @@ void LSWrite(int x, int y, const char* text) {
       continue;
     }
     if (*c >= 128) continue;
-    if (alpha[*c]) VWB_DrawPic(cx, y + Drop(static_cast<char>(*c)), alpha[*c]);
+    if (alpha[*c]) put(cx, y + Drop(static_cast<char>(*c)), alpha[*c]);
     cx += alphaLength[*c];
   }
+}
+}  // namespace
+
+void LSWrite(int x, int y, const char* text) {
+  ForEachMenuGlyph(x, y, text, [](int gx, int gy, int chunk) { VWB_DrawPic(gx, gy, chunk); });
+}
+
+void LSWriteToImage(const char* text, std::vector<std::uint8_t>& pixels, int& width, int& height) {
+  CacheLump(MENUFONT_FIRST, MENUFONT_LAST);
+  width = height = 0;
+  ForEachMenuGlyph(0, 0, text, [&](int gx, int gy, int chunk) {
+    int w, h;
+    if (!VWL_PictureData(chunk, &w, &h)) return;
+    width = std::max(width, gx + w);
+    height = std::max(height, gy + h);
+  });
+  pixels.assign(static_cast<std::size_t>(width) * height, TRANSPARENT_INDEX);
+  ForEachMenuGlyph(0, 0, text, [&](int gx, int gy, int chunk) {
+    int w, h;
+    const unsigned char* data = VWL_PictureData(chunk, &w, &h);
+    if (!data) return;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (const std::uint8_t c = data[PlanarOffset(x, y, w, h)]; c != TRANSPARENT_INDEX)
+          pixels[static_cast<std::size_t>(gy + y) * width + gx + x] = c;
+  });
+  UnCacheLump(MENUFONT_FIRST, MENUFONT_LAST);
 }
 
 int LSWrite_GetLength(const char* text) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 inline constexpr int MENUFONT_FIRST = 206;  // the menu font's pictures
 inline constexpr int MENUFONT_LAST = 269;
@@ -75,6 +76,9 @@ extern const std::array<std::uint8_t, 128> alphaLength;
 // Writes text with the menu font at design position (x, y); a line break moves down 8 and back
 // to x. The pictures must have been loaded (CacheLump); codes past 127 draw nothing.
 void LSWrite(int x, int y, const char* text);
+// Renders text as LSWrite writes it at (0, 0) into linear rows of width x height, one pixel per
+// design pixel and TRANSPARENT_INDEX where nothing is written; loads and releases the pictures.
+void LSWriteToImage(const char* text, std::vector<std::uint8_t>& pixels, int& width, int& height);
 // The sum of the advance widths of the text.
 int LSWrite_GetLength(const char* text);
 

@@ -20,12 +20,14 @@
 #include "video/palette.h"
 #include "video/savethumb.h"
 #include "video/textwin.h"
+#include "view/automap.h"
 #include "view/geometry.h"
 #include "view/refresh.h"
 
 int KeyDown;
 
 cheatseq_t cheat_god, cheat_ammonokey, cheat_ammo, cheat_mus, cheat_choppers, cheat_clev;
+cheatseq_t cheat_mapall, cheat_mapthings;
 std::array<cheatseq_t, NUMPOWERUPCHEATS> cheat_powerup;
 
 namespace {
@@ -109,6 +111,8 @@ void ResetCheats() {
   Start(cheat_powerup[pc_list], "zqboost");
   Start(cheat_choppers, "zqhackbar");
   Start(cheat_clev, "zqjump\x01\x01");
+  Start(cheat_mapall, "zqchart");
+  Start(cheat_mapthings, "zqscry");
 }
 
 namespace {
@@ -195,7 +199,7 @@ void CheatCodeCheck() {
     const char* message;
   };
   static constexpr Boost kBoosts[] = {
-      {tb_invulnerability, 2100, "Behold you godliness!"}, {tb_berserk, 0, "Behold the berserk pack!"},
+      {tb_invulnerability, 2100, "Behold you godliness!"},  {tb_berserk, 0, "Behold the berserk pack!"},
       {tb_invisibility, 4200, "Behold your invisibility!"}, {tb_biosuit, 4200, "Behold the Radiation Suit!"},
       {tb_lightamp, 2100, "Behold you can see!"},
   };
@@ -226,6 +230,8 @@ void CheatCodeCheck() {
       playstate = ps_warped;
     }
   }
+  if (cht_CheckCheat(&cheat_mapall, key)) GetMessage(AutomapRevealCheat());
+  if (cht_CheckCheat(&cheat_mapthings, key)) GetMessage(AutomapThingsCheat());
 }
 
 void PowerupCheck() {

@@ -20,6 +20,8 @@ struct cheatseq_t {
 extern int KeyDown;  // the key examined this frame
 
 extern cheatseq_t cheat_god, cheat_ammonokey, cheat_ammo, cheat_mus, cheat_choppers, cheat_clev;
+// The map's: the whole level ("zqchart"), and its monsters and pick-ups ("zqscry").
+extern cheatseq_t cheat_mapall, cheat_mapthings;
 inline constexpr int NUMPOWERUPCHEATS = 6;  // v, s, i, r, l, and the list
 extern std::array<cheatseq_t, NUMPOWERUPCHEATS> cheat_powerup;
 

@@ -37,6 +37,7 @@
 #include "video/savethumb.h"
 #include "video/screenshot.h"
 #include "video/textwin.h"
+#include "view/automap.h"
 #include "view/geometry.h"
 #include "view/look.h"
 #include "view/palshift.h"
@@ -44,6 +45,7 @@
 #include "view/shade.h"
 #include "world/actors.h"
 #include "world/doors.h"
+#include "world/seentiles.h"
 #include "world/sight.h"
 
 optionstatetype optionstate = {1, AFTERDEATH_ASK};
@@ -322,10 +324,10 @@ void PlayLoop() {
   if (MousePresent && IN_IsInputGrabbed()) IN_CenterMouse();
 
   // Each frame, in this order: the controls and the frame's tics (and the noise of the last frame
-  // forgotten); the doors and the push wall;
-  // every actor, the player first; the palette shifts; the frame itself; the autosave of a newly
-  // reached level; the weapon change; the level time; the positions of playing sounds; the
-  // fade-in; the special keys; the extra delay.
+  // forgotten); the doors and the push wall; every actor, the player first; the palette shifts; the
+  // world's look and the map's note of the tiles it saw; the frame itself; the autosave of a newly
+  // reached level; the weapon change; the level time; the positions of playing sounds; the map's
+  // keys; the fade-in; the special keys; the extra delay.
   bool firstFrame = true;
   do {
     PollControls();
@@ -335,6 +337,7 @@ void PlayLoop() {
     DoActors();
     UpdatePaletteShifts();
     WorldLook();
+    RememberSeenTiles();
     ThreeDRefresh();
     if (firstFrame && levelReached && optionstate.autosave) {
       VL_SetSaveGameSlot();
@@ -344,6 +347,7 @@ void PlayLoop() {
     gamestate.leveltics += tics;
     UpdateSoundLoc();
     CheckScreenshotKey();
+    AutomapControls();
     if (screenfaded) FadeIn();
     CheckKeys();
     if (extravbls != 0) DelayMilliseconds(static_cast<std::uint32_t>(extravbls) * EXTRAVBL_MS);

@@ -11,9 +11,11 @@
 #include "shell/gamestate.h"
 #include "shell/quit.h"
 #include "video/random.h"
+#include "view/automap.h"
 #include "world/actors.h"
 #include "world/attacks.h"
 #include "world/doors.h"
+#include "world/seentiles.h"
 #include "world/statics.h"
 
 namespace {
@@ -228,4 +230,6 @@ void SetupLevelFromPlanes() {
   if (!player->state) Quit("The level has no player start!");
   if (!loadedgame) gamestate.secretstotal = static_cast<std::int16_t>(gamestate.secretstotal + secrets);
   ClearAmbushTiles();
+  ClearSeenTiles();
+  AutomapLevelStart();
 }

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <type_traits>
 
@@ -18,6 +19,7 @@
 #include "shell/quit.h"
 #include "video/display.h"
 #include "video/pictures.h"
+#include "world/seentiles.h"
 #include "world/statetables.h"
 
 // Records are written as they lie in memory, which is the file's little-endian order only here.
@@ -405,7 +407,9 @@ bool SaveTheGame(FILE* file, int x, int y) {
   return !body.empty() && std::fwrite(body.data(), 1, body.size(), file) == body.size();
 }
 
-bool LoadTheGame(FILE* file, int x, int y) {
+namespace {
+// The rest of the file from its position, or as much of it as a body can be.
+Bytes ReadBody(FILE* file) {
   Bytes body;
   std::uint8_t chunk[65536];
   for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
@@ -413,8 +417,62 @@ bool LoadTheGame(FILE* file, int x, int y) {
     // No body comes near this; a longer file is no saved game.
     if (body.size() > SavedGameBytes(MAXACTORS)) break;
   }
-  return LoadSavedGame(body, x, y);
+  return body;
 }
+
+// Writes the parts one after the other into a file beside path and renames it over path once
+// complete, so that a failure never loses the file before.
+bool WriteFileWhole(const std::string& path, std::initializer_list<ByteSpan> parts) {
+  const std::string temporary = path + ".tmp";
+  FILE* file = std::fopen(temporary.c_str(), "wb");
+  if (!file) return false;
+  bool ok = true;
+  for (const ByteSpan part : parts) ok = ok && std::fwrite(part.data(), 1, part.size(), file) == part.size();
+  ok = std::fflush(file) == 0 && ok;
+  ok = ::fsync(fileno(file)) == 0 && ok;
+  ok = std::fclose(file) == 0 && ok;
+  if (ok) ok = std::rename(temporary.c_str(), path.c_str()) == 0;
+  if (!ok) std::remove(temporary.c_str());
+  return ok;
+}
+
+int LevelOfGameState() { return gamestate.episode * MAPSPEREPISODE + gamestate.mapnum; }
+
+// The hash that ties the map's marks to the body they were saved with.
+std::uint32_t BodyHash(ByteSpan body) {
+  return SeenTilesGameHash(body.first(std::min(body.size(), SAVE_GAMESTATE_BYTES)));
+}
+
+// The map's marks beside a slot file; the slot file itself is as it always was.
+void SaveSeenTiles(const std::string& savePath, ByteSpan body) {
+  const Bytes marks = SeenTilesFile(LevelOfGameState(), BodyHash(body));
+  if (!WriteFileWhole(SeenTilesPath(savePath), {marks}))
+    writeLog("SaveSeenTiles", "The map of the level could not be saved beside the game.");
+}
+
+// After a body has been loaded: the map's marks from beside its slot file, or an empty map.
+void LoadSeenTiles(const std::string& savePath, ByteSpan body) {
+  const std::string path = SeenTilesPath(savePath);
+  std::string why;
+  if (FILE* file = std::fopen(path.c_str(), "rb")) {
+    Bytes marks(SEENTILES_FILE_BYTES + 1);
+    marks.resize(std::fread(marks.data(), 1, marks.size(), file));
+    std::fclose(file);
+    why = ReadSeenTilesFile(marks, LevelOfGameState(), BodyHash(body));
+  } else {
+    why = "there is none";
+  }
+  if (why.empty()) return;
+  ClearSeenTiles();
+  writeLog("LoadSeenTiles", ("The map of the saved game starts empty: " + why + ".").c_str());
+}
+}  // namespace
+
+std::string SeenTilesPath(const std::string& savePath) {
+  return std::filesystem::path(savePath).replace_extension(".seen").string();
+}
+
+bool LoadTheGame(FILE* file, int x, int y) { return LoadSavedGame(ReadBody(file), x, y); }
 
 Bytes SaveHeader(const char* name, const char* date) {
   Bytes header(SAVEHEADERBYTES, 0);
@@ -424,27 +482,24 @@ Bytes SaveHeader(const char* name, const char* date) {
 }
 
 bool WriteSaveFile(const std::string& path, const char* name, const char* date, int x, int y) {
-  const std::string temporary = path + ".tmp";
-  FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (!file) return false;
-  const Bytes header = SaveHeader(name, date);
-  bool ok = std::fwrite(header.data(), 1, header.size(), file) == header.size() && SaveTheGame(file, x, y);
-  ok = std::fflush(file) == 0 && ok;
-  ok = ::fsync(fileno(file)) == 0 && ok;
-  ok = std::fclose(file) == 0 && ok;
-  if (ok) ok = std::rename(temporary.c_str(), path.c_str()) == 0;
-  if (!ok) std::remove(temporary.c_str());
-  return ok;
+  const Bytes body = SaveGameBody(x, y);
+  if (body.empty() || !WriteFileWhole(path, {SaveHeader(name, date), body})) return false;
+  SaveSeenTiles(path, body);
+  return true;
 }
 
 bool LoadSaveFile(const std::string& path, int x, int y) {
   FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return false;
-  bool loaded = std::fseek(file, static_cast<long>(SAVEHEADERBYTES), SEEK_SET) == 0;
-  if (loaded)
-    loaded = LoadTheGame(file, x, y);
-  else
-    notice(SAVE_REFUSED_TEXT);
+  Bytes body;
+  const bool seeked = std::fseek(file, static_cast<long>(SAVEHEADERBYTES), SEEK_SET) == 0;
+  if (seeked) body = ReadBody(file);
   std::fclose(file);
-  return loaded;
+  if (!seeked) {
+    notice(SAVE_REFUSED_TEXT);
+    return false;
+  }
+  if (!LoadSavedGame(body, x, y)) return false;
+  LoadSeenTiles(path, body);
+  return true;
 }

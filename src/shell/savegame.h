@@ -111,7 +111,11 @@ bool LoadTheGame(FILE* file, int x, int y);
 // A slot header: the name and the date text, each NUL-padded to its field.
 Bytes SaveHeader(const char* name, const char* date);
 // Writes a whole slot file (header and body) beside path and renames it over path once complete,
-// so that a failure never loses the save before. False when anything failed.
+// so that a failure never loses the save before, then the map's marks beside it (a failure there
+// is logged and leaves the save good). False when the slot file failed.
 bool WriteSaveFile(const std::string& path, const char* name, const char* date, int x, int y);
-// Loads the slot file at path past its header; false when it cannot be opened or is refused.
+// Loads the slot file at path past its header; false when it cannot be opened or is refused. The
+// map's marks come back from beside it; without them (or with damaged ones) the map starts empty.
 bool LoadSaveFile(const std::string& path, int x, int y);
+// The file beside a slot file that keeps the map's marks: its name with ".seen" for the extension.
+std::string SeenTilesPath(const std::string& savePath);

@@ -14,6 +14,7 @@
 #include "video/present.h"
 #include "video/primitives.h"
 #include "video/textwin.h"
+#include "view/automap.h"
 #include "view/floors.h"
 #include "view/geometry.h"
 #include "view/palshift.h"
@@ -161,6 +162,7 @@ void ThreeDRefresh() {
   spotvis[player->tilex][player->tiley] = 1;
   DrawPlayView();
   std::memcpy(spotvis, lookspots, sizeof spotvis);
+  DrawAutomap(AutomapPlayerPose());
   DrawStatusDisplay();
 
   if (messagetime > 0) DrawMessage();

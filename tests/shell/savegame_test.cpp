@@ -24,6 +24,7 @@
 #include "video/random.h"
 #include "world/actors.h"
 #include "world/doors.h"
+#include "world/seentiles.h"
 #include "world/sight.h"
 #include "world/statetables.h"
 #include "world/statics.h"
@@ -537,6 +538,76 @@ TEST_F(SaveGameTest, ASlotFileIsReplacedOnlyOnceWrittenWhole) {
   ASSERT_TRUE(LoadSaveFile(path, 0, 0));
   EXPECT_EQ(+gamestate.mapnum, 1);
   EXPECT_FALSE(LoadSaveFile((dir.path() / "savegam5.kzt").string(), 0, 0)) << "no such slot file";
+}
+
+std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+TEST_F(SaveGameTest, TheMapsMarksComeBackFromBesideTheSlotAndABadFileStartsTheMapEmpty) {
+  ScratchDir dir;
+  const std::string path = (dir.path() / "savegam3.kzt").string();
+  const std::filesystem::path marks = dir.path() / "savegam3.seen";
+  Load(1);
+  seentiles[10][10] = TILE_SEEN;
+  seentiles[11][10] = TILE_SEEN | TILE_PUSHED;
+  ASSERT_TRUE(WriteSaveFile(path, "Marks", "12/20/26 01:20 PM ", 0, 0));
+  EXPECT_EQ(std::filesystem::file_size(path), SAVEHEADERBYTES + SaveGameBody(0, 0).size())
+      << "the slot file holds its header and body, nothing more";
+  EXPECT_EQ(std::filesystem::file_size(marks), SEENTILES_FILE_BYTES);
+
+  auto loadWithMarks = [&] {
+    ClearSeenTiles();
+    seentiles[1][1] = TILE_SEEN;
+    ASSERT_TRUE(LoadSaveFile(path, 0, 0));
+  };
+  loadWithMarks();
+  EXPECT_EQ(seentiles[10][10], TILE_SEEN);
+  EXPECT_EQ(seentiles[11][10], TILE_SEEN | TILE_PUSHED);
+  EXPECT_EQ(seentiles[1][1], 0);
+  EXPECT_EQ(ReadText("log.txt").find("LoadSeenTiles"), std::string::npos);
+
+  // Another save of the same level, a little later: its marks do not fit this slot's game.
+  const std::string later = (dir.path() / "savegam4.kzt").string();
+  gamestate.leveltics += 1;
+  ASSERT_TRUE(WriteSaveFile(later, "Later", "12/20/26 01:21 PM ", 0, 0));
+  const Bytes good = [&] {
+    std::ifstream in(marks, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(in)), {});
+  }();
+  struct Case {
+    const char* what;
+    std::function<void()> spoil;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"damaged",
+       [&] {
+         Bytes bad = good;
+         bad[200] ^= 1;
+         std::ofstream(marks, std::ios::binary).write(reinterpret_cast<const char*>(bad.data()), bad.size());
+       },
+       "the file is damaged"},
+      {"another game's",
+       [&] {
+         std::filesystem::copy_file(dir.path() / "savegam4.seen", marks,
+                                    std::filesystem::copy_options::overwrite_existing);
+       },
+       "the file belongs to another saved game"},
+      {"missing", [&] { std::filesystem::remove(marks); }, "there is none"},
+  };
+  for (const Case& c : cases) {
+    c.spoil();
+    loadWithMarks();
+    EXPECT_EQ(seentiles[10][10], 0) << c.what;
+    EXPECT_EQ(seentiles[1][1], 0) << c.what;
+    EXPECT_NE(ReadText("log.txt").find(
+                  std::string("LoadSeenTiles: The map of the saved game starts empty: ") + c.logged + "."),
+              std::string::npos)
+        << c.what;
+    EXPECT_EQ(+gamestate.mapnum, 1) << c.what << ": the game itself is loaded";
+  }
 }
 
 }  // namespace

@@ -1,0 +1,61 @@
+// Flat-coloured shapes for 2D drawings over the frame (the map of the level): rectangles, convex
+// polygons and magnified pictures, collected into a list in drawing order and then drawn into an
+// 8-bit buffer in bands of rows on the drawing threads, clipped to a rectangle. A pixel belongs to a
+// shape when its centre lies inside it, so shapes that share an edge neither overlap nor leave a gap.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+struct ShapePoint {
+  float x, y;
+};
+
+struct ShapeClip {
+  int x0, y0, x1, y1;  // the pixels from (x0, y0) up to, not including, (x1, y1)
+};
+
+class ShapeList {
+ public:
+  void Clear();
+  bool Empty() const { return shapes_.empty(); }
+  // The pixels between x0 and x1 and between y0 and y1.
+  void Rect(float x0, float y0, float x1, float y1, std::uint8_t color);
+  // A convex polygon of three to eight corners, in either winding order.
+  void Polygon(std::span<const ShapePoint> corners, std::uint8_t color);
+  // A picture of linear rows (index 255 transparent), every pixel a scale x scale block, its top
+  // left corner at pixel (x, y). The list keeps the pixels' address, not a copy.
+  void Picture(const std::uint8_t* pixels, int width, int height, int x, int y, int scale);
+  // The same with every pixel that is not transparent in one colour (a shadow).
+  void PictureInColor(const std::uint8_t* pixels, int width, int height, int x, int y, int scale,
+                      std::uint8_t color);
+  // Draws every shape in order into buffer (pitch bytes a row).
+  void Draw(std::uint8_t* buffer, int pitch, ShapeClip clip) const;
+
+ private:
+  enum class Kind : std::uint8_t { rect, polygon, picture };
+  struct Shape {
+    Kind kind;
+    std::uint8_t color;
+    std::uint8_t count;  // corners of a polygon
+    int first;           // its first corner in corners_, or the picture's entry in pictures_
+    int top, bottom;     // the rows it covers, bottom not included
+    float x0, x1;        // a rectangle's sides
+  };
+  struct PictureShape {
+    const std::uint8_t* pixels;
+    int width, height, x, y, scale;
+    int color;  // -1: the picture's own colours
+  };
+  void AddPicture(const PictureShape& picture);
+  void DrawRows(std::uint8_t* buffer, int pitch, ShapeClip clip, int from, int to) const;
+  void DrawPolygonRows(const Shape& shape, std::uint8_t* buffer, int pitch, ShapeClip clip, int from,
+                       int to) const;
+  void DrawPictureRows(const PictureShape& picture, std::uint8_t* buffer, int pitch, ShapeClip clip, int from,
+                       int to) const;
+
+  std::vector<Shape> shapes_;
+  std::vector<ShapePoint> corners_;
+  std::vector<PictureShape> pictures_;
+};

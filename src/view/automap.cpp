@@ -1,0 +1,598 @@
+#include "view/automap.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "input/controls.h"
+#include "input/frametics.h"
+#include "input/in_input.h"
+#include "menus/menu.h"
+#include "player/movement.h"
+#include "shell/gamestate.h"
+#include "video/display.h"
+#include "video/gamepal.h"
+#include "view/refresh.h"
+#include "view/shade.h"
+#include "view/walls.h"
+#include "world/actors.h"
+#include "world/doors.h"
+#include "world/seentiles.h"
+#include "world/statics.h"
+#include "world/worldmap.h"
+
+AutomapKeys automapkeys;
+AutomapState automap;
+
+namespace {
+
+constexpr AutomapKeys kDefaultKeys = {SDLK_x,      SDLK_INSERT,   SDLK_HOME,    SDLK_END,
+                                      SDLK_PAGEUP, SDLK_PAGEDOWN, SDLK_KP_PLUS, SDLK_KP_MINUS};
+constexpr std::array<int, 4> kPanKeys = {SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT};
+constexpr double kZoomPerTic = 1.015;          // held, the zoom doubles in about 47 tics
+constexpr double kPanViewsPerTic = 0.75 / 70;  // three quarters of the view's width a second
+constexpr double kPi = 3.14159265358979323846;
+
+// Design-pixel sizes, times the scale factor.
+constexpr int kTextMargin = 4;
+constexpr int kTextTop = 12;  // below the message line
+constexpr int kTextLine = 10;
+constexpr double kArrowLength = 5.0;  // the arrow's least half-length
+
+// How much of the level a tile is to the map this frame.
+enum class Known : std::uint8_t { no, seen, revealed };
+
+struct Rgb {
+  double r, g, b;
+};
+
+std::uint8_t Nearest(Rgb c) {
+  auto channel = [](double v) { return static_cast<int>(std::clamp(v, 0.0, 255.0)); };
+  return static_cast<std::uint8_t>(GetColor(channel(c.r), channel(c.g), channel(c.b), gamepal.data()));
+}
+
+Rgb Scaled(Rgb c, double f) { return {c.r * f, c.g * f, c.b * f}; }
+
+AutomapPalette MakeColours() {
+  AutomapPalette c{};
+  c.background = kPalBlack;
+  c.floor = Nearest({34, 36, 46});
+  c.dimfloor = Nearest({16, 16, 22});
+  c.exitfloor = Nearest({24, 92, 40});
+  c.secretfloor = Nearest({22, 80, 86});
+  c.exit = Nearest({90, 240, 110});
+  c.secretexit = Nearest({90, 230, 230});
+  c.pushed = Nearest({226, 110, 240});
+  c.pushedfill = Nearest({90, 40, 100});
+  c.border = Nearest({120, 120, 128});
+  c.outline = kPalBlack;
+  c.arrow = kPalWhite;
+  c.monster = Nearest({255, 50, 40});
+  c.barrel = Nearest({240, 140, 30});
+  c.item = Nearest({250, 220, 110});
+  const Rgb keys[3] = {{250, 220, 40}, {60, 120, 255}, {240, 40, 30}};
+  for (int k = 0; k < 3; ++k) c.key[k] = Nearest(keys[k]);
+  // By lock: no key, the three keys, the fourth lock (no key opens it), and the other plain doors.
+  constexpr Rgb plain = {236, 232, 206};
+  const Rgb doors[8] = {plain, keys[0], keys[1], keys[2], {150, 150, 160}, plain, plain, plain};
+  for (int lock = 0; lock < 8; ++lock) {
+    c.door[lock] = Nearest(doors[lock]);
+    c.opendoor[lock] = Nearest(Scaled(doors[lock], 0.5));
+  }
+  return c;
+}
+
+const AutomapPalette& Palette() { return AutomapColours(); }
+
+// Every wall number's colour: its vertical faces' texture on average, brightened so that the
+// darkest stone still shows as a line; and the same dimmer for walls only revealed.
+struct WallColours {
+  std::array<std::uint8_t, MAXWALLTILES> lit{}, dim{};
+  bool made = false;
+};
+WallColours wallColours;
+
+Rgb TextureColour(int page) {
+  const std::uint8_t* texels = WallTexture(page);
+  double r = 0, g = 0, b = 0;
+  int n = 0;
+  for (int i = 0; i < TEXTUREAREA; i += 13) {
+    const SDL_Color& c = gamepal[texels[i]];
+    r += c.r, g += c.g, b += c.b;
+    ++n;
+  }
+  return {r / n, g / n, b / n};
+}
+
+void MakeWallColours() {
+  for (int wall = 1; wall < MAXWALLTILES; ++wall) {
+    const Rgb c = TextureColour(vertwall[wall]);
+    const double brightest = std::max({c.r, c.g, c.b, 1.0});
+    // Greyish textures stay grey; a hue keeps its hue at a readable brightness.
+    const Rgb lit = Scaled(c, 215.0 / brightest);
+    wallColours.lit[wall] = Nearest(lit);
+    wallColours.dim[wall] = Nearest(Scaled(lit, 0.42));
+  }
+  wallColours.lit[0] = wallColours.dim[0] = Palette().border;
+  wallColours.made = true;
+}
+
+bool IsWall(std::uint16_t value) { return value != 0 && !(value & DOORTILEBIT) && value != PUSHWALLTILE; }
+
+int InfoCode(int x, int y) { return mapsegs[1] ? MapSpot(x, y, 1) : 0; }
+
+// One text line of the map, drawn into a picture once and again only when it changes.
+struct TextLine {
+  std::string text;
+  std::vector<std::uint8_t> pixels;
+  int width = 0, height = 0;
+  bool made = false;
+
+  void Set(const std::string& wanted) {
+    if (made && wanted == text) return;
+    made = true;
+    text = wanted;
+    LSWriteToImage(text.c_str(), pixels, width, height);
+  }
+};
+std::array<TextLine, 5> textLines;
+
+// The map of one frame: what is known of every tile, and the shapes being collected.
+class MapBuilder {
+ public:
+  MapBuilder(ShapeList& shapes, const AutomapView& view) : shapes_(shapes), view_(view), colours_(Palette()) {
+    lineHalf_ = 0.5 * static_cast<double>(LineWidth()) / view.scale;
+    FindVisibleTiles();
+    LearnTiles();
+  }
+
+  static int LineWidth() { return static_cast<int>(std::max(1u, scaleFactor)); }
+
+  void Floors();
+  void Walls(bool outlined);
+  void Doors(bool outlined);
+  void PushWall();
+  void Things();
+
+  // A rectangle of the map, in tiles.
+  void Quad(double x0, double y0, double x1, double y1, std::uint8_t color) {
+    if (view_.turn == 0) {
+      const ShapePoint a = view_.ToScreen(x0, y0), b = view_.ToScreen(x1, y1);
+      shapes_.Rect(a.x, a.y, b.x, b.y, color);
+      return;
+    }
+    const ShapePoint corners[4] = {view_.ToScreen(x0, y0), view_.ToScreen(x1, y0), view_.ToScreen(x1, y1),
+                                   view_.ToScreen(x0, y1)};
+    shapes_.Polygon(corners, color);
+  }
+
+ private:
+  Known KnownAt(int x, int y) const { return OnMap(x, y) ? known_[x][y] : Known::no; }
+  bool NearKnown(int x, int y) const {
+    return KnownAt(x, y) != Known::no || KnownAt(x - 1, y) != Known::no || KnownAt(x + 1, y) != Known::no ||
+           KnownAt(x, y - 1) != Known::no || KnownAt(x, y + 1) != Known::no;
+  }
+  void FindVisibleTiles();
+  void LearnTiles();
+  // The colour of the edge between a known floor tile and the wall (or the map's border) beyond it,
+  // or -1 when no edge is drawn there.
+  int EdgeColour(int floorx, int floory, int wallx, int wally) const;
+  void Edge(bool horizontal, int line, int from, int to, std::uint8_t color, bool outlined);
+
+  ShapeList& shapes_;
+  const AutomapView& view_;
+  const AutomapPalette& colours_;
+  double lineHalf_;
+  int x0_ = 0, y0_ = 0, x1_ = MAPSIZE, y1_ = MAPSIZE;  // the tiles that may show
+  Known known_[MAPSIZE][MAPSIZE] = {};
+};
+
+void MapBuilder::FindVisibleTiles() {
+  double minx = 1e9, miny = 1e9, maxx = -1e9, maxy = -1e9;
+  const double corners[4][2] = {{0, 0},
+                                {double(view_.width), 0},
+                                {0, double(view_.height)},
+                                {double(view_.width), double(view_.height)}};
+  for (const auto& c : corners) {
+    double tx, ty;
+    view_.ToTiles(c[0], c[1], tx, ty);
+    minx = std::min(minx, tx), maxx = std::max(maxx, tx);
+    miny = std::min(miny, ty), maxy = std::max(maxy, ty);
+  }
+  x0_ = std::clamp(static_cast<int>(std::floor(minx)) - 1, 0, MAPSIZE);
+  y0_ = std::clamp(static_cast<int>(std::floor(miny)) - 1, 0, MAPSIZE);
+  x1_ = std::clamp(static_cast<int>(std::ceil(maxx)) + 1, 0, MAPSIZE);
+  y1_ = std::clamp(static_cast<int>(std::ceil(maxy)) + 1, 0, MAPSIZE);
+}
+
+void MapBuilder::LearnTiles() {
+  auto seen = [](int x, int y) { return OnMap(x, y) && (seentiles[x][y] & TILE_SEEN); };
+  for (int x = 0; x < MAPSIZE; ++x)
+    for (int y = 0; y < MAPSIZE; ++y) {
+      const std::uint16_t value = tilemap[x][y];
+      Known k = Known::no;
+      if (!IsWall(value)) {
+        bool looked = seen(x, y);
+        // A closed door stops the rays before its tile: it is known from either side of it.
+        if (!looked && (value & DOORTILEBIT)) {
+          const doorstruct& door = doorobjlist[value & 0xFF];
+          looked = door.vertical ? seen(x - 1, y) || seen(x + 1, y) : seen(x, y - 1) || seen(x, y + 1);
+        }
+        if (looked)
+          k = Known::seen;
+        else if (automap.revealall)
+          k = Known::revealed;
+      }
+      known_[x][y] = k;
+    }
+}
+
+void MapBuilder::Floors() {
+  for (int y = y0_; y < y1_; ++y) {
+    int runStart = -1, runColour = -1;
+    auto flush = [&](int end) {
+      if (runStart >= 0) Quad(runStart, y, end, y + 1, static_cast<std::uint8_t>(runColour));
+      runStart = -1;
+    };
+    for (int x = x0_; x < x1_; ++x) {
+      int colour = -1;
+      const Known k = known_[x][y];
+      if (k != Known::no) {
+        const int code = InfoCode(x, y);
+        if (code == EXITTILE || code == VICTORYTILE)
+          colour = colours_.exitfloor;
+        else if (code == SECRETEXITTILE)
+          colour = colours_.secretfloor;
+        else
+          colour = k == Known::seen ? colours_.floor : colours_.dimfloor;
+      } else if (IsWall(tilemap[x][y]) && (seentiles[x][y] & TILE_PUSHED) && NearKnown(x, y)) {
+        colour = colours_.pushedfill;
+      }
+      if (colour != runColour) {
+        flush(x);
+        if (colour >= 0) runStart = x;
+        runColour = colour;
+      }
+    }
+    flush(x1_);
+  }
+}
+
+int MapBuilder::EdgeColour(int floorx, int floory, int wallx, int wally) const {
+  const Known k = KnownAt(floorx, floory);
+  if (k == Known::no) return -1;
+  const bool lit = k == Known::seen;
+  if (!OnMap(wallx, wally)) return lit ? colours_.border : wallColours.dim[0];
+  const std::uint16_t value = tilemap[wallx][wally];
+  if (!IsWall(value)) return -1;
+  const int code = InfoCode(wallx, wally);
+  if (code == EXITTILE) return colours_.exit;
+  if (code == SECRETEXITTILE) return colours_.secretexit;
+  if (seentiles[wallx][wally] & TILE_PUSHED) return colours_.pushed;
+  const int wall = value & ~DOORSIDEBIT & (MAXWALLTILES - 1);
+  return lit ? wallColours.lit[wall] : wallColours.dim[wall];
+}
+
+void MapBuilder::Edge(bool horizontal, int line, int from, int to, std::uint8_t color, bool outlined) {
+  const double h = lineHalf_;
+  if (outlined) {
+    const double o = 2 * lineHalf_;
+    if (horizontal)
+      Quad(from - o - h, line - o - h, to + o + h, line + o + h, colours_.outline);
+    else
+      Quad(line - o - h, from - o - h, line + o + h, to + o + h, colours_.outline);
+  }
+  if (horizontal)
+    Quad(from - h, line - h, to + h, line + h, color);
+  else
+    Quad(line - h, from - h, line + h, to + h, color);
+}
+
+void MapBuilder::Walls(bool outlined) {
+  // Along every grid line, the runs of edges of one colour, each drawn once.
+  for (int pass = 0; pass < 2; ++pass) {
+    const bool horizontal = pass == 0;
+    const int lines0 = horizontal ? y0_ : x0_, lines1 = horizontal ? y1_ : x1_;
+    const int along0 = horizontal ? x0_ : y0_, along1 = horizontal ? x1_ : y1_;
+    for (int line = lines0; line <= lines1; ++line) {
+      int runStart = -1, runColour = -1;
+      for (int i = along0; i <= along1; ++i) {
+        int colour = -1;
+        if (i < along1) {
+          // The tiles before and after the line.
+          const int ax = horizontal ? i : line - 1, ay = horizontal ? line - 1 : i;
+          const int bx = horizontal ? i : line, by = horizontal ? line : i;
+          colour = EdgeColour(ax, ay, bx, by);
+          if (colour < 0) colour = EdgeColour(bx, by, ax, ay);
+        }
+        if (colour != runColour) {
+          if (runStart >= 0)
+            Edge(horizontal, line, runStart, i, static_cast<std::uint8_t>(runColour), outlined);
+          runStart = colour >= 0 ? i : -1;
+          runColour = colour;
+        }
+      }
+    }
+  }
+  // An exit switch also shows inside its wall.
+  for (int x = x0_; x < x1_; ++x)
+    for (int y = y0_; y < y1_; ++y) {
+      const int code = InfoCode(x, y);
+      if (!IsWall(tilemap[x][y]) || (code != EXITTILE && code != SECRETEXITTILE) || !NearKnown(x, y))
+        continue;
+      const std::uint8_t colour = code == EXITTILE ? colours_.exit : colours_.secretexit;
+      Quad(x + 0.3, y + 0.3, x + 0.7, y + 0.7, colour);
+    }
+}
+
+void MapBuilder::Doors(bool outlined) {
+  for (int d = 0; d < doornum; ++d) {
+    const doorstruct& door = doorobjlist[d];
+    const int x = door.tilex, y = door.tiley;
+    if (x < x0_ || x >= x1_ || y < y0_ || y >= y1_ || KnownAt(x, y) == Known::no) continue;
+    const int lock = door.lock & 7;
+    const double open = doorposition[d] / 65535.0;
+    const std::uint8_t colour = open > 0 ? colours_.opendoor[lock] : colours_.door[lock];
+    const double half = std::max(lineHalf_ * 1.5, 0.11);
+    // The leaf slides into the wall at its north (or west) end; an open door keeps its ends marked.
+    const double from = open >= 1 ? 1 - 2 * half : open;
+    auto leaf = [&](double a, double b, double grow, std::uint8_t c) {
+      if (door.vertical)
+        Quad(x + 0.5 - half - grow, y + a - grow, x + 0.5 + half + grow, y + b + grow, c);
+      else
+        Quad(x + a - grow, y + 0.5 - half - grow, x + b + grow, y + 0.5 + half + grow, c);
+    };
+    if (outlined) leaf(from, 1, 2 * lineHalf_, colours_.outline);
+    if (open >= 1) leaf(0, 2 * half, 0, colour);
+    leaf(from, 1, 0, colour);
+  }
+}
+
+void MapBuilder::PushWall() {
+  if (!pwallstate || pwalldir >= 4 || !NearKnown(pwallx, pwally)) return;
+  const double d = pwallpos / 64.0;
+  const double x = pwallx + dirs[pwalldir].dx * d, y = pwally + dirs[pwalldir].dy * d;
+  Quad(x, y, x + 1, y + 1, colours_.pushedfill);
+  const double h = lineHalf_;
+  Quad(x - h, y - h, x + 1 + h, y + h, colours_.pushed);
+  Quad(x - h, y + 1 - h, x + 1 + h, y + 1 + h, colours_.pushed);
+  Quad(x - h, y - h, x + h, y + 1 + h, colours_.pushed);
+  Quad(x + 1 - h, y - h, x + 1 + h, y + 1 + h, colours_.pushed);
+}
+
+void MapBuilder::Things() {
+  const double least = 1.5 * LineWidth() / view_.scale;
+  auto dot = [&](double x, double y, double half, std::uint8_t colour) {
+    half = std::max(half, least);
+    Quad(x - half - lineHalf_, y - half - lineHalf_, x + half + lineHalf_, y + half + lineHalf_,
+         colours_.outline);
+    Quad(x - half, y - half, x + half, y + half, colour);
+  };
+  for (const statstruct* stat = statobjlist; stat < laststatobj; ++stat) {
+    if (stat->sprite == -1 || !(stat->flags & SF_BONUS) || stat->itemtype == it_secret) continue;
+    const int key = stat->itemtype - it_yellowkey;
+    dot(stat->tilex + 0.5, stat->tiley + 0.5, 0.16, key >= 0 && key < 3 ? colours_.key[key] : colours_.item);
+  }
+  if (!player) return;
+  for (const objstruct* ob = player->next; ob; ob = ob->next) {
+    if (!(ob->flags & AF_SHOOTABLE)) continue;
+    dot(ob->x / 65536.0, ob->y / 65536.0, 0.24,
+        ob->objclass == oc_barrel ? colours_.barrel : colours_.monster);
+  }
+}
+
+std::string TimeText(std::int32_t tics) {
+  const int seconds = std::max(0, tics) / 70;
+  char text[32];
+  if (seconds >= 3600)
+    std::snprintf(text, sizeof text, "TIME %d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
+  else
+    std::snprintf(text, sizeof text, "TIME %d:%02d", seconds / 60, seconds % 60);
+  return text;
+}
+
+std::string CountText(const char* label, int found, int total) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%s %d/%d", label, found, total);
+  return text;
+}
+
+// The level's name and its counts, right-aligned at the top right under the message line.
+void Texts(ShapeList& shapes, int width) {
+  const int level = gamestate.episode * MAPSPEREPISODE + gamestate.mapnum;
+  textLines[0].Set(level >= 0 && level < NUMLEVELNAMES ? levelNameList[level] : "");
+  textLines[1].Set(CountText("KILLS", gamestate.kills, gamestate.killstotal));
+  textLines[2].Set(CountText("ITEMS", gamestate.itemsfound, gamestate.itemstotal));
+  textLines[3].Set(CountText("SECRETS", gamestate.secretsfound, gamestate.secretstotal));
+  textLines[4].Set(TimeText(gamestate.leveltics));
+  const int s = MapBuilder::LineWidth();
+  for (std::size_t i = 0; i < textLines.size(); ++i) {
+    const TextLine& line = textLines[i];
+    const int x = width - (kTextMargin + line.width) * s;
+    const int y = (kTextTop + static_cast<int>(i) * kTextLine + (i > 0 ? 2 : 0)) * s;
+    shapes.PictureInColor(line.pixels.data(), line.width, line.height, x + s, y + s, s, Palette().outline);
+    shapes.Picture(line.pixels.data(), line.width, line.height, x, y, s);
+  }
+}
+
+void Arrow(ShapeList& shapes, const AutomapView& view, const AutomapPose& pose) {
+  const AutomapArrow a = AutomapArrowFor(view, pose);
+  const ShapePoint centre = view.ToScreen(pose.x, pose.y);
+  const float grow = 1.0f + 2.0f * MapBuilder::LineWidth() /
+                                std::max(1.0f, std::hypot(a.tip.x - centre.x, a.tip.y - centre.y));
+  auto around = [&](ShapePoint p) {
+    return ShapePoint{centre.x + (p.x - centre.x) * grow, centre.y + (p.y - centre.y) * grow};
+  };
+  const AutomapPalette& c = Palette();
+  const ShapePoint outerLeft[3] = {around(a.tip), around(a.left), around(a.notch)};
+  const ShapePoint outerRight[3] = {around(a.tip), around(a.notch), around(a.right)};
+  shapes.Polygon(outerLeft, c.outline);
+  shapes.Polygon(outerRight, c.outline);
+  const ShapePoint left[3] = {a.tip, a.left, a.notch};
+  const ShapePoint right[3] = {a.tip, a.notch, a.right};
+  shapes.Polygon(left, c.arrow);
+  shapes.Polygon(right, c.arrow);
+}
+
+ShapeList frameShapes;
+
+}  // namespace
+
+const AutomapPalette& AutomapColours() {
+  static const AutomapPalette colours = MakeColours();
+  return colours;
+}
+
+std::uint8_t AutomapWallColour(int wall, bool seen) {
+  if (!wallColours.made) MakeWallColours();
+  wall &= MAXWALLTILES - 1;
+  return seen ? wallColours.lit[wall] : wallColours.dim[wall];
+}
+
+ShapePoint AutomapView::ToScreen(double tx, double ty) const {
+  const double dx = tx - centrex, dy = ty - centrey;
+  const double c = std::cos(turn), s = std::sin(turn);
+  const double rx = dx * c - dy * s, ry = dx * s + dy * c;
+  return {static_cast<float>(width / 2.0 + rx * scale), static_cast<float>(height / 2.0 + ry * scale)};
+}
+
+void AutomapView::ToTiles(double sx, double sy, double& tx, double& ty) const {
+  const double rx = (sx - width / 2.0) / scale, ry = (sy - height / 2.0) / scale;
+  const double c = std::cos(turn), s = std::sin(turn);
+  tx = centrex + rx * c + ry * s;
+  ty = centrey - rx * s + ry * c;
+}
+
+void ResetAutomap() {
+  automapkeys = kDefaultKeys;
+  automap = {};
+  automap.follow = true;
+  automap.zoom = AUTOMAP_ZOOM;
+  ReturnKeysToControls();
+}
+
+namespace {
+struct AutomapAtStart {
+  AutomapAtStart() { ResetAutomap(); }
+} automapAtStart;
+
+double Clamp(double v, double lo, double hi) { return std::min(std::max(v, lo), hi); }
+}  // namespace
+
+void AutomapLevelStart() {
+  automap.open = false;
+  automap.centrex = automap.centrey = MAPSIZE / 2.0;
+  wallColours.made = false;
+  for (TextLine& line : textLines) line = TextLine{};
+  ReturnKeysToControls();
+}
+
+AutomapPose AutomapPlayerPose() {
+  if (!player) return {MAPSIZE / 2.0, MAPSIZE / 2.0, 90};
+  return {player->x / 65536.0, player->y / 65536.0, static_cast<double>(player->angle)};
+}
+
+void AutomapControls() {
+  // The key is looked at, not taken: the special keys and the cheats see it as well.
+  const int key = LastScan;
+  const AutomapPose pose = AutomapPlayerPose();
+  if (key != 0 && key == automapkeys.toggle) automap.open = !automap.open;
+  if (automap.open) {
+    if (key != 0 && key == automapkeys.overlay) automap.overlay = !automap.overlay;
+    if (key != 0 && key == automapkeys.rotate) automap.rotate = !automap.rotate;
+    if (key != 0 && key == automapkeys.follow) {
+      automap.follow = !automap.follow;
+      automap.centrex = pose.x;
+      automap.centrey = pose.y;
+    }
+    auto held = [](int k) { return k > 0 && k < NUMKEYS && Keyboard[k]; };
+    const int steps = std::max(tics, 1);
+    if (held(automapkeys.zoomin) || held(automapkeys.zoomin2))
+      automap.zoom = static_cast<float>(automap.zoom * std::pow(kZoomPerTic, steps));
+    if (held(automapkeys.zoomout) || held(automapkeys.zoomout2))
+      automap.zoom = static_cast<float>(automap.zoom / std::pow(kZoomPerTic, steps));
+    automap.zoom = std::clamp(automap.zoom, AUTOMAP_MINZOOM, AUTOMAP_MAXZOOM);
+    if (!automap.follow) {
+      const double across = (held(SDLK_RIGHT) ? 1 : 0) - (held(SDLK_LEFT) ? 1 : 0);
+      const double down = (held(SDLK_DOWN) ? 1 : 0) - (held(SDLK_UP) ? 1 : 0);
+      if (across != 0 || down != 0) {
+        // The view's width in tiles sets the pace; the directions are the screen's.
+        const AutomapView view = AutomapViewFor(pose, viewwidth, viewheight);
+        const double step = kPanViewsPerTic * steps * view.width / view.scale;
+        const double c = std::cos(view.turn), s = std::sin(view.turn);
+        automap.centrex =
+            static_cast<float>(Clamp(automap.centrex + (across * c + down * s) * step, 0, MAPSIZE));
+        automap.centrey =
+            static_cast<float>(Clamp(automap.centrey + (-across * s + down * c) * step, 0, MAPSIZE));
+      }
+    }
+  }
+  if (automap.open && !automap.follow)
+    TakeKeysFromControls(kPanKeys);
+  else
+    ReturnKeysToControls();
+}
+
+AutomapView AutomapViewFor(const AutomapPose& pose, int width, int height) {
+  AutomapView view{};
+  view.centrex = automap.follow ? pose.x : automap.centrex;
+  view.centrey = automap.follow ? pose.y : automap.centrey;
+  view.scale = static_cast<double>(automap.zoom) * std::max(1u, scaleFactor);
+  view.turn = automap.rotate ? (pose.angle - 90.0) * kPi / 180.0 : 0.0;
+  view.width = width;
+  view.height = height;
+  return view;
+}
+
+AutomapArrow AutomapArrowFor(const AutomapView& view, const AutomapPose& pose) {
+  const ShapePoint centre = view.ToScreen(pose.x, pose.y);
+  const double radians = pose.angle * kPi / 180.0;
+  // The facing in tiles (y grows to the south), turned as the map is.
+  const double fx = std::cos(radians), fy = -std::sin(radians);
+  const double c = std::cos(view.turn), s = std::sin(view.turn);
+  const double ux = fx * c - fy * s, uy = fx * s + fy * c;
+  const double length = std::max(0.45 * view.scale, kArrowLength * std::max(1u, scaleFactor));
+  auto at = [&](double along, double side) {
+    return ShapePoint{static_cast<float>(centre.x + (ux * along - uy * side) * length),
+                      static_cast<float>(centre.y + (uy * along + ux * side) * length)};
+  };
+  return {at(1.0, 0), at(-0.55, 0.6), at(-0.25, 0), at(-0.55, -0.6)};
+}
+
+void BuildAutomap(ShapeList& shapes, const AutomapPose& pose, int width, int height) {
+  shapes.Clear();
+  if (!wallColours.made) MakeWallColours();
+  const AutomapView view = AutomapViewFor(pose, width, height);
+  MapBuilder map(shapes, view);
+  if (!automap.overlay) {
+    shapes.Rect(0, 0, static_cast<float>(width), static_cast<float>(height), Palette().background);
+    map.Floors();
+  }
+  map.Walls(automap.overlay);
+  map.Doors(automap.overlay);
+  map.PushWall();
+  if (automap.showthings) map.Things();
+  Arrow(shapes, view, pose);
+  Texts(shapes, width);
+}
+
+void DrawAutomap(const AutomapPose& pose) {
+  if (!automap.open || !vbuf || gamestate.weaponinhand == -1) return;
+  BuildAutomap(frameShapes, pose, viewwidth, viewheight);
+  frameShapes.Draw(vbuf, static_cast<int>(vbufPitch), {0, 0, viewwidth, viewheight});
+}
+
+const char* AutomapRevealCheat() {
+  automap.revealall = !automap.revealall;
+  return automap.revealall ? "Whole map ON" : "Whole map OFF";
+}
+
+const char* AutomapThingsCheat() {
+  automap.showthings = !automap.showthings;
+  return automap.showthings ? "Map things ON" : "Map things OFF";
+}

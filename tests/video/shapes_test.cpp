@@ -1,0 +1,114 @@
+// Flat shapes for 2D drawings: a pixel is a shape's when its centre lies inside, so neighbours share
+// edges without gaps or overlaps; clipping; magnified pictures; the same picture on any number of
+// drawing threads.
+#include "video/shapes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "video/bands.h"
+
+namespace {
+
+constexpr std::uint8_t kOutside = 0xEE;
+
+struct Canvas {
+  int width, height;
+  std::vector<std::uint8_t> pixels;
+  Canvas(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, 0) {}
+  std::uint8_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+  void Draw(const ShapeList& shapes, ShapeClip clip) { shapes.Draw(pixels.data(), width, clip); }
+  std::string Row(int y) const {
+    std::string row;
+    for (int x = 0; x < width; ++x) row += static_cast<char>('0' + at(x, y) % 10);
+    return row;
+  }
+};
+
+TEST(Shapes, RectanglesThatShareAnEdgeNeitherOverlapNorLeaveAGap) {
+  ShapeList shapes;
+  shapes.Rect(0.3f, 0.6f, 5.7f, 2.4f, 1);
+  shapes.Rect(5.7f, 0.6f, 9.2f, 2.4f, 2);
+  shapes.Rect(0.3f, 2.6f, 9.2f, 2.9f, 3);  // thinner than a pixel, and no pixel centre inside
+  Canvas canvas(10, 4);
+  canvas.Draw(shapes, {0, 0, 10, 4});
+  EXPECT_EQ(canvas.Row(0), "0000000000");
+  EXPECT_EQ(canvas.Row(1), "1111112220");
+  EXPECT_EQ(canvas.Row(2), "0000000000");
+}
+
+TEST(Shapes, AConvexPolygonCoversThePixelsWhoseCentresLieInsideInEitherWinding) {
+  // A diamond placed so that no pixel centre lies on its edges.
+  const float cx = 8.2f, cy = 8.1f, r = 4.37f;
+  const ShapePoint clockwise[4] = {{cx, cy - r}, {cx + r, cy}, {cx, cy + r}, {cx - r, cy}};
+  const ShapePoint counter[4] = {{cx, cy - r}, {cx - r, cy}, {cx, cy + r}, {cx + r, cy}};
+  for (const auto* corners : {clockwise, counter}) {
+    ShapeList shapes;
+    shapes.Polygon(std::span<const ShapePoint>(corners, 4), 5);
+    Canvas canvas(17, 17);
+    canvas.Draw(shapes, {0, 0, 17, 17});
+    for (int y = 0; y < 17; ++y)
+      for (int x = 0; x < 17; ++x) {
+        const bool inside = std::abs(x + 0.5f - cx) + std::abs(y + 0.5f - cy) < r;
+        EXPECT_EQ(canvas.at(x, y), inside ? 5 : 0) << x << "," << y;
+      }
+  }
+}
+
+TEST(Shapes, NothingIsDrawnOutsideTheClipAndLaterShapesCoverEarlierOnes) {
+  ShapeList shapes;
+  shapes.Rect(-50, -50, 50, 50, 1);  // larger than everything
+  const ShapePoint triangle[3] = {{4, 6}, {30, -10}, {30, 20}};
+  shapes.Polygon(triangle, 2);
+  const std::uint8_t picture[2 * 2] = {3, 255, 255, 4};
+  shapes.Picture(picture, 2, 2, 8, 5, 3);  // 6 x 6 pixels at (8, 5), past the clip's right edge
+  Canvas canvas(14, 12);
+  std::fill(canvas.pixels.begin(), canvas.pixels.end(), kOutside);
+  canvas.Draw(shapes, {2, 1, 12, 10});
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 14; ++x) {
+      const bool inClip = x >= 2 && x < 12 && y >= 1 && y < 10;
+      EXPECT_EQ(canvas.at(x, y) == kOutside, !inClip) << x << "," << y;
+    }
+  EXPECT_EQ(canvas.at(2, 9), 1) << "the rectangle where nothing covers it";
+  EXPECT_EQ(canvas.at(6, 6), 2) << "the triangle over the rectangle";
+  EXPECT_EQ(canvas.at(8, 5), 3) << "the picture's first pixel, three wide";
+  EXPECT_EQ(canvas.at(10, 7), 3);
+  EXPECT_EQ(canvas.at(11, 5), 2) << "its transparent pixel shows what lies below";
+  EXPECT_EQ(canvas.at(11, 8), 4) << "its last pixel, cut by the clip";
+}
+
+TEST(Shapes, APictureInOneColourKeepsItsTransparentPixels) {
+  const std::uint8_t picture[3] = {7, 255, 9};
+  ShapeList shapes;
+  shapes.PictureInColor(picture, 3, 1, 0, 0, 2, 6);
+  Canvas canvas(6, 2);
+  canvas.Draw(shapes, {0, 0, 6, 2});
+  EXPECT_EQ(canvas.Row(0), "660066");
+  EXPECT_EQ(canvas.Row(1), "660066");
+}
+
+TEST(Shapes, ALargeDrawingIsTheSameOnOneThreadAndOnSeveral) {
+  ShapeList shapes;
+  shapes.Rect(0, 0, 1280, 800, 1);
+  for (int i = 0; i < 200; ++i) {
+    const float x = static_cast<float>((i * 97) % 1280), y = static_cast<float>((i * 61) % 800);
+    const ShapePoint quad[4] = {
+        {x, y}, {x + 40.5f, y + 10.25f}, {x + 30.25f, y + 50.75f}, {x - 10.5f, y + 40.5f}};
+    shapes.Polygon(quad, static_cast<std::uint8_t>(2 + i % 200));
+    shapes.Rect(x + 0.5f, y + 60.25f, x + 70.75f, y + 63.5f, static_cast<std::uint8_t>(i));
+  }
+  const int threads = VL_DrawThreads();
+  Canvas one(1280, 800), several(1280, 800);
+  VL_SetDrawThreads(1);
+  one.Draw(shapes, {0, 0, 1280, 800});
+  VL_SetDrawThreads(4);
+  several.Draw(shapes, {0, 0, 1280, 800});
+  VL_SetDrawThreads(threads);
+  EXPECT_TRUE(one.pixels == several.pixels);
+}
+
+}  // namespace
