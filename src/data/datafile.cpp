@@ -1,5 +1,7 @@
 #include "data/datafile.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -17,7 +19,9 @@ std::vector<OpenFile> openFiles;
 std::filesystem::path dataDirectory;
 std::map<std::string, Bytes> memoryFiles;
 
-bool ReadDiskFile(const std::filesystem::path& path, Bytes& out) {
+}  // namespace
+
+bool ReadWholeFile(const std::filesystem::path& path, Bytes& out) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return false;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(f, std::fclose);
@@ -31,7 +35,19 @@ bool ReadDiskFile(const std::filesystem::path& path, Bytes& out) {
   return !std::ferror(f);
 }
 
-}  // namespace
+bool WriteFileWhole(const std::string& path, std::initializer_list<ByteSpan> parts) {
+  const std::string temporary = path + ".tmp";
+  std::FILE* file = std::fopen(temporary.c_str(), "wb");
+  if (!file) return false;
+  bool ok = true;
+  for (const ByteSpan part : parts) ok = ok && std::fwrite(part.data(), 1, part.size(), file) == part.size();
+  ok = std::fflush(file) == 0 && ok;
+  ok = ::fsync(fileno(file)) == 0 && ok;
+  ok = std::fclose(file) == 0 && ok;
+  if (ok) ok = std::rename(temporary.c_str(), path.c_str()) == 0;
+  if (!ok) std::remove(temporary.c_str());
+  return ok;
+}
 
 int CAL_OpenDataFile(const std::string& name) {
   Bytes bytes;
@@ -42,7 +58,7 @@ int CAL_OpenDataFile(const std::string& name) {
   } else {
     std::error_code ec;
     const std::filesystem::path path = CAL_DataPath(name);
-    if (std::filesystem::is_directory(path, ec) || !ReadDiskFile(path, bytes)) return -1;
+    if (std::filesystem::is_directory(path, ec) || !ReadWholeFile(path, bytes)) return -1;
   }
   std::size_t slot = 0;
   while (slot < openFiles.size() && openFiles[slot].open) ++slot;

@@ -4,9 +4,17 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 #include "data/bytes.h"
+
+// Reads a whole file from disk; false when it cannot be opened or read.
+bool ReadWholeFile(const std::filesystem::path& path, Bytes& out);
+// Writes the parts one after the other into a temporary file beside path, flushed to the disk,
+// and renames it over path once complete, so that a failure never loses the file before. False
+// when it failed.
+bool WriteFileWhole(const std::string& path, std::initializer_list<ByteSpan> parts);
 
 // Opens a data file by name; -1 when it does not exist or cannot be read.
 int CAL_OpenDataFile(const std::string& name);

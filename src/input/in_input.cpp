@@ -348,7 +348,25 @@ void IN_ReadControl(int, CursorInfo* info) {
   info->dir = DirTable[(ystep + 1) * 3 + (xstep + 1)];
 }
 
+namespace {
+int autoAcknowledgeTics = -1;
+std::uint32_t ackStart = 0;
+bool userAcknowledged = false;
+}  // namespace
+
+void IN_SetAutoAcknowledge(int tics) {
+  autoAcknowledgeTics = tics;
+  userAcknowledged = false;
+}
+
+bool IN_TakeUserAcknowledgement() {
+  const bool acknowledged = userAcknowledged;
+  userAcknowledged = false;
+  return acknowledged;
+}
+
 void IN_StartAck() {
+  ackStart = GetTimeCount();
   IN_ProcessEvents();
   IN_ClearKeysDown();
   std::memset(btnstate, 0, sizeof btnstate);
@@ -357,7 +375,8 @@ void IN_StartAck() {
     if (buttons & (1 << i)) btnstate[i] = true;
 }
 
-bool IN_CheckAck() {
+namespace {
+bool PlayerAcknowledged() {
   IN_ProcessEvents();
   if (LastScan) return true;
   const int buttons = INL_ButtonsWord();
@@ -374,11 +393,25 @@ bool IN_CheckAck() {
   }
   return false;
 }
+}  // namespace
+
+bool IN_CheckAck() {
+  if (PlayerAcknowledged()) {
+    if (autoAcknowledgeTics >= 0) userAcknowledged = true;
+    return true;
+  }
+  return autoAcknowledgeTics >= 0 &&
+         GetTimeCount() - ackStart >= static_cast<std::uint32_t>(autoAcknowledgeTics);
+}
 
 void IN_Ack() {
   IN_StartAck();
   do {
-    IN_WaitAndProcessEvents();
+    // A wait that ends by itself cannot block for the player's event.
+    if (autoAcknowledgeTics >= 0)
+      DelayMilliseconds(5);
+    else
+      IN_WaitAndProcessEvents();
   } while (!IN_CheckAck());
 }
 

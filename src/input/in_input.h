@@ -64,6 +64,11 @@ void IN_StartAck();
 bool IN_CheckAck();
 void IN_Ack();
 bool IN_UserInput(unsigned delay);
+// While tics is 0 or more (a demo playing back), every acknowledge wait also ends by itself once
+// that many tics have passed since it began; -1, the default, leaves it to the player. A key or
+// button that ends a wait meanwhile is remembered until IN_TakeUserAcknowledgement asks.
+void IN_SetAutoAcknowledge(int tics);
+bool IN_TakeUserAcknowledgement();
 bool IN_IsInputGrabbed();
 void IN_CenterMouse();
 const char* IN_GetScanName(int key);

@@ -223,6 +223,10 @@ void QuickScreen(int (*screen)(int)) {
   Quit(nullptr);
 }
 
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
 void EndTheGame() {
   gamestate.lives = 0;
   playstate = ps_died;
@@ -230,10 +234,6 @@ void EndTheGame() {
   pickquick = false;
   MainMenu[savegame].active = 0;
 }
-
-}  // namespace
-
-// ---------------------------------------------------------------------------------------------
 
 void DrawMainMenu() {
   CacheMenuArt();
@@ -260,7 +260,8 @@ void DrawNewEpisode() {
   CacheMenuArt();
   ClearMScreen();
   VWB_DrawPic(84, 52, C_EPISODETITLEPIC);
-  for (int i = 0; i < NEWEITEMS; ++i) DrawEntryPic(42, 71 + 16 * i, C_EPISODE1PIC + i, NewEmenu[i].active != 0);
+  for (int i = 0; i < NEWEITEMS; ++i)
+    DrawEntryPic(42, 71 + 16 * i, C_EPISODE1PIC + i, NewEmenu[i].active != 0);
   DrawMenu(&NewEitems, NewEmenu);
   VH_UpdateScreen();
 }

@@ -20,6 +20,9 @@ int CP_ChangeView(int);
 int CP_ViewScores(int);
 // Returns 1 when the player agreed to end the game.
 int CP_EndGame(int);
+// Ends the game in play as the player's choice does: no lives left, the level ended by a death
+// without a killer.
+void EndTheGame();
 int CP_Quit(int);
 // The function keys F7 to F10 during play: end the game, quick save, quick load, quit. Returns
 // whether the key was one of them.

@@ -39,11 +39,10 @@ const std::array<std::array<atkinf, MAXATTACKSTEPS>, NUMWEAPONS> attackinfo = {{
 }};
 // clang-format on
 
-namespace {
+const std::array<int, NUMWEAPONS - 1> weaponkeys = {SDLK_1, SDLK_8, SDLK_2, SDLK_3, SDLK_3,
+                                                    SDLK_4, SDLK_5, SDLK_6, SDLK_7};
 
-// The keys that choose weapons 0 to 8; the special level's weapon has none.
-constexpr std::array<SDLKey, NUMWEAPONS - 1> weaponkeys = {SDLK_1, SDLK_8, SDLK_2, SDLK_3, SDLK_3,
-                                                           SDLK_4, SDLK_5, SDLK_6, SDLK_7};
+namespace {
 
 constexpr double SHOTPI = 3.141592657;
 constexpr std::int32_t SHOTSTEP = 2048;     // a hit-scan ray's step, 1/32 tile

@@ -31,6 +31,8 @@ struct atkinf {
   std::int8_t frame;  // added to the weapon's first sprite
 };
 extern const std::array<std::array<atkinf, MAXATTACKSTEPS>, NUMWEAPONS> attackinfo;
+// The keys that choose weapons 0 to 8; the special level's weapon has none.
+extern const std::array<int, NUMWEAPONS - 1> weaponkeys;
 
 inline constexpr std::int32_t PLAYERPROJECTILESPEED = 0x4200;
 inline constexpr std::int32_t MELEERANGE = 0x18000;  // 1.5 tiles

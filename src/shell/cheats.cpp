@@ -11,6 +11,7 @@
 #include "menus/menu.h"
 #include "player/items.h"
 #include "player/weapons.h"
+#include "shell/demo.h"
 #include "shell/gameloop.h"
 #include "shell/gamestate.h"
 #include "shell/ticclock.h"
@@ -276,6 +277,8 @@ void CheckKeys() {
     Pause();
     return;
   }
+  // A demo played back replays the keys' effects on the world; its panels are not part of it.
+  if (DemoPlaying()) return;
 
   if (key >= SDLK_F7 && key <= SDLK_F10) {
     SD_StopSound();

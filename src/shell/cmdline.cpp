@@ -52,6 +52,15 @@ class Parser {
     return true;
   }
 
+  // The one text value of an option, or null when it is missing (which is reported).
+  const char* Text(const char* missing) {
+    if (i_ + 1 >= argc_) {
+      Fail(missing);
+      return nullptr;
+    }
+    return argv_[++i_];
+  }
+
   // Reads the two values of a size option; both are present only when two arguments follow.
   bool Size(const char* missing) {
     if (i_ + 2 >= argc_) {
@@ -149,6 +158,15 @@ class Parser {
       SetSettingForRun("vsync", "on");
     } else if (is("--novsync")) {
       SetSettingForRun("vsync", "off");
+    } else if (is("--record")) {
+      if (const char* file = Text("The record option is missing the file argument!")) param_recorddemo = file;
+    } else if (is("--playdemo") || is("--timedemo")) {
+      const bool timed = is("--timedemo");
+      if (const char* demo = Text(timed ? "The timedemo option is missing the demo argument!"
+                                        : "The playdemo option is missing the demo argument!")) {
+        param_playdemo = demo;
+        param_timedemo = timed;
+      }
     } else if (is("--help")) {
       help_ = true;
     } else {
@@ -244,6 +262,11 @@ std::string HelpText() {
       " --vsync                Waits for the display's refresh where SDL can",
       " --novsync              Does not wait for the display's refresh (default)",
       "                        (settings.txt keeps the same choices)",
+      " --record <file>        Records the next game started into a demo file",
+      " --playdemo <demo>      Plays a demo back: a demo of the data set by its",
+      "                        name (demo0, demo1, ...) or a demo file; a key ends it",
+      " --timedemo <demo>      Plays a demo back as fast as frames can be drawn",
+      "                        and prints the frames a second",
   };
   std::string text;
   for (std::string line : lines) {

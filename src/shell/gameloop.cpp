@@ -22,6 +22,7 @@
 #include "player/statusbar.h"
 #include "player/weapons.h"
 #include "shell/cheats.h"
+#include "shell/demo.h"
 #include "shell/gamestate.h"
 #include "shell/level.h"
 #include "shell/quit.h"
@@ -197,6 +198,7 @@ PlayLoopFrameHook SetPlayLoopFrameHook(PlayLoopFrameHook hook) {
 }
 
 void DemoLoop() {
+  if (!param_playdemo.empty()) PlayRequestedDemo();
   if (param_qorlevel != -1) {
     // Levels 0 to 39 are episode x 10 + map; 40 is the special level. Anything else names no
     // map and would index past the level tables.
@@ -212,7 +214,9 @@ void DemoLoop() {
       gamestate.episode = static_cast<std::int16_t>(param_qorlevel / 10);
       gamestate.mapnum = static_cast<std::int16_t>(param_qorlevel % 10);
     }
+    if (!param_recorddemo.empty()) StartDemoRecording(param_recorddemo);
     GameLoop();
+    EndDemoRecording();
     Quit(nullptr);
   }
 
@@ -232,7 +236,13 @@ void DemoLoop() {
     FadeOut();
     US_ControlPanel(0);
     if (startgame || loadedgame) {
+      // The first new game started is the one a demo asked for on the command line records.
+      if (startgame && !param_recorddemo.empty()) {
+        StartDemoRecording(param_recorddemo);
+        param_recorddemo.clear();
+      }
       GameLoop();
+      EndDemoRecording();
       if (!param_nowait) {
         FadeOut();
         StartCPMusic(MUS_TITLE);
@@ -256,6 +266,8 @@ void GameLoop() {
     }
 
     // Restart point B: the level in gamestate is set up (unless a save was just loaded) and played.
+    // A demo played back to its end leaves the game where its recording ended.
+    if (DemoPlaybackOver()) return;
     if (!loadedgame) gamestate.score = gamestate.startscore;
     startgame = false;
     if (!loadedgame) SetupGameLevel();
@@ -272,7 +284,7 @@ void GameLoop() {
     }
 
     PlayLoop();
-    while (tolvarflag) {
+    while (tolvarflag && !DemoPlaybackOver()) {
       SD_StopSound();
       SD_StopSound();
       gamestate.startscore = gamestate.score;
@@ -301,6 +313,8 @@ void GameLoop() {
         continue;
       case AfterLevel::GameOver:
         SD_StopSound();
+        // A demo's score is the recording player's, never entered again.
+        if (DemoPlaying()) return;
         CheckHighScore(gamestate.score, static_cast<std::uint16_t>(gamestate.mapnum + 1));
         EnableViewScoresMenuItem();
         return;
@@ -330,7 +344,9 @@ void PlayLoop() {
   // keys; the fade-in; the special keys; the extra delay.
   bool firstFrame = true;
   do {
-    PollControls();
+    // The frame's tics and controls come from the devices, or from a demo being played back,
+    // whose end ends the loop.
+    if (!DemoPollControls()) break;
     madenoise = false;
     MoveDoors();
     MovePWalls();
@@ -339,7 +355,7 @@ void PlayLoop() {
     WorldLook();
     RememberSeenTiles();
     ThreeDRefresh();
-    if (firstFrame && levelReached && optionstate.autosave) {
+    if (firstFrame && levelReached && optionstate.autosave && !DemoPlaying()) {
       VL_SetSaveGameSlot();
       if (AutoSave()) GetMessage("Game autosaved.");
     }
@@ -349,7 +365,7 @@ void PlayLoop() {
     CheckScreenshotKey();
     AutomapControls();
     if (screenfaded) FadeIn();
-    CheckKeys();
+    DemoCheckKeys();
     if (extravbls != 0) DelayMilliseconds(static_cast<std::uint32_t>(extravbls) * EXTRAVBL_MS);
     if (frameHook) frameHook();
     firstFrame = false;
@@ -375,7 +391,7 @@ void Died() {
       player->angle = static_cast<std::int16_t>(DeathTurnStep(player->angle, target, tics > 0 ? tics : 1));
       WorldLook();
       ThreeDRefresh();
-      CalcTics();
+      DemoDeathTics();
     }
   }
 
@@ -394,9 +410,12 @@ void Died() {
   gamestate.lives -= 1;
   lastlives = gamestate.lives;
   if (gamestate.lives < 0) return;  // game over
+  // A recording that a loaded game ended ends here; a demo always goes on from the level's start.
+  if (DemoPlaybackOver()) return;
+  const std::int32_t mode = DemoPlaying() ? AFTERDEATH_RESTART : optionstate.afterdeath;
 
-  const bool ask = optionstate.afterdeath == AFTERDEATH_ASK;
-  if (AfterDeathLoadsSave(optionstate.afterdeath, ask && Confirm("Start from last save point?")))
+  const bool ask = mode == AFTERDEATH_ASK;
+  if (AfterDeathLoadsSave(mode, ask && Confirm("Start from last save point?")))
     LoadFromLastSave();
   else
     LoadOriginalSave();

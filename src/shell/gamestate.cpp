@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "shell/demo.h"
+
 gametype gamestate;
 playstatecode playstate;
 bool startgame;
@@ -37,6 +39,7 @@ void EndPowerUps() {
 }  // namespace
 
 void NewGame(int difficulty, int episode) {
+  EndDemoRecording();  // the game being recorded is over
   lastsavedgame[0] = '\0';
   std::memset(&gamestate, 0, sizeof gamestate);
   gamestate.difficulty = static_cast<std::int16_t>(difficulty);

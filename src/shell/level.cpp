@@ -7,6 +7,7 @@
 #include "data/mapfile.h"
 #include "player/damage.h"
 #include "player/movement.h"
+#include "shell/demo.h"
 #include "shell/gameloop.h"
 #include "shell/gamestate.h"
 #include "shell/quit.h"
@@ -212,6 +213,7 @@ void SetupGameLevel() {
     killerobj = nullptr;
   }
   US_InitRndT(true);
+  DemoLevelStarted();
   CA_CacheMap(gamestate.episode * MAPSPEREPISODE + gamestate.mapnum);
   mapon -= gamestate.episode * MAPSPEREPISODE;
   SetupLevelFromPlanes();

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "shell/config.h"
+#include "shell/demo.h"
 #include "shell/paths.h"
 #include "shell/shutdown.h"
 #include "shell/ticclock.h"
@@ -43,6 +44,7 @@ void Quit(const char* format, ...) {
     va_end(args);
   }
   const std::string message = buffer;
+  EndDemoRecording();  // the game recorded so far is kept
   int exitCode = 1;
   unsigned delayMs = 1600;
   if (!GraphicsTablesLoaded()) {

@@ -1,7 +1,5 @@
 #include "shell/savegame.h"
 
-#include <unistd.h>
-
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -9,11 +7,13 @@
 #include <memory>
 #include <type_traits>
 
+#include "data/datafile.h"
 #include "menus/menu.h"
 #include "player/damage.h"
 #include "player/movement.h"
 #include "player/use.h"
 #include "player/weapons.h"
+#include "shell/demo.h"
 #include "shell/gameloop.h"
 #include "shell/level.h"
 #include "shell/quit.h"
@@ -420,22 +420,6 @@ Bytes ReadBody(FILE* file) {
   return body;
 }
 
-// Writes the parts one after the other into a file beside path and renames it over path once
-// complete, so that a failure never loses the file before.
-bool WriteFileWhole(const std::string& path, std::initializer_list<ByteSpan> parts) {
-  const std::string temporary = path + ".tmp";
-  FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (!file) return false;
-  bool ok = true;
-  for (const ByteSpan part : parts) ok = ok && std::fwrite(part.data(), 1, part.size(), file) == part.size();
-  ok = std::fflush(file) == 0 && ok;
-  ok = ::fsync(fileno(file)) == 0 && ok;
-  ok = std::fclose(file) == 0 && ok;
-  if (ok) ok = std::rename(temporary.c_str(), path.c_str()) == 0;
-  if (!ok) std::remove(temporary.c_str());
-  return ok;
-}
-
 int LevelOfGameState() { return gamestate.episode * MAPSPEREPISODE + gamestate.mapnum; }
 
 // The hash that ties the map's marks to the body they were saved with.
@@ -489,6 +473,7 @@ bool WriteSaveFile(const std::string& path, const char* name, const char* date, 
 }
 
 bool LoadSaveFile(const std::string& path, int x, int y) {
+  EndDemoRecording();  // a demo holds one game from its start, never a loaded one
   FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return false;
   Bytes body;

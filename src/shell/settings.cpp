@@ -37,6 +37,9 @@ char extension[5];
 char graphext[5];
 char configname[16];
 char SaveName[13];
+std::string param_recorddemo;
+std::string param_playdemo;
+bool param_timedemo;
 
 bool smoothmotion;
 int framecap;
@@ -304,6 +307,9 @@ bool SaveSetting(const char* name) {
 }
 
 void ResetSettings() {
+  param_recorddemo.clear();
+  param_playdemo.clear();
+  param_timedemo = false;
   param_difficulty = 1;
   param_qorlevel = -1;
   param_nowait = false;

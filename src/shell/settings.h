@@ -30,6 +30,9 @@ extern char extension[5];
 extern char graphext[5];
 extern char configname[16];
 extern char SaveName[13];
+extern std::string param_recorddemo;  // --record: the file the next new game is recorded into
+extern std::string param_playdemo;    // --playdemo and --timedemo: the demo played back
+extern bool param_timedemo;           // --timedemo: played as fast as frames can be drawn
 
 // The choices of the settings file that the game itself keeps.
 extern bool smoothmotion;       // frames between the world's tics ("smooth")

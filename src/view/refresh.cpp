@@ -1,5 +1,6 @@
 #include "view/refresh.h"
 
+#include <chrono>
 #include <cstring>
 
 #include "input/in_input.h"
@@ -29,6 +30,8 @@ std::int32_t frameon;
 std::int32_t messagetime;
 bool fpscounter;
 std::int32_t fps_frames, fps_time, fps;
+bool timeFrames = false;
+FrameTimes frameTimes;
 
 // The level titles; the content generator writes them into the default maps' headers too.
 const std::array<const char*, NUMLEVELNAMES> levelNameList = {
@@ -44,6 +47,12 @@ const std::array<const char*, NUMLEVELNAMES> levelNameList = {
 };
 
 namespace {
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
 constexpr int FPSFRAMETICS = 35;  // half a second
 constexpr int KEY_O = SDLK_o;
 constexpr int KEY_TAB = SDLK_TAB;
@@ -149,6 +158,7 @@ void CountFrameForFps(int frametics) {
 
 void ThreeDRefresh() {
   // Without a frame buffer (the display not open) there is nothing to draw into, as when the lock fails.
+  const Clock::time_point drawStart = timeFrames ? Clock::now() : Clock::time_point{};
   Uint8* pixels = screenBuffer ? VL_LockSurface(screenBuffer) : nullptr;
   if (!pixels) return;
   vbuf = pixels + screenofs;
@@ -174,6 +184,11 @@ void ThreeDRefresh() {
   vbuf = nullptr;
   frameon += 1;
 
+  Clock::time_point presentStart;
+  if (timeFrames) {
+    presentStart = Clock::now();
+    frameTimes.drawing += std::chrono::duration<double>(presentStart - drawStart).count();
+  }
   if (fizzlein) {
     FizzleFade(screenBuffer, 0, 0, screenWidth, screenHeight, 20, false);
     fizzlein = false;
@@ -182,5 +197,6 @@ void ThreeDRefresh() {
     if (fpscounter) DrawFpsBox();
     VL_Present(screenBuffer);
   }
+  if (timeFrames) frameTimes.presenting += SecondsSince(presentStart);
   if (fpscounter) CountFrameForFps(tics);
 }

@@ -26,6 +26,13 @@ constexpr bool PowerUpShown(std::int32_t t) {
          (t >= 55 && t <= 70);
 }
 
+// The time frames take to draw and to present, added up while timeFrames is set (a timed demo).
+struct FrameTimes {
+  double drawing = 0, presenting = 0;  // seconds
+};
+extern bool timeFrames;
+extern FrameTimes frameTimes;
+
 void CalcTics();
 void CalcViewVariables();
 // The scenery of the 3D view into vbuf: the walls over the cleared background, the sky, and the

@@ -109,6 +109,17 @@ TEST_F(CommandLineTest, EveryOptionSetsItsValueOrReportsItsMessage) {
       {{"--fps"}, "The fps option is missing the frames argument!\n", nullptr},
       {{"--vsync"}, "", [] { return vsync; }},
       {{"--vsync", "--novsync"}, "", [] { return !vsync; }},
+      {{"--record", "fight.kzt"},
+       "",
+       [] { return param_recorddemo == "fight.kzt" && param_playdemo.empty(); }},
+      {{"--record"}, "The record option is missing the file argument!\n", nullptr},
+      {{"--playdemo", "demo1"}, "", [] { return param_playdemo == "demo1" && !param_timedemo; }},
+      {{"--timedemo", "runs/a.kzt"}, "", [] { return param_playdemo == "runs/a.kzt" && param_timedemo; }},
+      {{"--timedemo", "demo0", "--playdemo", "demo2"},
+       "",
+       [] { return param_playdemo == "demo2" && !param_timedemo; }},
+      {{"--playdemo"}, "The playdemo option is missing the demo argument!\n", nullptr},
+      {{"--timedemo"}, "The timedemo option is missing the demo argument!\n", nullptr},
       {{"--unknown"}, "", nullptr},
       {{"-nowait"}, "", nullptr},
       {{"--NOWAIT"}, "", nullptr},
@@ -150,7 +161,7 @@ TEST(HelpText, HasItsFixedLinesAndColumns) {
   for (std::size_t start = 0, end; (end = help.find('\n', start)) != std::string::npos; start = end + 1)
     lines.push_back(help.substr(start, end - start));
   // The game's own options follow the 35 lines of the engine's.
-  ASSERT_EQ(lines.size(), 43u);
+  ASSERT_EQ(lines.size(), 48u);
   EXPECT_EQ(lines[0], "Ravelin v1.7 ($Revision: 257 $)");
   EXPECT_EQ(lines[3], "");
   EXPECT_EQ(lines[4], "Usage: Ravelin [options]");
@@ -159,6 +170,7 @@ TEST(HelpText, HasItsFixedLinesAndColumns) {
   EXPECT_EQ(lines[34], "                        (default: current directory)");
   EXPECT_EQ(lines[35], " --res desktop          Opens the screen at the desktop's own size");
   EXPECT_EQ(lines[39], "                        (0: no cap, default: 144)");
+  EXPECT_EQ(lines[43], " --record <file>        Records the next game started into a demo file");
   // The credits name no other work.
   for (int i : {1, 2}) {
     EXPECT_FALSE(lines[i].empty());

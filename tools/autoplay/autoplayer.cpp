@@ -103,7 +103,7 @@ void BeginLevel() {
   run.result.levels.push_back({});
   Current().map = MapNumber();
   run.inLevel = true;
-  gamestate.godmode = 1;  // allowed: the player may not be hurt, but must still play the level
+  if (run.options.godmode) gamestate.godmode = 1;  // allowed: not hurt, but every level still played
   autoplayer::StartLevel(run.options);
 }
 

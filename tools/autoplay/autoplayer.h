@@ -9,6 +9,7 @@
 
 struct AutoPlayOptions {
   bool secret = false;          // take the secret exit where the level has one (and the gateway)
+  bool godmode = true;          // the player cannot be hurt (but still plays every level)
   int maxTics = 70 * 60 * 30;   // give up on a level after this much game time
   std::filesystem::path shots;  // when not empty, a PNG of the screen every shotEveryMs goes here
   int shotEveryMs = 5000;       // of game time (the virtual clock)

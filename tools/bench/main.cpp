@@ -27,6 +27,7 @@
 #include "plain_floor.h"
 #include "player/movement.h"
 #include "screenshot.h"
+#include "shell/demo.h"
 #include "shell/gamestate.h"
 #include "shell/level.h"
 #include "shell/quit.h"
@@ -70,7 +71,7 @@ struct Pose {
       "       karnok-bench help --out DIR [--res WxH] [--data DIR]\n"
       "       karnok-bench screens --out DIR [--res WxH] [--data DIR]\n"
       "       karnok-bench play --map N | --episode E [--difficulty 0-3] [--secret] [--res WxH, 320x200] "
-      "[--max-tics T] [--shots DIR] [--data DIR]\n");
+      "[--max-tics T] [--max-levels N] [--mortal] [--shots DIR] [--record FILE] [--data DIR]\n");
   std::exit(2);
 }
 
@@ -509,14 +510,19 @@ int Help(int argc, char** argv) {
 // (--map) or a whole game from an episode's first map (--episode). One line per level played; for
 // an episode a last line with its outcome and times.
 int Play(int argc, char** argv) {
-  int map = -1, episode = -1, difficulty = 2;
+  int map = -1, episode = -1, difficulty = 2, maxLevels = -1;
   Resolution res{320, 200};  // the smallest screen plays fastest; the game's logic is the same
   AutoPlayOptions options;
+  std::filesystem::path record;
   std::filesystem::path data = DefaultDataFolder();
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--secret") {
       options.secret = true;
+      continue;
+    }
+    if (arg == "--mortal") {
+      options.godmode = false;
       continue;
     }
     if (i + 1 >= argc) Usage();
@@ -533,6 +539,10 @@ int Play(int argc, char** argv) {
       options.maxTics = std::max(1, std::atoi(value));
     else if (arg == "--shots")
       options.shots = std::filesystem::absolute(value);
+    else if (arg == "--record")
+      record = std::filesystem::absolute(value);
+    else if (arg == "--max-levels")
+      maxLevels = std::max(1, std::atoi(value));
     else if (arg != "--res" || !ParseResolution(value, res))
       Usage();
   }
@@ -562,7 +572,13 @@ int Play(int argc, char** argv) {
   NewGame(difficulty, map >= 0 ? map / MAPSPEREPISODE : episode);
   if (map >= 0) gamestate.mapnum = static_cast<std::int16_t>(map % MAPSPEREPISODE);
   if (map == 40) gamestate.episode = SPECIALEPISODE, gamestate.mapnum = SPECIALMAP;
-  const AutoPlayGameResult game = AutoPlayGame(options, map >= 0 ? 1 : 0);
+  if (!record.empty()) {
+    // Unhurt from the first frame on, so that the demo's start holds it.
+    if (options.godmode) gamestate.godmode = 1;
+    StartDemoRecording(record.string());
+  }
+  const AutoPlayGameResult game = AutoPlayGame(options, maxLevels >= 0 ? maxLevels : map >= 0 ? 1 : 0);
+  EndDemoRecording();
   for (const AutoPlayResult& level : game.levels) std::printf("%s\n", DescribeLevel(level).c_str());
   bool completed = !game.levels.empty() && game.levels.back().completed;
   if (episode >= 0) {
