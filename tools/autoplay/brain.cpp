@@ -563,12 +563,15 @@ void FollowPath(const std::vector<int>& path) {
     if (!pwallstate) UseToward(next);
     return;
   }
-  // Aim through to the step after when the two lie in line, for straighter walking.
+  // Aim through to the step after when the two lie in line, for straighter walking. A teleporter
+  // pad's next "step" is its warp point, anywhere on the map: aiming there would turn the player
+  // away from the pad.
   int aim = next;
   if (path.size() > 1 && !NearBarrel(next)) {
     const int after = path[1];
-    if ((TileX(after) == player->tilex && TileX(next) == player->tilex) ||
-        (TileY(after) == player->tiley && TileY(next) == player->tiley))
+    const bool step = std::abs(TileX(after) - nx) + std::abs(TileY(after) - ny) == 1;
+    if (step && ((TileX(after) == player->tilex && nx == player->tilex) ||
+                 (TileY(after) == player->tiley && ny == player->tiley)))
       if (!DoorOf(TileX(after), TileY(after)) && !tilemap[TileX(after)][TileY(after)]) aim = after;
   }
   // Nobody walks within a tile (on both axes) of a barrel: keep to the side of the tile away
