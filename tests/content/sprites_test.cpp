@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -269,6 +270,65 @@ TEST(Sprites, WeaponsShowAboveTheStatusBar) {
           n == 1180 || n == 1182)
         continue;  // the second halves of two-part frames may be mostly empty
       EXPECT_GT(OpaqueAbove(sheet[n], c.visibleRows), 200) << n;
+    }
+}
+
+TEST(Sprites, WeaponPicturesEndInsideTheScreenOrAtTheirOtherHalf) {
+  // A weapon drawn over the view shows a straight cut wherever its picture is cut off at a side
+  // that lies on the screen: each frame's pictures, placed as the game draws them on a 320-wide
+  // screen (centres in design columns), may touch a side only where it is off the screen or where
+  // another picture of the same frame carries on. Frames at rest also move up to 30 columns right
+  // with the walking bob. Rows the game never shows (it hangs some weapons lower) do not count.
+  struct Piece {
+    int sprite, centre;
+  };
+  struct Frame {
+    std::vector<Piece> pieces;
+    bool bobs = false;
+    int rows = 128;
+    int half = 64;  // half the drawn width, in design columns
+  };
+  std::vector<Frame> frames = {{{{1126, 236}, {1127, 44}}, true},
+                               {{{1128, 64}}},
+                               {{{1129, 83}, {1130, 64}}},
+                               {{{1175, 76}, {1177, 204}}, true},
+                               {{{1176, 76}, {1178, 204}}, true},
+                               {{{1179, 96}, {1180, 224}}},
+                               {{{1181, 96}, {1182, 224}}},
+                               {{{1148, 100}, {1149, 220}}},
+                               {{{1167, 76}, {1168, 204}}, true, 96},
+                               {{{1169, 96}, {1170, 224}}, false, 96},
+                               {{{1171, 96}, {1172, 224}}, false, 96},
+                               {{{1173, 96}, {1174, 224}}, false, 96}};
+  const int rest[] = {1131, 1136, 1142, 1153, 1157, 1163};
+  for (int n : rest) frames.push_back({{{n, 140}}, true, n == 1153 || n == 1157 ? 104 : 128});
+  for (int n = 1132; n <= 1166; ++n) {
+    if (std::find(std::begin(rest), std::end(rest), n) != std::end(rest) || n == 1148 || n == 1149) continue;
+    const int centre = n == 1139 || n == 1145                ? 140
+                       : n == 1140 || n == 1146 || n == 1151 ? 130
+                       : n == 1141 || n == 1147              ? 100
+                                                             : 160;
+    frames.push_back({{{n, centre}}, false, n >= 1153 && n <= 1162 ? 104 : 128});
+  }
+  for (int n = 1446; n <= 1457; ++n) frames.push_back({{{n, 182}}, false, 128, 96});
+  const auto& sheet = Sheet();
+  for (const Frame& f : frames)
+    for (int bob : f.bobs ? std::vector<int>{0, 30} : std::vector<int>{0}) {
+      auto covered = [&](int column, int except) {
+        for (const Piece& p : f.pieces)
+          if (p.sprite != except && column >= p.centre + bob - f.half && column < p.centre + bob + f.half)
+            return true;
+        return false;
+      };
+      for (const Piece& p : f.pieces) {
+        const int left = p.centre + bob - f.half, right = p.centre + bob + f.half - 1;
+        for (const auto& [texel, beyond] : {std::pair{0, left - 1}, {127, right + 1}}) {
+          if (beyond < 0 || beyond >= 320 || covered(beyond, p.sprite)) continue;
+          int cut = 0;
+          for (int y = 0; y < f.rows; ++y) cut += Opaque(sheet[p.sprite].at(texel, y));
+          EXPECT_EQ(cut, 0) << "sprite " << p.sprite << (texel ? " right" : " left") << " side, bob " << bob;
+        }
+      }
     }
 }
 

@@ -4,14 +4,18 @@
 // folder for the pictures (run it under a real display to watch it too).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "data/grfile.h"
 #include "player/movement.h"
+#include "player/statusbar.h"
 #include "player/weapons.h"
 #include "shell/gameloop.h"
 #include "shell/gamestate.h"
@@ -20,8 +24,11 @@
 #include "support/combat_scenario.h"
 #include "support/default_data.h"
 #include "video/display.h"
+#include "video/latches.h"
 #include "video/screenshot.h"
 #include "view/geometry.h"
+#include "view/refresh.h"
+#include "view/walls.h"
 #include "world/damage.h"
 #include "world/sight.h"
 #include "world/statetables.h"
@@ -41,11 +48,15 @@ class CombatLook : public CombatScenario {
     screenBits = 8;
     VL_SetVGAPlaneMode();
     data_ = std::make_unique<DefaultDataSet>();
+    // The status bar as the game draws it.
+    CA_CacheGrChunk(STATUSBARPIC);
+    LoadLatchMem();
     std::snprintf(configdir, sizeof configdir, "%s", out_.c_str());
     log_ = std::fopen((out_ / "sounds.txt").c_str(), "a");
   }
   void TearDown() override {
     if (log_) std::fclose(log_);
+    FreeLatchMem();
     data_.reset();
     VL_Shutdown();
     CombatScenario::TearDown();
@@ -95,6 +106,67 @@ TEST_F(CombatLook, EveryWeapon) {
     }
     Play(10);
     Shot(base + "-after");
+  }
+}
+
+// Every picture of every weapon held still: at rest, at the top of the walking bob and in each
+// frame its attack shows, at 640 x 400 and 1920 x 1200, with the status bar and without, against a
+// bright wall, a dark wall and the open room; named weaponW-FRAME-SIZE-BACKGROUND.
+TEST_F(CombatLook, WeaponFrames) {
+  struct Size {
+    unsigned w, h;
+  };
+  for (const Size size : {Size{640, 400}, Size{1920, 1200}}) {
+    screenWidth = size.w;
+    screenHeight = size.h;
+    VL_SetVGAPlaneMode();
+    const std::string res = std::to_string(size.w) + "x" + std::to_string(size.h);
+    for (int weapon = 0; weapon < NUMWEAPONS; weapon++) {
+      // The rest, its idle pictures and its bob, then the pictures the attack shows.
+      struct Still {
+        std::string name;
+        int pic, frame;
+        bool bob;
+      };
+      std::vector<Still> stills = {{"rest", 0, 0, false}, {"bob", 0, 0, true}};
+      const int idles = weapon == wp_chainsaw ? 2 : weapon == NUMWEAPONS - 1 ? 4 : 1;
+      for (int k = 1; k < idles; k++) stills.push_back({"idle" + std::to_string(k), 0, 8 * k, false});
+      for (const atkinf& step : attackinfo[weapon]) {
+        if (step.tics == 0) break;
+        const bool seen =
+            std::any_of(stills.begin(), stills.end(), [&](const Still& s) { return s.pic == step.frame; });
+        if (!seen) stills.push_back({"pic" + std::to_string(step.frame), step.frame, 0, false});
+      }
+      for (const auto& [background, wall] : {std::pair{"bright", 92}, {"dark", 42}, {"room", 0}}) {
+        for (const int view : {20, 22}) {
+          Room();
+          NewViewSize(view);
+          Arm(weapon);
+          gamestate.godmode = 0;
+          if (wall) {
+            for (int y = 0; y < 7; y++) tilemap[13][y] = static_cast<std::uint8_t>(wall);
+            player->x = 12 * 65536 + 0x6000;
+          }
+          for (const Still& still : stills) {
+            gamestate.weaponpic = static_cast<std::int16_t>(still.pic);
+            gamestate.bobx = static_cast<std::int16_t>(still.bob ? 30 * (size.h / 200) : 0);
+            gamestate.boby = static_cast<std::int16_t>(still.bob ? 15 * (size.h / 200) : 0);
+            frameon = still.frame;
+            std::memset(spotvis, 0, sizeof spotvis);
+            spotvis[player->tilex][player->tiley] = 1;
+            Uint8* pixels = VL_LockSurface(screenBuffer);
+            ASSERT_NE(pixels, nullptr);
+            vbuf = pixels + screenofs;
+            vbufPitch = bufferPitch;
+            DrawPlayView();
+            DrawStatusDisplay();
+            VL_UnlockSurface(screenBuffer);
+            Shot("weapon" + std::to_string(weapon) + "-" + still.name + "-" + res + "-" + background +
+                 (view == 20 ? "" : "-full"));
+          }
+        }
+      }
+    }
   }
 }
 

@@ -2,7 +2,7 @@
 // and the power-ups. Built in texels (64 make a tile) and seen from slightly above.
 #include <algorithm>
 
-#include "content/sprites_art.h"
+#include "content/sprites_guns.h"
 
 namespace {
 
@@ -86,59 +86,15 @@ Model Rocket(Vec3 base) {
   return m;
 }
 
-// Weapons lying on the floor, barrel to the viewer's right.
+// Weapons lying on the floor, barrel to the viewer's right: the models the player holds, in the
+// texels of the world.
 Model FloorGun(int kind) {
+  Gun (*const guns[])(const GunPose&) = {Shotgun,   Twinbore,   Chaingun, RocketLauncher,
+                                         PlasmaGun, Novacannon, Chainsaw};
   Model m;
-  m.place = {RotY(Deg(90)), {}};
-  const Material orange = Mat(C8(220, 120, 30), 0.1f, 0.4f);
-  switch (kind) {
-    case 16:  // shotgun
-      m.Box({0, 3, -6}, {1.3f, 2, 5}, kWood);
-      m.Box({0, 3.5f, 1}, {1.4f, 1.8f, 3}, kDark);
-      m.Cylinder({0, 4.2f, 3}, {0, 4.2f, 18}, 1.0f, kDark);
-      m.Box({0, 2.8f, 10}, {1.3f, 1.2f, 3}, kWood);
-      break;
-    case 17:  // Twinbore
-      m.Box({0, 3, -7}, {1.5f, 2.2f, 5}, kWood);
-      m.Box({0, 3.5f, 0}, {1.8f, 2, 3}, kDark);
-      m.Cylinder({-1, 4.2f, 2}, {-1, 4.2f, 15}, 1.1f, kDark);
-      m.Cylinder({1, 4.2f, 2}, {1, 4.2f, 15}, 1.1f, kDark);
-      break;
-    case 18:  // chaingun
-      m.Box({0, 4, 0}, {3, 3, 6}, kDark);
-      for (int k = 0; k < 6; ++k) {
-        const float a = Deg(60.0f * k);
-        m.Cylinder({std::cos(a) * 1.8f, 4 + std::sin(a) * 1.8f, 5},
-                   {std::cos(a) * 1.8f, 4 + std::sin(a) * 1.8f, 19}, 0.7f, Metal(C8(100, 100, 108)));
-      }
-      m.Box({0, 8, -1}, {0.8f, 1.5f, 3}, kDark);
-      break;
-    case 19:  // rocket launcher
-      m.Cylinder({0, 5, -10}, {0, 5, 14}, 3.8f, Metal(C8(90, 100, 80)));
-      m.Cylinder({0, 5, 13}, {0, 5, 15}, 4.4f, kDark);
-      m.Box({0, 1.5f, -2}, {1.2f, 2.5f, 1.5f}, kDark);
-      m.Box({0, 10, 0}, {1, 1.5f, 3}, kDark);
-      break;
-    case 20:  // plasma gun
-      m.Box({0, 4.5f, 0}, {3.5f, 3.5f, 9}, Metal(C8(70, 80, 110)));
-      m.Box({0, 4.5f, 4}, {3.7f, 1.2f, 3}, Glow(C8(90, 180, 255)));
-      m.Cylinder({0, 4.5f, 9}, {0, 4.5f, 13}, 2, kDark);
-      m.Box({0, 0.5f, -3}, {1.2f, 2, 1.5f}, kDark);
-      break;
-    case 21:  // Novacannon
-      m.Box({0, 6, -2}, {6, 5.5f, 12}, Metal(C8(70, 90, 70)));
-      m.Cylinder({0, 6, 10}, {0, 6, 16}, 4.8f, kDark);
-      m.Cylinder({0, 6, 15.5f}, {0, 6, 16.2f}, 3.5f, Glow(C8(120, 255, 110)));
-      m.Box({0, 6, -2}, {6.2f, 1.5f, 8}, Glow(C8(120, 255, 110)));
-      break;
-    case 22:  // chainsaw
-      m.Box({0, 5, -4}, {3, 4, 6}, orange);
-      m.Box({0, 10, -6}, {0.8f, 1.2f, 3.5f}, kDark);
-      m.Box({0, 4.5f, 9}, {0.6f, 2.2f, 8}, Metal(C8(170, 170, 175)));
-      m.Box({0, 4.5f, 9}, {0.8f, 2.6f, 8.2f}, kDark);
-      break;
-  }
-  m.place = {};
+  m.Append(guns[kind - 16]({}).model, {RotY(Deg(90)), {}});
+  m.Scale(0.36f);
+  StandOnFloor(m);
   return m;
 }
 

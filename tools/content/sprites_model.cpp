@@ -31,6 +31,7 @@ void Model::Ellipsoid(Vec3 centre, Vec3 radii, const Material& m, const Mat3& ax
   p.axes = place.rot * axes;
   p.size = radii;
   p.mat = m;
+  p.frame = place;
   prims.push_back(p);
 }
 
@@ -42,6 +43,7 @@ void Model::Cone(Vec3 a, Vec3 b, float ra, float rb, const Material& m) {
   p.ra = ra;
   p.rb = rb;
   p.mat = m;
+  p.frame = place;
   prims.push_back(p);
 }
 
@@ -52,6 +54,7 @@ void Model::Box(Vec3 centre, Vec3 half, const Material& m, const Mat3& axes) {
   p.axes = place.rot * axes;
   p.size = half;
   p.mat = m;
+  p.frame = place;
   prims.push_back(p);
 }
 
@@ -62,6 +65,7 @@ void Model::Cylinder(Vec3 a, Vec3 b, float r, const Material& m) {
   p.b = place(b);
   p.ra = r;
   p.mat = m;
+  p.frame = place;
   prims.push_back(p);
 }
 
@@ -75,6 +79,7 @@ void Model::Append(const Model& other, const Xform& where) {
     p.a = full(p.a);
     p.b = full(p.b);
     p.axes = full.rot * p.axes;
+    p.frame = full * p.frame;
     prims.push_back(p);
   }
 }
@@ -86,6 +91,8 @@ void Model::Scale(float s) {
     p.size = p.size * s;
     p.ra *= s;
     p.rb *= s;
+    p.frame.move = p.frame.move * s;
+    for (Vec3& c : p.frame.rot.c) c = c * s;
   }
 }
 
@@ -93,6 +100,7 @@ void Model::Shift(Vec3 d) {
   for (Prim& p : prims) {
     p.a = p.a + d;
     p.b = p.b + d;
+    p.frame.move = p.frame.move + d;
   }
 }
 
@@ -349,7 +357,22 @@ struct Sample {
   int prim = -1;
   Vec3 normal;
   Vec3 point;  // model space, for the mottling
+  Vec3 ray;    // view space direction of the ray that found it
 };
+
+// Model point q in the own space of the part made in frame f (uniformly scaled frames allowed).
+Vec3 InFrame(const Xform& f, Vec3 q) {
+  const Vec3 d = q - f.move;
+  const Vec3* c = f.rot.c;
+  return {Dot(d, c[0]) / Dot(c[0], c[0]), Dot(d, c[1]) / Dot(c[1], c[1]), Dot(d, c[2]) / Dot(c[2], c[2])};
+}
+
+// Brightness of the surroundings seen in a mirror along view-space direction r: a bright sky that
+// darkens towards a dark band at the horizon, and a dim ground below it.
+float Surroundings(Vec3 r) {
+  if (r.y >= 0) return 0.6f + 0.55f * std::pow(r.y, 0.7f);
+  return 0.28f + 0.22f * std::min(1.0f, -r.y * 2.5f);
+}
 
 }  // namespace
 
@@ -438,18 +461,21 @@ Image RenderModel(const Model& model, const View& view, int w, int h) {
         smp.prim = static_cast<int>(i);
         smp.normal = n;
         smp.point = toModel(origin + dir * t);
+        smp.ray = dir;
       }
     }
   }
 
-  // Light from the upper left, in front of the viewer, so every side reads the same way.
-  const Vec3 light = Normalize(Vec3{-0.55f, 0.65f, 0.55f});
+  // The key light comes from the upper left, in front of the viewer, unless the view says otherwise,
+  // so every side reads the same way.
+  const Vec3 light = Normalize(view.light);
   const Vec3 halfway = Normalize(light + Vec3{0, 0, 1});
   std::vector<Rgb> col(buf.size());
   for (size_t i = 0; i < buf.size(); ++i) {
     const Sample& smp = buf[i];
     if (smp.prim < 0) continue;
-    const Material& m = model.prims[smp.prim].mat;
+    const Prim& prim = model.prims[smp.prim];
+    const Material& m = prim.mat;
     const float diffuse = std::max(0.0f, Dot(smp.normal, light));
     const float facing = std::max(0.0f, smp.normal.z);
     float lit = 0.30f + 0.78f * diffuse + 0.10f * facing;
@@ -457,7 +483,23 @@ Image RenderModel(const Model& model, const View& view, int w, int h) {
       const float nz = ValueNoise(smp.point * 0.45f) * 0.65f + ValueNoise(smp.point * 1.3f) * 0.35f;
       lit *= 1 - m.noise + 2 * m.noise * nz;
     }
+    if (m.grain > 0) {
+      // Fine streaks along the part, gathered into broader bands, as in sawn wood.
+      const Vec3 q = InFrame(prim.frame, smp.point);
+      const float fine = ValueNoise(Vec3{q.x * 2.2f, q.y * 2.2f, q.z * 0.12f});
+      const float bands = ValueNoise(Vec3{q.x * 0.5f + 7, q.y * 0.5f + 3, q.z * 0.05f});
+      lit *= 1 - m.grain + 2 * m.grain * (0.55f * fine + 0.45f * bands);
+    }
     Rgb c = m.color * lit;
+    if (m.polish > 0) {
+      const Vec3 r = smp.ray - smp.normal * (2 * Dot(smp.ray, smp.normal));
+      c = Mix(c, m.color * (Surroundings(r) * (0.55f + 0.45f * lit)), m.polish);
+    }
+    if (view.rim > 0) {
+      const float side = 1 - std::fabs(smp.normal.z);
+      c = Mix(c, Rgb{1, 0.97f, 0.9f},
+              std::min(1.0f, view.rim * side * side * side * std::max(0.0f, smp.normal.y)));
+    }
     if (m.shine > 0) {
       const float spec = std::pow(std::max(0.0f, Dot(smp.normal, halfway)), 24.0f) * m.shine;
       c = Mix(c, Rgb{1, 1, 0.95f}, std::min(spec, 1.0f));
@@ -466,7 +508,7 @@ Image RenderModel(const Model& model, const View& view, int w, int h) {
   }
 
   // Creases: a sample whose neighbour lies well behind it, or belongs to a far-off part, is an edge.
-  if (view.outline) {
+  if (view.outline && view.creases) {
     const float step = 2.2f / view.scale;
     std::vector<Rgb> edged = col;
     for (int y = 0; y < sh; ++y)
@@ -512,7 +554,7 @@ Image RenderModel(const Model& model, const View& view, int w, int h) {
         if (!edge) continue;
         const uint32_t p = out.at(x, y);
         const Rgb c{(p & 0xFF) / 255.0f, ((p >> 8) & 0xFF) / 255.0f, ((p >> 16) & 0xFF) / 255.0f};
-        lined.at(x, y) = PackRgb(c * 0.42f);
+        lined.at(x, y) = PackRgb(c * view.edge);
       }
     out = std::move(lined);
   }

@@ -59,9 +59,11 @@ constexpr Rgb C8(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.
 
 struct Material {
   Rgb color;
-  float glow = 0;   // 0 lit normally, 1 fully self-lit (eyes, fire, muzzle flashes)
-  float noise = 0;  // strength of a fixed surface mottling (skin, rust, stone)
-  float shine = 0;  // strength of the specular highlight (metal, wet eyes)
+  float glow = 0;    // 0 lit normally, 1 fully self-lit (eyes, fire, muzzle flashes)
+  float noise = 0;   // strength of a fixed surface mottling (skin, rust, stone)
+  float shine = 0;   // strength of the specular highlight (metal, wet eyes)
+  float polish = 0;  // strength of a reflected sky-over-ground gradient (polished and blued metal)
+  float grain = 0;   // strength of streaks along the part's own z axis, moving with the part (wood)
 };
 
 enum class Shape : uint8_t { Ellipsoid, RoundCone, Box, Cylinder };
@@ -74,6 +76,8 @@ struct Prim {
   float ra = 0;  // radius at a (round cone, cylinder)
   float rb = 0;  // radius at b (round cone)
   Material mat;
+  // Where the part was made: its own space, which the grain is laid in, is frame⁻¹ of model space.
+  Xform frame;
 };
 
 // A model is a list of primitives in model space: x to the model's right, y up, z forward.
@@ -112,6 +116,14 @@ struct View {
   bool outline = true;
   float eye = 0;
   float eyeX = 64, eyeY = 64;
+  // The key light's direction in view space (x right, y up, z towards the viewer).
+  Vec3 light{-0.55f, 0.65f, 0.55f};
+  // A back light from above that brightens the rims of parts, where they turn away from the viewer.
+  float rim = 0;
+  // With the outline: dark lines where a part stands well in front of the one behind it.
+  bool creases = true;
+  // With the outline: the brightness left to the silhouette's edge pixels.
+  float edge = 0.42f;
 };
 
 struct Image {

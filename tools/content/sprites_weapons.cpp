@@ -4,40 +4,40 @@
 // halves of two-part frames meet and every frame of a weapon stays in place on the screen.
 #include <algorithm>
 
-#include "content/sprites_art.h"
+#include "content/sprites_guns.h"
 
 namespace {
 
 constexpr int kStripW = 320, kStripH = 128, kCentre = 160;
-// Strip pixels per model unit.
-constexpr float kScale = 2.2f;
-// Model x of a strip column.
-constexpr float Col(int x) { return (x - kCentre) / kScale; }
 
-const Material kSkin = Mat(C8(196, 150, 120), 0.2f);
-const Material kSleeve = Mat(C8(60, 80, 54), 0.3f);
-const Material kGun = Metal(C8(70, 72, 80));
-const Material kGunLight = Metal(C8(120, 122, 130));
-const Material kWood = Mat(C8(112, 70, 36), 0.3f, 0.2f);
-const Material kFlashCore = Glow(C8(255, 250, 215));
+// The view from the eye: model units are centimetres, the origin on the line of sight 50 cm ahead
+// where one centimetre is kCm strip pixels, seen from kEye pixels (the 3D view's focal length).
+constexpr float kCm = 4.38f, kEye = 219;
+// The sprite row of the view's centre with the status bar shown: the game hangs the weapons of
+// one group 24 rows lower than the others, and the Novacannon 32 lower still.
+constexpr float kHighRow = 34, kLowRow = 10, kNovaRow = -22;
 
-Image Strip(const Model& m) {
+const Material kHandSkin = Mat(C8(200, 138, 98), 0.06f, 0.12f);
+const Material kSleeveCloth = Mat(C8(78, 96, 58), 0.18f);
+
+Image Sight(const Model& m, float eyeRow) {
   View v;
   v.yaw = kPi;
-  v.pitch = Deg(20);
-  v.scale = kScale;
-  v.originX = kCentre;
-  v.originY = kStripH;
-  // The eye looks at the middle of the screen, 100 rows up from its bottom edge.
-  v.eye = 220;
-  v.eyeX = kCentre;
-  v.eyeY = kStripH - 100;
+  v.scale = kCm;
+  v.originX = v.eyeX = kCentre;
+  v.originY = v.eyeY = eyeRow;
+  v.eye = kEye;
+  v.light = {-0.35f, 0.85f, 0.4f};
+  v.rim = 0.6f;
+  v.creases = false;
+  v.edge = 0.55f;
   return RenderModel(m, v, kStripW, kStripH);
 }
 
-// The 128-wide sprite centred on strip column x.
+// The 128-wide sprite centred on strip column x (columns from the strip's centre).
 Image Cut(const Image& strip, int x) {
   Image out(128, 128);
+  x += kCentre;
   for (int y = 0; y < 128; ++y)
     for (int c = 0; c < 128; ++c) {
       const int sx = x - 64 + c;
@@ -46,158 +46,199 @@ Image Cut(const Image& strip, int x) {
   return out;
 }
 
-void Flash(Model& m, Vec3 at, float size, Rgb colour) {
-  m.Ellipsoid(at, {size * 1.6f, size * 1.1f, size}, Glow(colour));
+// How a gun is held: the grip's place in front of the eye, the muzzle turned left by yaw and raised
+// by pitch, rolled by roll (radians).
+struct Hold {
+  Vec3 at;
+  float yaw = 0, pitch = 0, roll = 0;
+  Xform Place() const { return {RotY(-yaw) * RotX(-pitch) * RotZ(roll), at}; }
+};
+
+Grip Placed(const Xform& x, Grip g) {
+  g.at = x(g.at);
+  g.along = x.rot * g.along;
+  g.back = x.rot * g.back;
+  return g;
+}
+
+// The gun in its hold with the hands on it and the forearms reaching down and back from the
+// wrists to the elbows, which lie that far from them.
+Model Held(const Gun& gun, const Hold& hold, Vec3 rightElbow, Vec3 leftElbow = {}) {
+  Model m;
+  const Xform at = hold.Place();
+  m.Append(gun.model, at);
+  const Wrist right = Hand(m, Placed(at, gun.right), kHandSkin);
+  Forearm(m, right, right.at + rightElbow, kHandSkin, kSleeveCloth);
+  if (gun.twoHanded) {
+    Grip left = Placed(at, gun.left);
+    left.left = true;
+    const Wrist wrist = Hand(m, left, kHandSkin);
+    Forearm(m, wrist, wrist.at + leftElbow, kHandSkin, kSleeveCloth);
+  }
+  return m;
+}
+
+// One picture of a gun: the recoil (0 at rest, 1 at its height), the flash (0 none), a reload
+// motion (moved and turned, cm and radians) and the moving parts.
+struct Frame {
+  float kick = 0, flash = 0;
+  Vec3 move;
+  float roll = 0, pitch = 0;
+  GunPose pose;
+  int at = 0;       // the sprite's centre, strip columns from the middle
+  int flashes = 0;  // which of a gun's flash shapes
+};
+
+// A gun with its way of being held: where it rests, how far a shot kicks it back and up, where
+// the elbows are, and how its flash looks.
+struct Stance {
+  Hold rest;
+  Vec3 kickMove{0, 1.2f, -4};
+  float kickPitch = Deg(6);
+  Vec3 rightElbow, leftElbow;
+  float eyeRow = kHighRow;
+  void (*flash)(Model& m, Vec3 at, Vec3 dir, float amount, int shape) = nullptr;
+};
+
+Image Strip(const Stance& st, Gun (*make)(const GunPose&), const Frame& f) {
+  Hold hold = st.rest;
+  hold.at = hold.at + st.kickMove * f.kick + f.move;
+  hold.pitch += st.kickPitch * f.kick + f.pitch;
+  hold.roll += f.roll;
+  const Gun gun = make(f.pose);
+  Model m = Held(gun, hold, st.rightElbow, st.leftElbow);
+  if (f.flash > 0 && st.flash) {
+    const Xform at = hold.Place();
+    st.flash(m, at(gun.muzzle), at.rot * Vec3{0, 0, 1}, f.flash, f.flashes);
+  }
+  return Sight(m, st.eyeRow);
+}
+
+void Render(std::vector<Image>& s, int first, const Stance& st, Gun (*make)(const GunPose&),
+            std::initializer_list<Frame> frames) {
+  int n = first;
+  for (const Frame& f : frames) s[n++] = Cut(Strip(st, make, f), f.at);
+}
+
+// The flashes, each gun's own: a hot spark, a wide blast, two alternating stars, balls of plasma
+// and the Novacannon's green burst.
+void Spark(Model& m, Vec3 at, Vec3 dir, float amount, int) {
+  Burst b;
+  b.at = at + dir * 2.5f;
+  b.dir = dir;
+  b.size = 2.4f * amount;
+  b.rays = 5;
+  b.length = 2.8f;
+  b.turn = 0.4f;
+  b.colour = C8(255, 196, 80);
+  AddBurst(m, b);
+}
+
+void Blast(Model& m, Vec3 at, Vec3 dir, float amount, int) {
+  Burst b;
+  b.at = at + dir * 4;
+  b.dir = dir;
+  b.size = 4.2f * amount;
+  b.rays = 9;
+  b.length = 2.2f;
+  b.flat = 0.55f;
+  b.colour = C8(255, 150, 40);
+  AddBurst(m, b);
+  Lcg rnd(17);
+  for (int k = 0; k < 14; ++k) {
+    const Vec3 spot = at + dir * rnd.Range(6, 22) + Vec3{rnd.Range(-14, 14), rnd.Range(-5, 6), 0} * amount;
+    m.Sphere(spot, rnd.Range(0.35f, 0.7f), Glow(C8(255, 230, 150)));
+  }
+}
+
+void Stars(Model& m, Vec3 at, Vec3 dir, float amount, int shape) {
+  Burst b;
+  b.at = at + dir * 3;
+  b.dir = dir;
+  b.size = (shape ? 3.0f : 3.6f) * amount;
+  b.rays = shape ? 4 : 6;
+  b.length = shape ? 3.0f : 2.2f;
+  b.turn = shape ? Deg(45) : 0;
+  b.colour = shape ? C8(255, 210, 90) : C8(255, 160, 50);
+  AddBurst(m, b);
+}
+
+void Plasma(Model& m, Vec3 at, Vec3 dir, float amount, int shape) {
+  const Vec3 c = at + dir * 4.5f;
+  m.Sphere(c, 4.2f * amount, Glow(C8(70, 150, 255)));
+  m.Sphere(c - dir * 1.2f, 2.8f * amount, Glow(C8(160, 225, 255)));
+  m.Sphere(c - dir * 2.0f, 1.6f * amount, Glow(C8(240, 255, 255)));
   for (int k = 0; k < 6; ++k) {
-    const float a = 2 * kPi * k / 6 + 0.3f;
-    m.Cone(at, at + Vec3{std::cos(a) * size * 2.6f, std::sin(a) * size * 2.0f, size}, size * 0.5f, 0.3f,
-           Glow(colour));
+    const float a = 2 * kPi * k / 6 + (shape ? 0.5f : 0);
+    const Vec3 out{std::cos(a), std::sin(a), 0};
+    m.Capsule(c + out * (4.0f * amount), c + out * (6.5f * amount) + dir * 2, 0.5f * amount,
+              Glow(C8(120, 200, 255)));
   }
-  m.Sphere(at + Vec3{0, 0, -size * 0.6f}, size * 0.8f, kFlashCore);
 }
 
-// A forearm reaching from below the screen edge to the hand at `hand`.
-void Arm(Model& m, Vec3 hand, float side, const Material& sleeve = kSleeve) {
-  const Vec3 elbow = hand + Vec3{side * 22, -34, -30};
-  m.Cone(elbow, hand + Vec3{side * 3, -7, -8}, 12, 9, sleeve);
-  m.Ellipsoid(hand, {9, 8, 10}, kSkin);
-  for (int k = 0; k < 4; ++k)
-    m.Capsule(hand + Vec3{-4.5f + 3.0f * k, 5, 4}, hand + Vec3{-4.5f + 3.0f * k, 1, 9}, 1.8f, kSkin);
-}
-
-struct GunPose {
-  float lift = 0;   // recoil: up and back
-  float tilt = 0;   // roll during reloads
-  float drop = 0;   // lowered out of view
-  float slide = 0;  // moving part travel
-  float flash = 0;
-  float open = 0;   // break-open barrels
-  float shift = 0;  // sideways, for frames the game draws left of the centre
-};
-
-// Frames the game draws well left of the centre must keep the gun inside their own 128 columns,
-// so the gun swings left with them (a reload motion).
-float ShiftFor(int at) { return at < -20 ? (at + 20) / kScale : 0; }
-
-Xform GunPlace(Vec3 grip, const GunPose& p) {
-  return {RotZ(p.tilt) * RotX(-p.lift * 0.3f), grip + Vec3{p.shift, p.lift * 8 - p.drop, -p.lift * 6}};
-}
-
-Model Pistol(const GunPose& p) {
-  Model g;
-  const float back = -p.slide * 6;
-  g.Box({0, 8, 8 + back}, {4.6f, 4, 15}, kGun);
-  g.Box({0, 12.4f, 8 + back}, {3.6f, 0.6f, 14.5f}, kGunLight);
-  g.Box({0, 9, 14 + back}, {4.8f, 1.2f, 2.5f}, Mat(C8(20, 20, 22)));
-  for (float x : {-2.2f, 2.2f}) g.Box({x, 13.8f, -5.5f + back}, {1.1f, 1.2f, 1}, kGunLight);
-  g.Box({0, 13.8f, 21 + back}, {0.7f, 1.2f, 1}, kGunLight);
-  g.Box({0, -4, 0}, {4, 11, 5.5f}, Mat(C8(50, 40, 34), 0.2f), RotX(Deg(-15)));
-  g.Cylinder({0, 10, 22}, {0, 10, 24}, 2.2f, Mat(C8(20, 20, 22)));
-  if (p.flash > 0) Flash(g, {0, 11, 30}, 7 * p.flash, C8(255, 200, 80));
-  Model m;
-  const Vec3 grip{-4, 8, 0};
-  m.Append(g, GunPlace(grip, p));
-  Arm(m, GunPlace(grip, p)({0, -6, -2}), 0.4f);
-  return m;
-}
-
-struct LongGun {
-  int barrels = 1;
-  float barrelR = 2.5f, length = 50, width = 8, height = 7;
-  Material body = kGun, stock = kWood, barrel = kGun;
-  Rgb flash{1, 0.8f, 0.3f};
-  Material glow{};  // glowing panel (energy weapons)
-  bool hasGlow = false;
-  bool pump = false, rotary = false, tube = false;
-};
-
-Model Long(const LongGun& L, const GunPose& p, Vec3 grip, float spin = 0) {
-  Model g;
-  // The receiver, lighter on top, with a rear sight; the stock lies against the shoulder, out of view.
-  g.Box({0, 0, 6}, {L.width, L.height * 0.75f, 14}, L.body);
-  g.Box({0, L.height * 0.75f, 6}, {L.width * 0.8f, 0.9f, 13},
-        Metal(Mix(L.body.color, C8(200, 200, 205), 0.35f)));
-  g.Box({0, L.height * 0.75f + 1.6f, -6}, {L.width * 0.35f, 1.2f, 1}, kGun);
-  g.Box({0, -L.height * 0.75f - 1.5f, -2}, {L.width * 0.5f, 2.5f, 4}, L.stock);
-  if (L.hasGlow) g.Box({0, L.height * 0.75f + 1.0f, 6}, {L.width * 0.55f, 0.6f, 10}, L.glow);
-  const Mat3 hinge = RotX(-p.open);
-  const Vec3 pivot{0, 0, 16};
-  if (L.tube) {
-    g.Cylinder({0, 3, -6}, {0, 3, L.length}, L.width * 1.1f, L.barrel);
-    g.Cylinder({0, 3, L.length - 2}, {0, 3, L.length}, L.width * 0.8f, Mat(C8(20, 20, 20)));
-  } else if (L.rotary) {
-    for (int k = 0; k < 6; ++k) {
-      const float a = 2 * kPi * k / 6 + spin;
-      const Vec3 off{std::cos(a) * L.barrelR * 2.2f, 4 + std::sin(a) * L.barrelR * 2.2f, 0};
-      g.Cylinder(off + Vec3{0, 0, 16}, off + Vec3{0, 0, L.length}, L.barrelR, L.barrel);
-    }
-    g.Cylinder({0, 4, L.length - 8}, {0, 4, L.length - 5}, L.barrelR * 3.4f, kGunLight);
-    g.Cylinder({0, 4, 18}, {0, 4, 21}, L.barrelR * 3.4f, kGunLight);
-  } else {
-    for (int k = 0; k < L.barrels; ++k) {
-      const float x = (k - (L.barrels - 1) * 0.5f) * L.barrelR * 2.1f;
-      const Vec3 a = pivot + hinge * (Vec3{x, 4, 16} - pivot),
-                 b = pivot + hinge * (Vec3{x, 4, L.length} - pivot);
-      g.Cylinder(a, b, L.barrelR, L.barrel);
-      if (p.open > 0.2f)
-        g.Cylinder(a - hinge * Vec3{0, 0, 0.3f}, a + hinge * Vec3{0, 0, 0.5f}, L.barrelR * 0.6f,
-                   Mat(C8(15, 15, 15)));
-    }
-  }
-  if (L.pump) g.Box({0, 0, 30 - p.slide * 10}, {L.width * 0.85f, L.height * 0.8f, 7}, kWood);
-  if (p.flash > 0) Flash(g, {0, 5, L.length + 4}, 9 * p.flash, L.flash);
-  Model m;
-  m.Append(g, GunPlace(grip, p));
-  Arm(m, GunPlace(grip, p)({4, -6, -6}), 0.5f);
-  if (!L.tube) Arm(m, GunPlace(grip, p)({-2, -4, 30 - (L.pump ? p.slide * 10 : 0)}), -0.6f);
-  return m;
+void NovaBurst(Model& m, Vec3 at, Vec3 dir, float amount, int) {
+  Burst b;
+  b.at = at + dir * 6;
+  b.dir = dir;
+  b.size = 6.5f * amount;
+  b.rays = 8;
+  b.length = 1.9f;
+  b.colour = C8(110, 255, 90);
+  b.core = C8(235, 255, 220);
+  AddBurst(m, b);
 }
 
 void Fists(std::vector<Image>& s) {
-  // Idle: a fist low in each corner.
+  // A fist: knuckles forward, the back of the hand up, the thumb folded over the fingers.
+  auto fist = [](Model& m, Vec3 at, bool left, float twist, Vec3 elbow) {
+    Grip g;
+    g.at = at;
+    g.along = RotZ(left ? twist : -twist) * Vec3{left ? 1.0f : -1.0f, 0, 0};
+    g.back = RotZ(left ? twist : -twist) * Vec3{0, 1, 0};
+    g.rod = 0.5f;
+    g.wrap = Deg(250);
+    g.left = left;
+    g.thumb = {-1.6f, 2.0f, 0.9f};
+    Forearm(m, Hand(m, g, kHandSkin), elbow, kHandSkin, kSleeveCloth, 0.22f);
+  };
   {
     Model right, left;
-    Arm(right, {Col(236), 6, 0}, 0.4f);
-    Arm(left, {Col(44), 6, 0}, -0.4f);
-    s[1126] = Cut(Strip(right), 236);
-    s[1127] = Cut(Strip(left), 44);
+    fist(right, {13.5f, -12.5f, -9}, false, Deg(20), {26, -36, -32});
+    fist(left, {-15.5f, -12.5f, -9}, true, Deg(20), {-28, -36, -32});
+    s[1126] = Cut(Sight(right, kHighRow), 236 - kCentre);
+    s[1127] = Cut(Sight(left, kHighRow), 44 - kCentre);
   }
-  // The left fist thrown at the centre, then pulled back.
-  Model punch;
-  Arm(punch, {Col(80), 26, 40}, -0.6f);
-  s[1128] = Cut(Strip(punch), 64);
-  Model back;
-  Arm(back, {Col(70), 14, 10}, -0.6f);
-  const Image strip = Strip(back);
-  s[1129] = Cut(strip, 83);
-  s[1130] = Cut(strip, 64);
+  // The left fist on its way, and at full stretch by the middle of the view.
+  Model swing;
+  fist(swing, {-13, -8.5f, 2}, true, Deg(45), {-24, -34, -26});
+  s[1128] = Cut(Sight(swing, kHighRow), 64 - kCentre);
+  Model reach;
+  fist(reach, {-9.5f, -5.5f, 16}, true, Deg(80), {-16, -30, -20});
+  const Image strip = Sight(reach, kHighRow);
+  s[1129] = Cut(strip, 83 - kCentre);
+  s[1130] = Cut(strip, 64 - kCentre);
 }
 
-void Chainsaw(std::vector<Image>& s) {
-  const Material orange = Mat(C8(226, 120, 28), 0.15f, 0.4f);
-  const Material blade = Metal(C8(170, 172, 178));
-  auto saw = [&](float shake, float forward, int phase) {
-    Model m;
-    const Vec3 base{-3 + shake, 18 + forward * 5, forward * 20};
-    m.Box(base + Vec3{0, 0, 0}, {12, 10, 14}, orange);
-    m.Box(base + Vec3{0, 12, -6}, {3, 3, 10}, kGun);
-    m.Box(base + Vec3{0, 4, 32}, {3, 7, 22}, blade);
-    for (int k = 0; k < 9; ++k) {
-      const float z = 12 + k * 5.0f + phase * 2.5f;
-      m.Box(base + Vec3{0, 11.5f, z}, {3.4f, 1.2f, 1.2f}, kGun);
-      m.Box(base + Vec3{0, -3.5f, z + 1.2f}, {3.4f, 1.2f, 1.2f}, kGun);
-    }
-    Arm(m, base + Vec3{6, 12, -8}, 0.5f);
-    Arm(m, base + Vec3{-12, 4, 2}, -0.5f);
-    return Strip(m);
-  };
+void ChainsawFrames(std::vector<Image>& s) {
+  Stance st;
+  st.rest = {{1.5f, -17.5f, -10}, Deg(-4), Deg(3), 0};
+  st.rightElbow = {6, -30, -8};
+  st.leftElbow = {-8, -30, -8};
+  st.eyeRow = kLowRow;
   for (int k = 0; k < 2; ++k) {
-    const Image idle = saw(k ? 1.5f : -1.5f, 0, k);
-    s[1175 + k] = Cut(idle, kCentre - 84);
-    s[1177 + k] = Cut(idle, kCentre + 44);
-    const Image cut = saw(k ? 3 : -3, 1, k);
-    s[1179 + 2 * k] = Cut(cut, kCentre - 64);
-    s[1180 + 2 * k] = Cut(cut, kCentre + 64);
+    Frame idle;
+    idle.move = {k ? 0.5f : -0.5f, k ? 0.4f : -0.2f, 0};
+    idle.pose.chain = 0.5f * k;
+    const Image rest = Strip(st, Chainsaw, idle);
+    s[1175 + k] = Cut(rest, -84);
+    s[1177 + k] = Cut(rest, 44);
+    Frame cut;
+    cut.move = {k ? 1.0f : -1.0f, k ? 1.8f : 0.8f, 6};
+    cut.pitch = Deg(k ? -3 : -1);
+    cut.pose.chain = 0.3f + 0.5f * k;
+    const Image bite = Strip(st, Chainsaw, cut);
+    s[1179 + 2 * k] = Cut(bite, -64);
+    s[1180 + 2 * k] = Cut(bite, 64);
   }
 }
 
@@ -240,7 +281,14 @@ void SpecialWeapon(std::vector<Image>& s) {
       }
       m.Sphere(centre + Vec3{0, 0, -r * 0.6f}, r * 0.35f, Glow(C8(30, 0, 6)));
     }
-    if (flash > 0) Flash(m, centre + Vec3{0, 4, 14}, 11 * flash, C8(255, 60, 40));
+    if (flash > 0) {
+      Burst b;
+      b.at = centre + Vec3{0, 4, 14};
+      b.size = 12 * flash;
+      b.length = 2.6f;
+      b.colour = C8(255, 60, 40);
+      AddBurst(m, b);
+    }
     View v;
     v.yaw = kPi;
     v.scale = 1.5f;
@@ -261,132 +309,155 @@ void SpecialWeapon(std::vector<Image>& s) {
 
 void AddWeaponJobs(std::vector<SpriteJob>& jobs) {
   jobs.push_back(Fists);
-  jobs.push_back(Chainsaw);
+  jobs.push_back(ChainsawFrames);
   jobs.push_back(SpecialWeapon);
-  // Pistol: rest at h - 20, the rest at h.
   jobs.push_back([](std::vector<Image>& s) {
-    const GunPose poses[5] = {{}, {0.6f, 0, 0, 1, 1}, {1.0f, 0, 0, 0.6f}, {0.5f}, {0.15f}};
-    for (int f = 0; f < 5; ++f) s[1131 + f] = Cut(Strip(Pistol(poses[f])), f == 0 ? kCentre - 20 : kCentre);
+    // Rest, then the shot: the slide thrown back with the spark at the muzzle, the kick at its
+    // highest, and the gun settling back down over two pictures.
+    Stance st;
+    st.rest = {{2.4f, -14.4f, -3.5f}, Deg(14), Deg(1), 0};
+    st.kickMove = {-0.3f, 1.6f, -3.0f};
+    st.kickPitch = Deg(9);
+    st.rightElbow = {4, -30, -8};
+    st.flash = Spark;
+    auto shot = [](float kick, float slide, float flash) {
+      Frame f;
+      f.kick = kick, f.flash = flash, f.pose.slide = slide;
+      return f;
+    };
+    Frame rest;
+    rest.at = -20;
+    Render(s, 1131, st, Pistol,
+           {rest, shot(0.55f, 1, 1), shot(1, 0.5f, 0), shot(0.45f, 0.1f, 0), shot(0.12f, 0, 0)});
   });
   jobs.push_back([](std::vector<Image>& s) {
-    LongGun shotgun;
-    shotgun.pump = true;
-    shotgun.barrelR = 2.6f;
-    const Vec3 grip{-3, 6, 0};
-    const GunPose poses[6] = {
-        {}, {0.7f, 0, 0, 0, 1}, {1.0f}, {0.3f, 0.15f, 4, 0.5f}, {0.2f, 0.3f, 10, 1}, {0.1f, 0.45f, 16, 1}};
-    const int at[6] = {-20, 0, 0, -20, -30, -60};
-    for (int f = 0; f < 6; ++f) {
-      GunPose pose = poses[f];
-      pose.shift = ShiftFor(at[f]);
-      s[1136 + f] = Cut(Strip(Long(shotgun, pose, grip)), kCentre + at[f]);
-    }
+    // The shot, then the pump: the gun rolls left as the left hand pulls the fore-end back.
+    Stance st;
+    st.rest = {{1.5f, -15.0f, -11}, Deg(6), Deg(7), 0};
+    st.kickMove = {0, 1.5f, -4.5f};
+    st.kickPitch = Deg(8);
+    st.rightElbow = {5, -30, -10};
+    st.leftElbow = {-6, -30, -12};
+    st.flash = Blast;
+    auto pump = [](int at, float slide, float roll, Vec3 move) {
+      Frame f;
+      f.at = at, f.pose.slide = slide, f.roll = roll, f.move = move, f.pitch = Deg(-3) * slide;
+      return f;
+    };
+    Frame rest, fire, kick;
+    rest.at = -20;
+    fire.kick = 0.7f, fire.flash = 1;
+    kick.kick = 1;
+    Render(s, 1136, st, Shotgun,
+           {rest, fire, kick, pump(-20, 0.25f, Deg(6), {-1.5f, 0, 0}),
+            pump(-30, 0.7f, Deg(14), {-3.5f, -0.8f, 0}), pump(-60, 1.0f, Deg(22), {-7.0f, -1.5f, 0})});
   });
   jobs.push_back([](std::vector<Image>& s) {
-    LongGun twin;
-    twin.barrels = 2;
-    twin.barrelR = 2.8f;
-    twin.length = 46;
-    twin.width = 9;
-    const Vec3 grip{-3, 6, 0};
-    // Fire, recoil, lower, break open, load, close and raise.
-    const GunPose poses[11] = {{},
-                               {0.8f, 0, 0, 0, 1.2f},
-                               {1.1f},
-                               {0.4f, 0.1f, 6},
-                               {0.2f, 0.25f, 12, 0, 0, 0.3f},
-                               {0.1f, 0.35f, 16, 0, 0, 0.6f},
-                               {0, 0.35f, 18, 0, 0, 0.6f},
-                               {0, 0.35f, 18, 0, 0, 0.6f},
-                               {0, 0.25f, 14, 0, 0, 0.3f},
-                               {0, 0.15f, 8},
-                               {0, 0.05f, 3}};
-    const int at[11] = {-20, 0, 0, -20, -30, -60, -60, 60, 0, -30, 0};
-    for (int f = 0; f < 11; ++f) {
-      GunPose pose = poses[f];
-      if (f != 6 && f != 7) pose.shift = ShiftFor(at[f]);
-      Model m = Long(twin, pose, grip);
-      if (f == 6 || f == 7) {
-        // Two shells on their way into the open breech.
-        for (float x : {-3.0f, 3.0f}) {
-          m.Cylinder({x - 3, 20, 8}, {x - 3, 28, 0}, 2.6f, Mat(C8(200, 30, 30), 0.05f, 0.3f));
-          m.Cylinder({x - 3, 19, 9}, {x - 3, 21, 7}, 2.8f, Metal(C8(210, 170, 70)));
-        }
-        Arm(m, {-2, 22, -2}, -0.3f);
-      }
-      s[1142 + f] = Cut(Strip(m), kCentre + at[f]);
-    }
+    // The shot, then the reload: lowered and rolled, broken open, two shells pushed in, closed
+    // and raised again.
+    Stance st;
+    st.rest = {{1.5f, -15.0f, -11}, Deg(6), Deg(7), 0};
+    st.kickMove = {0, 2.0f, -5.5f};
+    st.kickPitch = Deg(10);
+    st.rightElbow = {5, -30, -10};
+    st.leftElbow = {-6, -30, -12};
+    st.flash = Blast;
+    auto reload = [](int at, float open, float roll, Vec3 move) {
+      Frame f;
+      f.at = at, f.pose.open = open, f.roll = roll, f.move = move, f.pitch = -open * 0.3f;
+      return f;
+    };
+    Frame rest, fire, kick;
+    rest.at = -20;
+    fire.kick = 0.8f, fire.flash = 1.25f;
+    kick.kick = 1.1f;
+    const Frame lower = reload(-20, 0, Deg(8), {-1.5f, -1.5f, 0});
+    const Frame opening = reload(-30, Deg(20), Deg(16), {-4, -2.5f, 0});
+    const Frame open = reload(-60, Deg(38), Deg(22), {-7.5f, -3, 0});
+    const Frame closing = reload(-30, Deg(18), Deg(12), {-3.5f, -2, 0});
+    const Frame raising = reload(0, 0, Deg(4), {-0.5f, -0.8f, 0});
+    Render(s, 1142, st, Twinbore, {rest, fire, kick, lower, opening, open});
+    // Loading: the gun open at the left, the shells coming in from the right (both halves).
+    Frame load = open;
+    load.at = 0;
+    Image strip = Strip(st, Twinbore, load);
+    s[1148] = Cut(strip, -60);
+    s[1149] = Cut(strip, 60);
+    Render(s, 1150, st, Twinbore, {reload(0, Deg(30), Deg(14), {-2.5f, -2.5f, 0}), closing, raising});
   });
   jobs.push_back([](std::vector<Image>& s) {
-    LongGun chain;
-    chain.rotary = true;
-    chain.barrelR = 1.8f;
-    chain.length = 58;
-    chain.width = 10;
-    chain.height = 9;
-    chain.stock = kGun;
-    const Vec3 grip{-3, 18, 0};
-    const GunPose poses[4] = {{}, {0.15f}, {0.4f, 0, 0, 0, 1.0f}, {0.3f, 0, 0, 0, 0.8f}};
-    for (int f = 0; f < 4; ++f)
-      s[1153 + f] = Cut(Strip(Long(chain, poses[f], grip, 0.5f * f)), f == 0 ? kCentre - 20 : kCentre);
+    // Rest, the barrels winding down, and two shots whose flashes alternate.
+    Stance st;
+    st.rest = {{1.5f, -17.5f, -10}, Deg(5), Deg(7), 0};
+    st.kickMove = {0, 0.8f, -2.5f};
+    st.kickPitch = Deg(3);
+    st.rightElbow = {5, -30, -10};
+    st.leftElbow = {-6, -30, -12};
+    st.eyeRow = kLowRow;
+    st.flash = Stars;
+    Frame rest, wind, a, b;
+    rest.at = -20;
+    wind.kick = 0.2f, wind.pose.spin = 0.3f;
+    a.kick = 1, a.flash = 1, a.pose.spin = 0.5f;
+    b.kick = 0.8f, b.flash = 1, b.flashes = 1, b.pose.spin = 1.0f, b.move = {0.3f, 0, 0};
+    Render(s, 1153, st, Chaingun, {rest, wind, a, b});
   });
   jobs.push_back([](std::vector<Image>& s) {
-    LongGun launcher;
-    launcher.tube = true;
-    launcher.width = 9;
-    launcher.length = 56;
-    launcher.body = Metal(C8(90, 100, 80));
-    launcher.stock = kGun;
-    launcher.barrel = Metal(C8(96, 108, 86));
-    const Vec3 grip{-3, 18, 0};
-    const GunPose poses[6] = {{}, {0.1f}, {0.6f, 0, 0, 0, 1.3f}, {1.0f}, {0.6f}, {0.3f}};
-    for (int f = 0; f < 6; ++f) {
-      Model m = Long(launcher, poses[f], grip);
-      if (f >= 3)
-        for (int k = 0; k < 3; ++k)
-          m.Sphere({-3 + std::sin(f + k * 1.0f) * 4, 56 + 8.0f * k + 4 * (f - 3), 40}, 5 + 1.5f * k,
-                   Mat(C8(150, 146, 140), 0.3f));
-      s[1157 + f] = Cut(Strip(m), f == 0 ? kCentre - 20 : kCentre);
-    }
+    // Rest, the motor lit, the launch, the kick and the smoke clearing.
+    Stance st;
+    st.rest = {{0.5f, -18.0f, -4}, Deg(5), Deg(7), 0};
+    st.kickMove = {0, 2.0f, -6};
+    st.kickPitch = Deg(9);
+    st.rightElbow = {5, -30, -10};
+    st.leftElbow = {-6, -30, -12};
+    st.eyeRow = kLowRow;
+    st.flash = Blast;
+    Frame rest, lit, launch, kick, settle, low;
+    rest.at = -20;
+    lit.kick = 0.1f, lit.flash = 0.35f;
+    launch.kick = 0.6f, launch.flash = 1.4f;
+    kick.kick = 1;
+    settle.kick = 0.6f;
+    low.kick = 0.3f;
+    Render(s, 1157, st, RocketLauncher, {rest, lit, launch, kick, settle, low});
   });
   jobs.push_back([](std::vector<Image>& s) {
-    LongGun plasma;
-    plasma.body = Metal(C8(70, 80, 112));
-    plasma.stock = Metal(C8(56, 62, 84));
-    plasma.barrel = Metal(C8(80, 90, 120));
-    plasma.barrelR = 3.2f;
-    plasma.length = 44;
-    plasma.width = 10;
-    plasma.hasGlow = true;
-    plasma.glow = Glow(C8(90, 190, 255));
-    plasma.flash = C8(110, 200, 255);
-    const Vec3 grip{-3, 18, 0};
-    const GunPose poses[4] = {{}, {0.3f, 0, 0, 0, 1.0f}, {0.4f, 0, 0, 0, 0.8f}, {0.15f}};
-    for (int f = 0; f < 4; ++f)
-      s[1163 + f] = Cut(Strip(Long(plasma, poses[f], grip)), f == 0 ? kCentre - 20 : kCentre);
+    Stance st;
+    st.rest = {{1.5f, -17.0f, -11}, Deg(6), Deg(7), 0};
+    st.kickMove = {0, 0.6f, -2.0f};
+    st.kickPitch = Deg(3);
+    st.rightElbow = {5, -30, -10};
+    st.leftElbow = {-6, -30, -12};
+    st.eyeRow = kLowRow;
+    st.flash = Plasma;
+    Frame rest, a, b, cool;
+    rest.at = -20;
+    rest.pose.glow = 0.5f;
+    a.kick = 1, a.flash = 1, a.pose.glow = 1;
+    b.kick = 0.8f, b.flash = 0.9f, b.flashes = 1, b.pose.glow = 1;
+    cool.kick = 0.2f, cool.pose.glow = 0.15f;
+    Render(s, 1163, st, PlasmaGun, {rest, a, b, cool});
   });
   jobs.push_back([](std::vector<Image>& s) {
-    LongGun nova;
-    nova.tube = true;
-    nova.width = 12;
-    nova.height = 9;
-    nova.length = 50;
-    nova.body = Metal(C8(70, 92, 70));
-    nova.stock = Metal(C8(56, 70, 56));
-    nova.barrel = Metal(C8(80, 104, 80));
-    nova.hasGlow = true;
-    nova.glow = Glow(C8(120, 255, 110));
-    nova.flash = C8(140, 255, 120);
-    // Both halves are drawn 32 texels lower than the other weapons, so the gun sits high in them.
-    const Vec3 grip{-3, 24, 0};
-    const GunPose poses[4] = {{}, {0.1f, 0, 0, 0, 0.5f}, {0.6f, 0, 0, 0, 1.4f}, {1.0f}};
+    // Both halves of every picture: rest, charged, the burst and the kick.
+    Stance st;
+    st.rest = {{0, -16.5f, -8}, 0, Deg(8), 0};
+    st.kickMove = {0, 2.0f, -6};
+    st.kickPitch = Deg(6);
+    st.rightElbow = {7, -30, -10};
+    st.leftElbow = {-7, -30, -10};
+    st.eyeRow = kNovaRow;
+    st.flash = NovaBurst;
+    Frame rest, charged, burst, kick;
+    rest.pose.glow = 0.4f;
+    charged.kick = 0.1f, charged.flash = 0.45f, charged.pose.glow = 1;
+    burst.kick = 0.6f, burst.flash = 1.4f, burst.pose.glow = 1;
+    kick.kick = 1, kick.pose.glow = 0.2f;
+    const Frame frames[4] = {rest, charged, burst, kick};
     for (int f = 0; f < 4; ++f) {
-      Model m = Long(nova, poses[f], grip);
-      if (f == 1) m.Sphere({-3, 40, 40}, 7, Glow(C8(200, 255, 190)));
-      const Image strip = Strip(m);
-      const int left = f == 0 ? -84 : -64, right = f == 0 ? 44 : 64;
-      s[1167 + 2 * f] = Cut(strip, kCentre + left);
-      s[1168 + 2 * f] = Cut(strip, kCentre + right);
+      const Image strip = Strip(st, Novacannon, frames[f]);
+      s[1167 + 2 * f] = Cut(strip, f == 0 ? -84 : -64);
+      s[1168 + 2 * f] = Cut(strip, f == 0 ? 44 : 64);
     }
   });
 }
