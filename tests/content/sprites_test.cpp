@@ -274,11 +274,12 @@ TEST(Sprites, WeaponsShowAboveTheStatusBar) {
 }
 
 TEST(Sprites, WeaponPicturesEndInsideTheScreenOrAtTheirOtherHalf) {
-  // A weapon drawn over the view shows a straight cut wherever its picture is cut off at a side
-  // that lies on the screen: each frame's pictures, placed as the game draws them on a 320-wide
-  // screen (centres in design columns), may touch a side only where it is off the screen or where
-  // another picture of the same frame carries on. Frames at rest also move up to 30 columns right
-  // with the walking bob. Rows the game never shows (it hangs some weapons lower) do not count.
+  // A weapon drawn over the view shows a straight cut wherever its picture is cut off at an edge
+  // that lies on the screen. The top edge always does. Each frame's pictures, placed as the game
+  // draws them on a 320-wide screen (centres in design columns), may touch a side only where it is
+  // off the screen or where another picture of the same frame carries on. Frames at rest also move
+  // up to 30 columns right with the walking bob. Rows the game never shows (it hangs some weapons
+  // lower) do not count.
   struct Piece {
     int sprite, centre;
   };
@@ -321,6 +322,9 @@ TEST(Sprites, WeaponPicturesEndInsideTheScreenOrAtTheirOtherHalf) {
         return false;
       };
       for (const Piece& p : f.pieces) {
+        int top = 0;
+        for (int x = 0; x < 128; ++x) top += Opaque(sheet[p.sprite].at(x, 0));
+        EXPECT_EQ(top, 0) << "sprite " << p.sprite << " top";
         const int left = p.centre + bob - f.half, right = p.centre + bob + f.half - 1;
         for (const auto& [texel, beyond] : {std::pair{0, left - 1}, {127, right + 1}}) {
           if (beyond < 0 || beyond >= 320 || covered(beyond, p.sprite)) continue;

@@ -292,9 +292,9 @@ Gun Novacannon(const GunPose& p) {
   }
   for (float z : {-7.0f, 6.0f, 18.0f})
     m.Cylinder(axis + Vec3{0, 0, z}, axis + Vec3{0, 0, z + 1.5f}, 4.4f, armour);
-  m.Cylinder(axis + Vec3{0, 0, 19}, axis + Vec3{0, 0, 44}, 3.8f, armour);
-  m.Cylinder(axis + Vec3{0, 0, 42}, axis + Vec3{0, 0, 46}, 4.8f, steel);
-  m.Cylinder(axis + Vec3{0, 0, 45.5f}, axis + Vec3{0, 0, 46.1f}, 3.2f, Glow(hot));
+  m.Cylinder(axis + Vec3{0, 0, 19}, axis + Vec3{0, 0, 32}, 4.2f, armour);
+  m.Cylinder(axis + Vec3{0, 0, 30}, axis + Vec3{0, 0, 35}, 5.4f, steel);
+  m.Cylinder(axis + Vec3{0, 0, 34.5f}, axis + Vec3{0, 0, 35.1f}, 3.8f, Glow(hot));
   for (float x : {-1.0f, 1.0f}) {
     m.Cylinder({x * 8.6f, 3.4f, -3}, {x * 8.6f, 3.4f, 24}, 2.2f, steel);
     m.Cylinder({x * 8.6f, 3.4f, 24}, {x * 8.6f, 3.4f, 25}, 1.5f, Glow(hot));
@@ -310,7 +310,7 @@ Gun Novacannon(const GunPose& p) {
   g.left.at.x = -10.6f;
   g.left.back = {-1, 0, -0.3f};
   g.twoHanded = true;
-  g.muzzle = axis + Vec3{0, 0, 46.1f};
+  g.muzzle = axis + Vec3{0, 0, 35.1f};
   return g;
 }
 
@@ -337,17 +337,20 @@ Gun Chainsaw(const GunPose& p) {
   g.left.rod = 1.2f;
   g.left.thumb = {-2.6f, 3.6f, -1.6f};
   g.twoHanded = true;
-  // The guide bar with the chain's teeth running round it.
-  const float bx = 4.5f, by = 3.0f;
-  m.Box({bx, by, 32}, {0.5f, 2.8f, 20}, blade);
-  m.Cylinder({bx - 0.55f, by, 52}, {bx + 0.55f, by, 52}, 2.8f, blade);
+  // The guide bar with the chain's teeth running round it, its flat turned up a little to the eye.
+  const float bx = 4.4f, by = 4.4f;
+  Model bar;
+  bar.Box({0, 0, 28}, {0.5f, 3.4f, 16}, blade);
+  bar.Cylinder({-0.55f, 0, 44}, {0.55f, 0, 44}, 3.4f, blade);
+  bar.Box({0.52f, 0, 28}, {0.05f, 1.2f, 13}, steel);
   const float pitch = 2.5f;
-  for (int k = 0; k < 16; ++k) {
-    const float z = 13 + std::fmod(k * pitch + p.chain * pitch, 40.0f);
-    m.Box({bx, by + 3.1f, z}, {0.8f, 0.5f, 0.7f}, steel);
-    m.Box({bx, by - 3.1f, z}, {0.8f, 0.5f, 0.7f}, steel);
-    m.Box({bx + 0.5f * ((k % 2) * 2 - 1), by + 3.6f, z + 0.3f}, {0.3f, 0.45f, 0.3f}, BrightSteel());
+  for (int k = 0; k < 13; ++k) {
+    const float z = 12 + std::fmod(k * pitch + p.chain * pitch, 32.0f);
+    bar.Box({0, 3.7f, z}, {0.8f, 0.5f, 0.7f}, steel);
+    bar.Box({0, -3.7f, z}, {0.8f, 0.5f, 0.7f}, steel);
+    bar.Box({0.5f * ((k % 2) * 2 - 1), 4.2f, z + 0.3f}, {0.3f, 0.45f, 0.3f}, BrightSteel());
   }
-  g.muzzle = {bx, by, 55};
+  m.Append(bar, {RotZ(Deg(30)), {bx, by, 0}});
+  g.muzzle = {bx, by, 47};
   return g;
 }

@@ -496,7 +496,7 @@ Image RenderModel(const Model& model, const View& view, int w, int h) {
       c = Mix(c, m.color * (Surroundings(r) * (0.55f + 0.45f * lit)), m.polish);
     }
     if (view.rim > 0) {
-      const float side = 1 - std::fabs(smp.normal.z);
+      const float side = 1 - std::fabs(Dot(smp.normal, smp.ray));
       c = Mix(c, Rgb{1, 0.97f, 0.9f},
               std::min(1.0f, view.rim * side * side * side * std::max(0.0f, smp.normal.y)));
     }

@@ -49,11 +49,14 @@ Wrist Hand(Model& m, const Grip& g, const Material& skin) {
   };
 
   constexpr float knuckle = Deg(15);
+  const float k = g.size;
   struct Finger {
     float y, r, length;
   };
-  const Finger fingers[4] = {
-      {2.9f, 0.95f, 8.6f}, {0.95f, 1.0f, 9.2f}, {-0.95f, 0.95f, 8.6f}, {-2.8f, 0.82f, 6.8f}};
+  const Finger fingers[4] = {{2.9f * k, 0.95f * k, 8.6f * k},
+                             {0.95f * k, 1.0f * k, 9.2f * k},
+                             {-0.95f * k, 0.95f * k, 8.6f * k},
+                             {-2.8f * k, 0.82f * k, 6.8f * k}};
   Vec3 knuckles;
   for (const Finger& f : fingers) {
     const float radius = g.rod + f.r * 1.05f;
@@ -72,29 +75,30 @@ Wrist Hand(Model& m, const Grip& g, const Material& skin) {
   // The back of the hand runs from the knuckles back to the wrist, the palm under it against the rod.
   const Vec3 outward = D(around(1, knuckle, 0));
   const Vec3 toWrist = D(Vec3{std::sin(knuckle), 0, -std::cos(knuckle)});
-  const Vec3 backCentre = knuckles + toWrist * 4.2f - outward * 0.4f;
+  const Vec3 backCentre = knuckles + (toWrist * 4.2f - outward * 0.4f) * k;
   const Mat3 slab{{outward, Y, toWrist}};
-  m.Ellipsoid(backCentre, {1.7f, 4.3f, 4.8f}, skin, slab);
-  m.Ellipsoid(backCentre - outward * 1.5f + toWrist * 0.4f, {1.8f, 3.9f, 4.2f}, skin, slab);
-  const Vec3 wrist = knuckles + toWrist * 8.6f - outward * 1.2f;
+  m.Ellipsoid(backCentre, Vec3{1.7f, 4.3f, 4.8f} * k, skin, slab);
+  m.Ellipsoid(backCentre + (toWrist * 0.4f - outward * 1.5f) * k, Vec3{1.8f, 3.9f, 4.2f} * k, skin, slab);
+  const Vec3 wrist = knuckles + (toWrist * 8.6f - outward * 1.2f) * k;
   // The thumb: its ball at the palm's index-finger edge near the wrist, two joints to its tip.
-  const Vec3 ball = wrist + Y * 2.4f - outward * 2.4f - toWrist * 3.4f;
+  const Vec3 ball = wrist + (Y * 2.4f - outward * 2.4f - toWrist * 3.4f) * k;
   const Vec3 tip = P(g.thumb);
-  const Vec3 joint = Lerp(ball, tip, 0.55f) + outward * 0.6f;
-  m.Blob(Lerp(wrist, ball, 0.3f), Lerp(ball, joint, 0.4f), 1.9f, skin);
-  m.Cone(ball, joint, 1.35f, 1.15f, skin);
-  m.Cone(joint, tip, 1.15f, 0.95f, skin);
-  m.Blob(wrist - toWrist * 1.5f, wrist + toWrist * 0.5f, 2.5f, skin);
+  const Vec3 joint = Lerp(ball, tip, 0.55f) + outward * (0.6f * k);
+  m.Blob(Lerp(wrist, ball, 0.3f), Lerp(ball, joint, 0.4f), 1.9f * k, skin);
+  m.Cone(ball, joint, 1.35f * k, 1.15f * k, skin);
+  m.Cone(joint, tip, 1.15f * k, 0.95f * k, skin);
+  m.Blob(wrist - toWrist * (1.5f * k), wrist + toWrist * (0.5f * k), 2.5f * k, skin);
   return {wrist, toWrist};
 }
 
-void Forearm(Model& m, Wrist wrist, Vec3 elbow, const Material& skin, const Material& sleeve, float bare) {
+void Forearm(Model& m, Wrist wrist, Vec3 elbow, const Material& skin, const Material& sleeve, float bare,
+             float size) {
   const Vec3 cuff = Lerp(wrist.at, elbow, bare);
-  m.Cone(wrist.at, cuff + (cuff - wrist.at) * 0.1f, 2.4f, 2.9f, skin);
+  m.Cone(wrist.at, cuff + (cuff - wrist.at) * 0.1f, 2.4f * size, 2.9f * size, skin);
   const Material turned{sleeve.color * 0.8f, sleeve.glow,   sleeve.noise,
                         sleeve.shine,        sleeve.polish, sleeve.grain};
-  m.Cone(cuff, Lerp(cuff, elbow, 0.12f), 3.7f, 3.8f, turned);
-  m.Cone(cuff, elbow, 3.3f, 4.6f, sleeve);
+  m.Cone(cuff, Lerp(cuff, elbow, 0.12f), 3.7f * size, 3.8f * size, turned);
+  m.Cone(cuff, elbow, 3.3f * size, 4.6f * size, sleeve);
 }
 
 void AddBurst(Model& m, const Burst& b) {

@@ -19,6 +19,7 @@ struct Grip {
   float rod = 1.6f;       // the rod's radius
   float wrap = Deg(190);  // how far round the rod the fingers reach
   bool left = false;      // a left hand: the fingers wrap the other way round
+  float size = 1;         // 1 a grown man's hand
   // The thumb's tip in the hand's own frame: x along back, y along the rod, z the way the fingers
   // leave the knuckles.
   Vec3 thumb{-2.4f, 3.6f, 2.2f};
@@ -33,9 +34,9 @@ struct Wrist {
 Wrist Hand(Model& m, const Grip& g, const Material& skin);
 
 // A forearm from the wrist to the elbow, bare below a sleeve that starts `bare` of the way along
-// with a turned-back cuff.
+// with a turned-back cuff; size scales its girth with the hand.
 void Forearm(Model& m, Wrist wrist, Vec3 elbow, const Material& skin, const Material& sleeve,
-             float bare = 0.3f);
+             float bare = 0.3f, float size = 1);
 
 // A burst of fire or light at `at` opening along `dir`: a bright core, a body of `colour` and
 // `rays` tongues fanned `spread` wide across the burst, `flat` squashing it into the plane of

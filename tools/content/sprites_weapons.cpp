@@ -18,7 +18,18 @@ constexpr float kCm = 4.38f, kEye = 219;
 constexpr float kHighRow = 34, kLowRow = 10, kNovaRow = -22;
 
 const Material kHandSkin = Mat(C8(200, 138, 98), 0.06f, 0.12f);
+// The hands a little smaller than life beside the guns, as the eye expects of a weapon in hand.
+constexpr float kHandSize = 0.85f;
 const Material kSleeveCloth = Mat(C8(78, 96, 58), 0.18f);
+
+// The player's own hand and sleeved forearm.
+Wrist PlayerHand(Model& m, Grip g) {
+  g.size = kHandSize;
+  return Hand(m, g, kHandSkin);
+}
+void PlayerArm(Model& m, Wrist wrist, Vec3 elbow, float bare = 0.3f) {
+  Forearm(m, wrist, elbow, kHandSkin, kSleeveCloth, bare, kHandSize);
+}
 
 Image Sight(const Model& m, float eyeRow) {
   View v;
@@ -28,7 +39,7 @@ Image Sight(const Model& m, float eyeRow) {
   v.originY = v.eyeY = eyeRow;
   v.eye = kEye;
   v.light = {-0.35f, 0.85f, 0.4f};
-  v.rim = 0.6f;
+  v.rim = 0.35f;
   v.creases = false;
   v.edge = 0.55f;
   return RenderModel(m, v, kStripW, kStripH);
@@ -67,13 +78,13 @@ Model Held(const Gun& gun, const Hold& hold, Vec3 rightElbow, Vec3 leftElbow = {
   Model m;
   const Xform at = hold.Place();
   m.Append(gun.model, at);
-  const Wrist right = Hand(m, Placed(at, gun.right), kHandSkin);
-  Forearm(m, right, right.at + rightElbow, kHandSkin, kSleeveCloth);
+  const Wrist right = PlayerHand(m, Placed(at, gun.right));
+  PlayerArm(m, right, right.at + rightElbow);
   if (gun.twoHanded) {
     Grip left = Placed(at, gun.left);
     left.left = true;
-    const Wrist wrist = Hand(m, left, kHandSkin);
-    Forearm(m, wrist, wrist.at + leftElbow, kHandSkin, kSleeveCloth);
+    const Wrist wrist = PlayerHand(m, left);
+    PlayerArm(m, wrist, wrist.at + leftElbow);
   }
   return m;
 }
@@ -83,7 +94,7 @@ Model Held(const Gun& gun, const Hold& hold, Vec3 rightElbow, Vec3 leftElbow = {
 struct Frame {
   float kick = 0, flash = 0;
   Vec3 move;
-  float roll = 0, pitch = 0;
+  float roll = 0, pitch = 0, yaw = 0;
   GunPose pose;
   int at = 0;       // the sprite's centre, strip columns from the middle
   int flashes = 0;  // which of a gun's flash shapes
@@ -100,18 +111,29 @@ struct Stance {
   void (*flash)(Model& m, Vec3 at, Vec3 dir, float amount, int shape) = nullptr;
 };
 
-Image Strip(const Stance& st, Gun (*make)(const GunPose&), const Frame& f) {
+// A frame's scene: the gun in its hold with the hands on it and its flash; `at` places gun space.
+struct Scene {
+  Model m;
+  Gun gun;
+  Xform at;
+};
+
+Scene Stage(const Stance& st, Gun (*make)(const GunPose&), const Frame& f, bool leftHandOn = true) {
   Hold hold = st.rest;
   hold.at = hold.at + st.kickMove * f.kick + f.move;
   hold.pitch += st.kickPitch * f.kick + f.pitch;
   hold.roll += f.roll;
-  const Gun gun = make(f.pose);
-  Model m = Held(gun, hold, st.rightElbow, st.leftElbow);
-  if (f.flash > 0 && st.flash) {
-    const Xform at = hold.Place();
-    st.flash(m, at(gun.muzzle), at.rot * Vec3{0, 0, 1}, f.flash, f.flashes);
-  }
-  return Sight(m, st.eyeRow);
+  hold.yaw += f.yaw;
+  Scene sc{{}, make(f.pose), hold.Place()};
+  sc.gun.twoHanded = sc.gun.twoHanded && leftHandOn;
+  sc.m = Held(sc.gun, hold, st.rightElbow, st.leftElbow);
+  if (f.flash > 0 && st.flash)
+    st.flash(sc.m, sc.at(sc.gun.muzzle), sc.at.rot * Vec3{0, 0, 1}, f.flash, f.flashes);
+  return sc;
+}
+
+Image Strip(const Stance& st, Gun (*make)(const GunPose&), const Frame& f) {
+  return Sight(Stage(st, make, f).m, st.eyeRow);
 }
 
 void Render(std::vector<Image>& s, int first, const Stance& st, Gun (*make)(const GunPose&),
@@ -177,12 +199,14 @@ void Plasma(Model& m, Vec3 at, Vec3 dir, float amount, int shape) {
 }
 
 void NovaBurst(Model& m, Vec3 at, Vec3 dir, float amount, int) {
+  // Low and wide: the Novacannon hangs so low that the view's centre is above its pictures.
   Burst b;
-  b.at = at + dir * 6;
+  b.at = at + dir * 5 - Vec3{0, 1.5f, 0};
   b.dir = dir;
-  b.size = 6.5f * amount;
+  b.size = 4.0f * amount;
   b.rays = 8;
-  b.length = 1.9f;
+  b.length = 2.2f;
+  b.flat = 0.4f;
   b.colour = C8(110, 255, 90);
   b.core = C8(235, 255, 220);
   AddBurst(m, b);
@@ -199,7 +223,7 @@ void Fists(std::vector<Image>& s) {
     g.wrap = Deg(250);
     g.left = left;
     g.thumb = {-1.6f, 2.0f, 0.9f};
-    Forearm(m, Hand(m, g, kHandSkin), elbow, kHandSkin, kSleeveCloth, 0.22f);
+    PlayerArm(m, PlayerHand(m, g), elbow, 0.22f);
   };
   {
     Model right, left;
@@ -221,7 +245,7 @@ void Fists(std::vector<Image>& s) {
 
 void ChainsawFrames(std::vector<Image>& s) {
   Stance st;
-  st.rest = {{1.5f, -17.5f, -10}, Deg(-4), Deg(3), 0};
+  st.rest = {{1.0f, -19.0f, -10}, 0, Deg(14), 0};
   st.rightElbow = {6, -30, -8};
   st.leftElbow = {-8, -30, -8};
   st.eyeRow = kLowRow;
@@ -333,9 +357,9 @@ void AddWeaponJobs(std::vector<SpriteJob>& jobs) {
   jobs.push_back([](std::vector<Image>& s) {
     // The shot, then the pump: the gun rolls left as the left hand pulls the fore-end back.
     Stance st;
-    st.rest = {{1.5f, -15.0f, -11}, Deg(6), Deg(7), 0};
-    st.kickMove = {0, 1.5f, -4.5f};
-    st.kickPitch = Deg(8);
+    st.rest = {{1.5f, -15.0f, -11}, Deg(6), Deg(3), 0};
+    st.kickMove = {0, 1.0f, -5.0f};
+    st.kickPitch = Deg(5);
     st.rightElbow = {5, -30, -10};
     st.leftElbow = {-6, -30, -12};
     st.flash = Blast;
@@ -356,39 +380,69 @@ void AddWeaponJobs(std::vector<SpriteJob>& jobs) {
     // The shot, then the reload: lowered and rolled, broken open, two shells pushed in, closed
     // and raised again.
     Stance st;
-    st.rest = {{1.5f, -15.0f, -11}, Deg(6), Deg(7), 0};
-    st.kickMove = {0, 2.0f, -5.5f};
-    st.kickPitch = Deg(10);
+    st.rest = {{1.5f, -15.0f, -11}, Deg(6), Deg(3), 0};
+    st.kickMove = {0, 1.2f, -5.5f};
+    st.kickPitch = Deg(6);
     st.rightElbow = {5, -30, -10};
     st.leftElbow = {-6, -30, -12};
     st.flash = Blast;
-    auto reload = [](int at, float open, float roll, Vec3 move) {
+    // The gun swung left on its side, so that the barrels drop open in view with the breech
+    // turned up to the eye, loaded from the right and closed again.
+    auto reload = [](int at, float open, float yaw, float pitch, Vec3 move) {
       Frame f;
-      f.at = at, f.pose.open = open, f.roll = roll, f.move = move, f.pitch = -open * 0.3f;
+      f.at = at, f.pose.open = open, f.yaw = yaw, f.pitch = pitch, f.move = move;
       return f;
     };
     Frame rest, fire, kick;
     rest.at = -20;
     fire.kick = 0.8f, fire.flash = 1.25f;
-    kick.kick = 1.1f;
-    const Frame lower = reload(-20, 0, Deg(8), {-1.5f, -1.5f, 0});
-    const Frame opening = reload(-30, Deg(20), Deg(16), {-4, -2.5f, 0});
-    const Frame open = reload(-60, Deg(38), Deg(22), {-7.5f, -3, 0});
-    const Frame closing = reload(-30, Deg(18), Deg(12), {-3.5f, -2, 0});
-    const Frame raising = reload(0, 0, Deg(4), {-0.5f, -0.8f, 0});
+    kick.kick = 1;
+    const Frame lower = reload(-20, 0, Deg(10), Deg(4), {-1, 0, 0});
+    const Frame opening = reload(-30, Deg(20), Deg(20), Deg(10), {-3.5f, 1, 4});
+    const Frame open = reload(-60, Deg(40), Deg(26), Deg(14), {-9.5f, 1.5f, 6});
+    const Frame loaded = reload(0, Deg(34), Deg(14), Deg(12), {-0.5f, 1, 4});
+    const Frame closing = reload(-30, Deg(10), Deg(14), Deg(7), {-3.5f, 0.5f, 2});
+    const Frame raising = reload(0, 0, Deg(5), Deg(3), {-0.5f, -0.5f, 0});
     Render(s, 1142, st, Twinbore, {rest, fire, kick, lower, opening, open});
-    // Loading: the gun open at the left, the shells coming in from the right (both halves).
+    // Two shells standing out of the chambers by `out` centimetres, and the hand that brings them.
+    const Vec3 pin{0, 1.6f, 8.2f};
+    auto shells = [&](Scene& sc, float open, float out, bool hand) {
+      const Mat3 swing = sc.at.rot * RotX(open);
+      const Vec3 bore = swing * Vec3{0, 0, 1};
+      for (float x : {-1.45f, 1.45f}) {
+        const Vec3 breech = sc.at(pin + RotX(open) * (Vec3{x, 4.3f, 8.6f} - pin));
+        sc.m.Cylinder(breech - bore * (out + 0.2f), breech - bore * std::fmax(out - 6.5f, -0.5f), 1.25f,
+                      Mat(C8(196, 32, 28), 0.05f, 0.35f));
+        sc.m.Cylinder(breech - bore * (out + 0.7f), breech - bore * (out - 1.0f), 1.4f, BrightSteel());
+      }
+      if (!hand) return;
+      Grip pinch;
+      pinch.at = sc.at(pin + RotX(open) * (Vec3{0, 4.3f, 8.6f} - pin)) - bore * (out + 0.8f);
+      pinch.along = swing * Vec3{-1, 0, 0};
+      pinch.back = -bore + sc.at.rot * Vec3{0.5f, 0, 0};
+      pinch.rod = 1.3f;
+      pinch.wrap = Deg(120);
+      pinch.left = true;
+      pinch.thumb = {-2.2f, 2.5f, 1.5f};
+      const Wrist wrist = PlayerHand(sc.m, pinch);
+      PlayerArm(sc.m, wrist, wrist.at + Vec3{22, -34, -6});
+    };
     Frame load = open;
     load.at = 0;
-    Image strip = Strip(st, Twinbore, load);
+    Scene sc = Stage(st, Twinbore, load, false);
+    shells(sc, load.pose.open, 3.5f, true);
+    const Image strip = Sight(sc.m, st.eyeRow);
     s[1148] = Cut(strip, -60);
     s[1149] = Cut(strip, 60);
-    Render(s, 1150, st, Twinbore, {reload(0, Deg(30), Deg(14), {-2.5f, -2.5f, 0}), closing, raising});
+    Scene in = Stage(st, Twinbore, loaded);
+    shells(in, loaded.pose.open, 0.3f, false);
+    s[1150] = Cut(Sight(in.m, st.eyeRow), 0);
+    Render(s, 1151, st, Twinbore, {closing, raising});
   });
   jobs.push_back([](std::vector<Image>& s) {
     // Rest, the barrels winding down, and two shots whose flashes alternate.
     Stance st;
-    st.rest = {{1.5f, -17.5f, -10}, Deg(5), Deg(7), 0};
+    st.rest = {{1.5f, -17.5f, -10}, Deg(5), Deg(2), 0};
     st.kickMove = {0, 0.8f, -2.5f};
     st.kickPitch = Deg(3);
     st.rightElbow = {5, -30, -10};
@@ -405,9 +459,9 @@ void AddWeaponJobs(std::vector<SpriteJob>& jobs) {
   jobs.push_back([](std::vector<Image>& s) {
     // Rest, the motor lit, the launch, the kick and the smoke clearing.
     Stance st;
-    st.rest = {{0.5f, -18.0f, -4}, Deg(5), Deg(7), 0};
-    st.kickMove = {0, 2.0f, -6};
-    st.kickPitch = Deg(9);
+    st.rest = {{0.5f, -18.0f, -4}, Deg(5), Deg(2), 0};
+    st.kickMove = {0, 1.2f, -6};
+    st.kickPitch = Deg(4);
     st.rightElbow = {5, -30, -10};
     st.leftElbow = {-6, -30, -12};
     st.eyeRow = kLowRow;
@@ -423,7 +477,7 @@ void AddWeaponJobs(std::vector<SpriteJob>& jobs) {
   });
   jobs.push_back([](std::vector<Image>& s) {
     Stance st;
-    st.rest = {{1.5f, -17.0f, -11}, Deg(6), Deg(7), 0};
+    st.rest = {{1.5f, -17.0f, -11}, Deg(6), Deg(2), 0};
     st.kickMove = {0, 0.6f, -2.0f};
     st.kickPitch = Deg(3);
     st.rightElbow = {5, -30, -10};
@@ -441,9 +495,9 @@ void AddWeaponJobs(std::vector<SpriteJob>& jobs) {
   jobs.push_back([](std::vector<Image>& s) {
     // Both halves of every picture: rest, charged, the burst and the kick.
     Stance st;
-    st.rest = {{0, -16.5f, -8}, 0, Deg(8), 0};
-    st.kickMove = {0, 2.0f, -6};
-    st.kickPitch = Deg(6);
+    st.rest = {{0, -22.5f, -6}, 0, Deg(-2), 0};
+    st.kickMove = {0, 0.4f, -6};
+    st.kickPitch = Deg(3);
     st.rightElbow = {7, -30, -10};
     st.leftElbow = {-7, -30, -10};
     st.eyeRow = kNovaRow;
