@@ -111,7 +111,7 @@ TEST_F(AutomapScenario, AWalkMarksWhatTheViewLookedThroughAndNothingBehindAWall)
   Release(SDLK_UP);
   player->angle = 90;
   Play(2);
-  EXPECT_EQ(player->tiley, 6);
+  EXPECT_EQ(+player->tiley, 6);
   EXPECT_TRUE(Seen(5, 1)) << "seen from the second room through the door";
   for (int x = 0; x < 11; ++x) {
     EXPECT_FALSE(Seen(x, 8)) << x;
@@ -134,10 +134,10 @@ struct WorldState {
     s.rnd = rndindex;
     std::memcpy(s.game, &gamestate, sizeof gamestate);
     for (const objstruct* ob = player->next; ob; ob = ob->next) {
-      s.actors.push_back(ob->x);
-      s.actors.push_back(ob->y);
-      s.actors.push_back(ob->state.offset);
-      s.actors.push_back(ob->hitpoints);
+      s.actors.push_back(+ob->x);
+      s.actors.push_back(+ob->y);
+      s.actors.push_back(+ob->state.offset);
+      s.actors.push_back(+ob->hitpoints);
     }
     std::memcpy(s.doors, doorposition, sizeof doorposition);
     return s;
@@ -194,9 +194,9 @@ TEST_F(AutomapScenario, PanningTakesTheArrowKeysAndFollowingGivesThemBack) {
   Play(35);
   Release(SDLK_RIGHT);
   Play(1);
-  EXPECT_EQ(player->x, x);
-  EXPECT_EQ(player->y, y);
-  EXPECT_EQ(player->angle, 270) << "the arrows pan the map and do not turn the player";
+  EXPECT_EQ(+player->x, x);
+  EXPECT_EQ(+player->y, y);
+  EXPECT_EQ(+player->angle, 270) << "the arrows pan the map and do not turn the player";
   // Half a second at three quarters of the view's width a second: 640 pixels of 16-pixel tiles.
   EXPECT_NEAR(automap.centrex - centre, 0.375 * 40, 1.0);
 
@@ -204,7 +204,7 @@ TEST_F(AutomapScenario, PanningTakesTheArrowKeysAndFollowingGivesThemBack) {
   Hold(SDLK_UP);
   Play(20);
   Release(SDLK_UP);
-  EXPECT_GT(player->y, y) << "following, the arrows move the player again";
+  EXPECT_GT(+player->y, y) << "following, the arrows move the player again";
   Tap(Sym(automapkeys.toggle));
   EXPECT_FALSE(automap.open);
 }

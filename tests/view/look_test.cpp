@@ -102,8 +102,8 @@ TEST_F(LookTest, AtAnotherWidthSeesWhatAViewOfThatWidthSees) {
     WorldLook();
     EXPECT_EQ(std::memcmp(drawn, spotvis, sizeof drawn), 0);
     EXPECT_EQ(LookProjection().width, width);
-    EXPECT_EQ(newobj->spritex, projected.spritex);
-    EXPECT_EQ(newobj->spriteheight, projected.spriteheight);
+    EXPECT_EQ(+newobj->spritex, +projected.spritex);
+    EXPECT_EQ(+newobj->spriteheight, +projected.spriteheight);
   }
 }
 

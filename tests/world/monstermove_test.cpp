@@ -145,7 +145,7 @@ TEST_F(MonsterMoveTest, TheChaseAndRunSearchesTryOnlyNorthNorthWestAndWestAtRand
       else
         SelectChaseDir(ob);
       EXPECT_NE(std::find(c.allowed.begin(), c.allowed.end(), +ob->dir), c.allowed.end());
-      seen.insert(ob->dir);
+      seen.insert(+ob->dir);
     }
     EXPECT_EQ(seen.size(), c.allowed.size()) << c.what << ": each allowed direction comes up";
   }
