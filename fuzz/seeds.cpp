@@ -26,6 +26,7 @@
 #include "shell/level.h"
 #include "shell/savegame.h"
 #include "shell/settings.h"
+#include "world/seentiles.h"
 
 namespace fs = std::filesystem;
 
@@ -273,6 +274,18 @@ void ConfigSeeds() {
   WriteSeed("config", "short", Bytes(full.begin(), full.begin() + 500));
 }
 
+// The map's marks of a level half explored, with a moved push wall, and the same file cut short.
+void SeenTilesSeeds() {
+  ClearSeenTiles();
+  for (int x = 0; x < MAPSIZE; ++x)
+    for (int y = 0; y < MAPSIZE / 2; ++y) seentiles[x][y] = (x * 7 + y) % 3 ? TILE_SEEN : 0;
+  seentiles[20][40] = TILE_PUSHED;
+  const Bytes file = SeenTilesFile(13, 0x5EE17);
+  WriteSeed("seentiles", "half", file);
+  WriteSeed("seentiles", "short", Bytes(file.begin(), file.begin() + 100));
+  ClearSeenTiles();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -291,6 +304,7 @@ int main(int argc, char** argv) {
   text.insert(text.end(), formatted.begin(), formatted.end());
   WriteSeed("packsources", "manifest", text);
   ConfigSeeds();
+  SeenTilesSeeds();
   for (auto step :
        {MapSeeds, LevelSeeds, SaveGameSeeds, PageSeeds, GraphicsSeeds, PicturesSeeds, HelpSeeds}) {
     try {

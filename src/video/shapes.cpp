@@ -2,39 +2,58 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "video/bands.h"
 
 namespace {
 constexpr int MAXCORNERS = 8;
-constexpr int BANDROWS = 8;
+constexpr int MINBANDROWS = 8;
+constexpr int MAXBANDS = 32;
 
 // The first pixel whose centre lies at or past the coordinate.
-int FirstCentreAtOrPast(float v) { return static_cast<int>(std::ceil(v - 0.5f)); }
+int FirstCentreAtOrPast(float v) {
+  // The ceiling of v - 0.5 without a call: truncation, then one up where it went down.
+  const float c = v - 0.5f;
+  const int t = static_cast<int>(c);
+  return t < c ? t + 1 : t;
+}
 
 void Span(std::uint8_t* row, int from, int to, std::uint8_t color) {
-  if (to > from) std::memset(row + from, color, static_cast<std::size_t>(to - from));
+  const int n = to - from;
+  if (n <= 0) return;
+  // Lines across the map are a few pixels wide: written in place, without the call.
+  if (n <= 8) {
+    for (int i = 0; i < n; ++i) row[from + i] = color;
+    return;
+  }
+  std::memset(row + from, color, static_cast<std::size_t>(n));
 }
 
 // One side of a convex polygon from its top corner to its bottom corner, walked row by row.
 struct Chain {
   const ShapePoint* corners;
   int count, step, at, bottom;
+  int next = -1;
+  float slope = 0;  // of the edge from corner at to corner next: x gained per row
 
   int Next(int corner) const { return (corner + step + count) % count; }
 
-  // The x where the side crosses height y (from the top corner's height to the bottom's).
+  // The x where the side crosses height y (from the top corner's height to the bottom's; the
+  // heights asked for grow).
   float XAt(float y) {
-    int next = Next(at);
-    while (next != bottom && y >= corners[next].y) {
-      at = next;
-      next = Next(at);
-    }
-    const ShapePoint& a = corners[at];
-    const ShapePoint& b = corners[next];
-    if (b.y <= a.y) return b.x;
-    return a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y);
+    if (next < 0) Enter(at);
+    while (next != bottom && y >= corners[next].y) Enter(next);
+    return corners[at].x + (y - corners[at].y) * slope;
+  }
+
+ private:
+  void Enter(int corner) {
+    at = corner;
+    next = Next(at);
+    const ShapePoint &a = corners[at], &b = corners[next];
+    slope = b.y > a.y ? (b.x - a.x) / (b.y - a.y) : 0;
   }
 };
 }  // namespace
@@ -65,27 +84,41 @@ void ShapeList::Polygon(std::span<const ShapePoint> corners, std::uint8_t color)
   corners_.insert(corners_.end(), corners.begin(), corners.end());
 }
 
-void ShapeList::Picture(const std::uint8_t* pixels, int width, int height, int x, int y, int scale) {
-  AddPicture({pixels, width, height, x, y, scale, -1});
+ShapePicture ShapePicture::FromPixels(const std::uint8_t* pixels, int width, int height) {
+  ShapePicture picture;
+  if (!pixels || width <= 0 || height <= 0 || width > UINT16_MAX) return picture;
+  picture.width = width;
+  picture.height = height;
+  for (int y = 0; y < height; ++y) {
+    picture.rowStart.push_back(static_cast<int>(picture.runs.size()));
+    const std::uint8_t* row = pixels + static_cast<std::size_t>(y) * width;
+    for (int x = 0; x < width;) {
+      const std::uint8_t color = row[x];
+      int end = x + 1;
+      while (end < width && row[end] == color) ++end;
+      if (color != 255)
+        picture.runs.push_back({static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(end), color});
+      x = end;
+    }
+  }
+  picture.rowStart.push_back(static_cast<int>(picture.runs.size()));
+  return picture;
 }
 
-void ShapeList::PictureInColor(const std::uint8_t* pixels, int width, int height, int x, int y, int scale,
-                               std::uint8_t color) {
-  AddPicture({pixels, width, height, x, y, scale, color});
-}
-
-void ShapeList::AddPicture(const PictureShape& picture) {
-  if (!picture.pixels || picture.width <= 0 || picture.height <= 0 || picture.scale <= 0) return;
-  shapes_.push_back({Kind::picture, 0, 0, static_cast<int>(pictures_.size()), picture.y,
-                     picture.y + picture.height * picture.scale, 0, 0});
-  pictures_.push_back(picture);
+void ShapeList::Picture(const ShapePicture& picture, int x, int y, int scale) {
+  if (picture.runs.empty() || scale <= 0) return;
+  shapes_.push_back(
+      {Kind::picture, 0, 0, static_cast<int>(pictures_.size()), y, y + picture.height * scale, 0, 0});
+  pictures_.push_back({&picture, x, y, scale});
 }
 
 void ShapeList::Draw(std::uint8_t* buffer, int pitch, ShapeClip clip) const {
   if (shapes_.empty() || clip.x1 <= clip.x0 || clip.y1 <= clip.y0) return;
   auto rows = [&](int from, int to, int) { DrawRows(buffer, pitch, clip, clip.y0 + from, clip.y0 + to); };
+  // Every band looks at every shape: a few dozen bands keep that small beside the drawing.
   const int height = clip.y1 - clip.y0;
-  VL_DrawInBands(height, BANDROWS, static_cast<long>(height) * (clip.x1 - clip.x0), rows);
+  const int grain = std::max(MINBANDROWS, (height + MAXBANDS - 1) / MAXBANDS);
+  VL_DrawInBands(height, grain, static_cast<long>(height) * (clip.x1 - clip.x0), rows);
 }
 
 void ShapeList::DrawRows(std::uint8_t* buffer, int pitch, ShapeClip clip, int from, int to) const {
@@ -132,17 +165,14 @@ void ShapeList::DrawPolygonRows(const Shape& shape, std::uint8_t* buffer, int pi
 
 void ShapeList::DrawPictureRows(const PictureShape& p, std::uint8_t* buffer, int pitch, ShapeClip clip,
                                 int from, int to) const {
-  const int firstColumn = std::max(0, (clip.x0 - p.x) / p.scale);
-  const int endColumn = std::min(p.width, (clip.x1 - p.x + p.scale - 1) / p.scale);
+  const ShapePicture& picture = *p.picture;
   for (int y = from; y < to; ++y) {
-    const std::uint8_t* source = p.pixels + ((y - p.y) / p.scale) * p.width;
-    std::uint8_t* row = buffer + y * pitch;
-    for (int column = firstColumn; column < endColumn; ++column) {
-      std::uint8_t color = source[column];
-      if (color == 255) continue;
-      if (p.color >= 0) color = static_cast<std::uint8_t>(p.color);
-      const int x = p.x + column * p.scale;
-      Span(row, std::max(x, clip.x0), std::min(x + p.scale, clip.x1), color);
+    const int row = (y - p.y) / p.scale;
+    std::uint8_t* line = buffer + y * pitch;
+    for (int r = picture.rowStart[row]; r < picture.rowStart[row + 1]; ++r) {
+      const ShapePicture::Run& run = picture.runs[static_cast<std::size_t>(r)];
+      Span(line, std::max(p.x + run.from * p.scale, clip.x0), std::min(p.x + run.to * p.scale, clip.x1),
+           run.color);
     }
   }
 }

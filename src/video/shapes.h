@@ -12,6 +12,20 @@ struct ShapePoint {
   float x, y;
 };
 
+// A picture for drawing often: its rows as runs of one colour, made once from linear rows in which
+// index 255 is transparent.
+struct ShapePicture {
+  struct Run {
+    std::uint16_t from, to;  // the columns from, up to and not including to
+    std::uint8_t color;
+  };
+  int width = 0, height = 0;
+  std::vector<Run> runs;      // row by row
+  std::vector<int> rowStart;  // the first run of every row, and the end of the last
+
+  static ShapePicture FromPixels(const std::uint8_t* pixels, int width, int height);
+};
+
 struct ShapeClip {
   int x0, y0, x1, y1;  // the pixels from (x0, y0) up to, not including, (x1, y1)
 };
@@ -24,12 +38,9 @@ class ShapeList {
   void Rect(float x0, float y0, float x1, float y1, std::uint8_t color);
   // A convex polygon of three to eight corners, in either winding order.
   void Polygon(std::span<const ShapePoint> corners, std::uint8_t color);
-  // A picture of linear rows (index 255 transparent), every pixel a scale x scale block, its top
-  // left corner at pixel (x, y). The list keeps the pixels' address, not a copy.
-  void Picture(const std::uint8_t* pixels, int width, int height, int x, int y, int scale);
-  // The same with every pixel that is not transparent in one colour (a shadow).
-  void PictureInColor(const std::uint8_t* pixels, int width, int height, int x, int y, int scale,
-                      std::uint8_t color);
+  // A picture (below) with its top left corner at pixel (x, y), every pixel a scale x scale block.
+  // The list keeps the picture's address, not a copy.
+  void Picture(const struct ShapePicture& picture, int x, int y, int scale);
   // Draws every shape in order into buffer (pitch bytes a row).
   void Draw(std::uint8_t* buffer, int pitch, ShapeClip clip) const;
 
@@ -44,11 +55,9 @@ class ShapeList {
     float x0, x1;        // a rectangle's sides
   };
   struct PictureShape {
-    const std::uint8_t* pixels;
-    int width, height, x, y, scale;
-    int color;  // -1: the picture's own colours
+    const ShapePicture* picture;
+    int x, y, scale;
   };
-  void AddPicture(const PictureShape& picture);
   void DrawRows(std::uint8_t* buffer, int pitch, ShapeClip clip, int from, int to) const;
   void DrawPolygonRows(const Shape& shape, std::uint8_t* buffer, int pitch, ShapeClip clip, int from,
                        int to) const;

@@ -6,6 +6,8 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,8 +17,10 @@
 #include "menus/menu.h"
 #include "player/movement.h"
 #include "shell/gamestate.h"
+#include "shell/settings.h"
 #include "video/display.h"
 #include "video/gamepal.h"
+#include "video/primitives.h"
 #include "view/refresh.h"
 #include "view/shade.h"
 #include "view/walls.h"
@@ -42,7 +46,7 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr int kTextMargin = 4;
 constexpr int kTextTop = 12;  // below the message line
 constexpr int kTextLine = 10;
-constexpr double kArrowLength = 5.0;  // the arrow's least half-length
+constexpr double kArrowLength = 6.0;  // the arrow's least half-length
 
 // How much of the level a tile is to the map this frame.
 enum class Known : std::uint8_t { no, seen, revealed };
@@ -114,7 +118,8 @@ void MakeWallColours() {
     const Rgb c = TextureColour(vertwall[wall]);
     const double brightest = std::max({c.r, c.g, c.b, 1.0});
     // Greyish textures stay grey; a hue keeps its hue at a readable brightness.
-    const Rgb lit = Scaled(c, 215.0 / brightest);
+    // Below the brightness of the doors and the arrow, which stand out against every wall.
+    const Rgb lit = Scaled(c, 180.0 / brightest);
     wallColours.lit[wall] = Nearest(lit);
     wallColours.dim[wall] = Nearest(Scaled(lit, 0.42));
   }
@@ -126,18 +131,31 @@ bool IsWall(std::uint16_t value) { return value != 0 && !(value & DOORTILEBIT) &
 
 int InfoCode(int x, int y) { return mapsegs[1] ? MapSpot(x, y, 1) : 0; }
 
-// One text line of the map, drawn into a picture once and again only when it changes.
+// One text line of the map with its shadow, one design pixel down and to the right, drawn into a
+// picture once and again only when it changes.
 struct TextLine {
   std::string text;
-  std::vector<std::uint8_t> pixels;
-  int width = 0, height = 0;
+  ShapePicture picture;
   bool made = false;
 
-  void Set(const std::string& wanted) {
+  void Set(const std::string& wanted, std::uint8_t shadow) {
     if (made && wanted == text) return;
     made = true;
     text = wanted;
-    LSWriteToImage(text.c_str(), pixels, width, height);
+    std::vector<std::uint8_t> ink;
+    int width = 0, height = 0;
+    LSWriteToImage(text.c_str(), ink, width, height);
+    const int w = width + 1, h = height + 1;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h, TRANSPARENT_INDEX);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        if (ink[static_cast<std::size_t>(y) * width + x] != TRANSPARENT_INDEX)
+          pixels[static_cast<std::size_t>(y + 1) * w + x + 1] = shadow;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        if (const std::uint8_t c = ink[static_cast<std::size_t>(y) * width + x]; c != TRANSPARENT_INDEX)
+          pixels[static_cast<std::size_t>(y) * w + x] = c;
+    picture = ShapePicture::FromPixels(pixels.data(), w, h);
   }
 };
 std::array<TextLine, 5> textLines;
@@ -172,16 +190,26 @@ class MapBuilder {
   }
 
  private:
-  Known KnownAt(int x, int y) const { return OnMap(x, y) ? known_[x][y] : Known::no; }
+  // The tiles of the map and one around it, from (-1, -1) to (64, 64).
+  static constexpr int PADDED = MAPSIZE + 2;
+  Known KnownAt(int x, int y) const { return known_[x + 1][y + 1]; }
   bool NearKnown(int x, int y) const {
     return KnownAt(x, y) != Known::no || KnownAt(x - 1, y) != Known::no || KnownAt(x + 1, y) != Known::no ||
            KnownAt(x, y - 1) != Known::no || KnownAt(x, y + 1) != Known::no;
   }
   void FindVisibleTiles();
   void LearnTiles();
+  // The colour of a wall tile's edges facing seen floor (lit) or only revealed floor, or -1 for a
+  // tile that is no wall.
+  int WallEdgeColour(int x, int y, bool lit) const;
+  // The fill of a tile: its floor's colour, a moved push wall's, or -1 for none.
+  int FloorColour(int x, int y) const;
   // The colour of the edge between a known floor tile and the wall (or the map's border) beyond it,
   // or -1 when no edge is drawn there.
-  int EdgeColour(int floorx, int floory, int wallx, int wally) const;
+  int EdgeColour(int floorx, int floory, int wallx, int wally) const {
+    const Known k = KnownAt(floorx, floory);
+    return k == Known::no ? -1 : edges_[wallx + 1][wally + 1][k == Known::seen ? 0 : 1];
+  }
   void Edge(bool horizontal, int line, int from, int to, std::uint8_t color, bool outlined);
 
   ShapeList& shapes_;
@@ -189,7 +217,8 @@ class MapBuilder {
   const AutomapPalette& colours_;
   double lineHalf_;
   int x0_ = 0, y0_ = 0, x1_ = MAPSIZE, y1_ = MAPSIZE;  // the tiles that may show
-  Known known_[MAPSIZE][MAPSIZE] = {};
+  Known known_[PADDED][PADDED];
+  std::int16_t edges_[PADDED][PADDED][2];  // WallEdgeColour's, lit and not; the border's around
 };
 
 void MapBuilder::FindVisibleTiles() {
@@ -211,9 +240,17 @@ void MapBuilder::FindVisibleTiles() {
 }
 
 void MapBuilder::LearnTiles() {
+  std::memset(known_, 0, sizeof known_);
+  std::memset(edges_, 0xFF, sizeof edges_);
+  for (int i = 0; i < PADDED; ++i)
+    for (auto* border : {edges_[0][i], edges_[PADDED - 1][i], edges_[i][0], edges_[i][PADDED - 1]}) {
+      border[0] = colours_.border;
+      border[1] = wallColours.dim[0];
+    }
   auto seen = [](int x, int y) { return OnMap(x, y) && (seentiles[x][y] & TILE_SEEN); };
-  for (int x = 0; x < MAPSIZE; ++x)
-    for (int y = 0; y < MAPSIZE; ++y) {
+  // The tiles that may show and a tile around them, whose edges they share.
+  for (int x = std::max(x0_ - 1, 0); x < std::min(x1_ + 1, MAPSIZE); ++x)
+    for (int y = std::max(y0_ - 1, 0); y < std::min(y1_ + 1, MAPSIZE); ++y) {
       const std::uint16_t value = tilemap[x][y];
       Known k = Known::no;
       if (!IsWall(value)) {
@@ -228,52 +265,68 @@ void MapBuilder::LearnTiles() {
         else if (automap.revealall)
           k = Known::revealed;
       }
-      known_[x][y] = k;
+      known_[x + 1][y + 1] = k;
+      edges_[x + 1][y + 1][0] = static_cast<std::int16_t>(WallEdgeColour(x, y, true));
+      edges_[x + 1][y + 1][1] = static_cast<std::int16_t>(WallEdgeColour(x, y, false));
     }
 }
 
 void MapBuilder::Floors() {
+  // The runs of one colour along every row, then each run as tall as the rows below repeat it:
+  // a room is one shape, which keeps the spans long when the map turns.
+  struct Run {
+    int from, to, colour;
+    bool drawn;
+  };
+  std::vector<Run> rows[MAPSIZE];
   for (int y = y0_; y < y1_; ++y) {
-    int runStart = -1, runColour = -1;
-    auto flush = [&](int end) {
-      if (runStart >= 0) Quad(runStart, y, end, y + 1, static_cast<std::uint8_t>(runColour));
-      runStart = -1;
-    };
-    for (int x = x0_; x < x1_; ++x) {
-      int colour = -1;
-      const Known k = known_[x][y];
-      if (k != Known::no) {
-        const int code = InfoCode(x, y);
-        if (code == EXITTILE || code == VICTORYTILE)
-          colour = colours_.exitfloor;
-        else if (code == SECRETEXITTILE)
-          colour = colours_.secretfloor;
-        else
-          colour = k == Known::seen ? colours_.floor : colours_.dimfloor;
-      } else if (IsWall(tilemap[x][y]) && (seentiles[x][y] & TILE_PUSHED) && NearKnown(x, y)) {
-        colour = colours_.pushedfill;
-      }
-      if (colour != runColour) {
-        flush(x);
-        if (colour >= 0) runStart = x;
-        runColour = colour;
-      }
+    int colour = -1;
+    for (int x = x0_; x <= x1_; ++x) {
+      const int here = x < x1_ ? FloorColour(x, y) : -1;
+      if (here == colour) continue;
+      if (colour >= 0) rows[y].back().to = x;
+      if (here >= 0) rows[y].push_back({x, x, here, false});
+      colour = here;
     }
-    flush(x1_);
   }
+  for (int y = y0_; y < y1_; ++y)
+    for (Run& run : rows[y]) {
+      if (run.drawn) continue;
+      int bottom = y + 1;
+      for (; bottom < y1_; ++bottom) {
+        auto same = std::find_if(rows[bottom].begin(), rows[bottom].end(), [&](const Run& r) {
+          return !r.drawn && r.from == run.from && r.to == run.to && r.colour == run.colour;
+        });
+        if (same == rows[bottom].end()) break;
+        same->drawn = true;
+      }
+      Quad(run.from, y, run.to, bottom, static_cast<std::uint8_t>(run.colour));
+    }
 }
 
-int MapBuilder::EdgeColour(int floorx, int floory, int wallx, int wally) const {
-  const Known k = KnownAt(floorx, floory);
-  if (k == Known::no) return -1;
-  const bool lit = k == Known::seen;
-  if (!OnMap(wallx, wally)) return lit ? colours_.border : wallColours.dim[0];
-  const std::uint16_t value = tilemap[wallx][wally];
+int MapBuilder::FloorColour(int x, int y) const {
+  const Known k = KnownAt(x, y);
+  if (k != Known::no) {
+    const int code = InfoCode(x, y);
+    if (code == EXITTILE || code == VICTORYTILE) return colours_.exitfloor;
+    if (code == SECRETEXITTILE) return colours_.secretfloor;
+    return k == Known::seen ? colours_.floor : colours_.dimfloor;
+  }
+  if (!IsWall(tilemap[x][y]) || !NearKnown(x, y)) return -1;
+  // An exit switch's wall, and a moved push wall.
+  const int code = InfoCode(x, y);
+  if (code == EXITTILE) return colours_.exitfloor;
+  if (code == SECRETEXITTILE) return colours_.secretfloor;
+  return seentiles[x][y] & TILE_PUSHED ? colours_.pushedfill : -1;
+}
+
+int MapBuilder::WallEdgeColour(int x, int y, bool lit) const {
+  const std::uint16_t value = tilemap[x][y];
   if (!IsWall(value)) return -1;
-  const int code = InfoCode(wallx, wally);
+  const int code = InfoCode(x, y);
   if (code == EXITTILE) return colours_.exit;
   if (code == SECRETEXITTILE) return colours_.secretexit;
-  if (seentiles[wallx][wally] & TILE_PUSHED) return colours_.pushed;
+  if (seentiles[x][y] & TILE_PUSHED) return colours_.pushed;
   const int wall = value & ~DOORSIDEBIT & (MAXWALLTILES - 1);
   return lit ? wallColours.lit[wall] : wallColours.dim[wall];
 }
@@ -326,7 +379,7 @@ void MapBuilder::Walls(bool outlined) {
       if (!IsWall(tilemap[x][y]) || (code != EXITTILE && code != SECRETEXITTILE) || !NearKnown(x, y))
         continue;
       const std::uint8_t colour = code == EXITTILE ? colours_.exit : colours_.secretexit;
-      Quad(x + 0.3, y + 0.3, x + 0.7, y + 0.7, colour);
+      Quad(x + 0.25, y + 0.25, x + 0.75, y + 0.75, colour);
     }
 }
 
@@ -402,21 +455,32 @@ std::string CountText(const char* label, int found, int total) {
   return text;
 }
 
-// The level's name and its counts, right-aligned at the top right under the message line.
-void Texts(ShapeList& shapes, int width) {
+// The level's name and its counts, right-aligned at the top right under the message line; in place
+// of the view, on the background's colour so that no line runs through them.
+void Texts(ShapeList& shapes, int width, bool backed) {
   const int level = gamestate.episode * MAPSPEREPISODE + gamestate.mapnum;
-  textLines[0].Set(level >= 0 && level < NUMLEVELNAMES ? levelNameList[level] : "");
-  textLines[1].Set(CountText("KILLS", gamestate.kills, gamestate.killstotal));
-  textLines[2].Set(CountText("ITEMS", gamestate.itemsfound, gamestate.itemstotal));
-  textLines[3].Set(CountText("SECRETS", gamestate.secretsfound, gamestate.secretstotal));
-  textLines[4].Set(TimeText(gamestate.leveltics));
+  const std::uint8_t shadow = Palette().outline;
+  textLines[0].Set(level >= 0 && level < NUMLEVELNAMES ? levelNameList[level] : "", shadow);
+  textLines[1].Set(CountText("KILLS", gamestate.kills, gamestate.killstotal), shadow);
+  textLines[2].Set(CountText("ITEMS", gamestate.itemsfound, gamestate.itemstotal), shadow);
+  textLines[3].Set(CountText("SECRETS", gamestate.secretsfound, gamestate.secretstotal), shadow);
+  textLines[4].Set(TimeText(gamestate.leveltics), shadow);
   const int s = MapBuilder::LineWidth();
+  auto lineTop = [&](std::size_t i) {
+    return (kTextTop + static_cast<int>(i) * kTextLine + (i > 0 ? 2 : 0)) * s;
+  };
+  int widest = 0;
+  for (const TextLine& line : textLines) widest = std::max(widest, line.picture.width);
+  if (backed && widest > 0) {
+    const std::size_t last = textLines.size() - 1;
+    shapes.Rect(static_cast<float>(width - (kTextMargin + widest + 3) * s),
+                static_cast<float>(lineTop(0) - 3 * s), static_cast<float>(width - (kTextMargin - 3) * s),
+                static_cast<float>(lineTop(last) + (textLines[last].picture.height + 2) * s),
+                Palette().background);
+  }
   for (std::size_t i = 0; i < textLines.size(); ++i) {
-    const TextLine& line = textLines[i];
-    const int x = width - (kTextMargin + line.width) * s;
-    const int y = (kTextTop + static_cast<int>(i) * kTextLine + (i > 0 ? 2 : 0)) * s;
-    shapes.PictureInColor(line.pixels.data(), line.width, line.height, x + s, y + s, s, Palette().outline);
-    shapes.Picture(line.pixels.data(), line.width, line.height, x, y, s);
+    const ShapePicture& picture = textLines[i].picture;
+    shapes.Picture(picture, width - (kTextMargin + picture.width) * s, lineTop(i), s);
   }
 }
 
@@ -456,14 +520,14 @@ std::uint8_t AutomapWallColour(int wall, bool seen) {
 
 ShapePoint AutomapView::ToScreen(double tx, double ty) const {
   const double dx = tx - centrex, dy = ty - centrey;
-  const double c = std::cos(turn), s = std::sin(turn);
+  const double c = turncos, s = turnsin;
   const double rx = dx * c - dy * s, ry = dx * s + dy * c;
   return {static_cast<float>(width / 2.0 + rx * scale), static_cast<float>(height / 2.0 + ry * scale)};
 }
 
 void AutomapView::ToTiles(double sx, double sy, double& tx, double& ty) const {
   const double rx = (sx - width / 2.0) / scale, ry = (sy - height / 2.0) / scale;
-  const double c = std::cos(turn), s = std::sin(turn);
+  const double c = turncos, s = turnsin;
   tx = centrex + rx * c + ry * s;
   ty = centrey - rx * s + ry * c;
 }
@@ -477,15 +541,45 @@ void ResetAutomap() {
 }
 
 namespace {
-struct AutomapAtStart {
-  AutomapAtStart() { ResetAutomap(); }
-} automapAtStart;
+// The map's keys and the choices it keeps between runs, in the settings file.
+struct AutomapSettings {
+  AutomapSettings() {
+    ResetAutomap();
+    RegisterKeySetting("map key", automapkeys.toggle, kDefaultKeys.toggle);
+    RegisterKeySetting("map overlay key", automapkeys.overlay, kDefaultKeys.overlay);
+    RegisterKeySetting("map follow key", automapkeys.follow, kDefaultKeys.follow);
+    RegisterKeySetting("map turn key", automapkeys.rotate, kDefaultKeys.rotate);
+    RegisterKeySetting("map zoom in key", automapkeys.zoomin, kDefaultKeys.zoomin);
+    RegisterKeySetting("map zoom out key", automapkeys.zoomout, kDefaultKeys.zoomout);
+    RegisterSwitchSetting("map overlay", automap.overlay, false);
+    RegisterSwitchSetting("map turns", automap.rotate, false);
+    RegisterSetting({"map zoom",
+                     [](const std::string& text) {
+                       char* end = nullptr;
+                       const double zoom = std::strtod(text.c_str(), &end);
+                       if (text.empty() || *end != '\0' ||
+                           !(zoom >= AUTOMAP_MINZOOM && zoom <= AUTOMAP_MAXZOOM))
+                         return false;
+                       automap.zoom = static_cast<float>(zoom);
+                       return true;
+                     },
+                     [] {
+                       char text[16];
+                       std::snprintf(text, sizeof text, "%.1f", automap.zoom);
+                       return std::string(text);
+                     },
+                     [] { automap.zoom = AUTOMAP_ZOOM; }});
+  }
+} automapSettings;
 
 double Clamp(double v, double lo, double hi) { return std::min(std::max(v, lo), hi); }
+
+float zoomWhenOpened = AUTOMAP_ZOOM;  // the zoom is kept when the map closes, if it changed
 }  // namespace
 
 void AutomapLevelStart() {
   automap.open = false;
+  automap.follow = true;
   automap.centrex = automap.centrey = MAPSIZE / 2.0;
   wallColours.made = false;
   for (TextLine& line : textLines) line = TextLine{};
@@ -501,10 +595,22 @@ void AutomapControls() {
   // The key is looked at, not taken: the special keys and the cheats see it as well.
   const int key = LastScan;
   const AutomapPose pose = AutomapPlayerPose();
-  if (key != 0 && key == automapkeys.toggle) automap.open = !automap.open;
+  if (key != 0 && key == automapkeys.toggle) {
+    automap.open = !automap.open;
+    if (automap.open)
+      zoomWhenOpened = automap.zoom;
+    else if (automap.zoom != zoomWhenOpened)
+      SaveSetting("map zoom");
+  }
   if (automap.open) {
-    if (key != 0 && key == automapkeys.overlay) automap.overlay = !automap.overlay;
-    if (key != 0 && key == automapkeys.rotate) automap.rotate = !automap.rotate;
+    if (key != 0 && key == automapkeys.overlay) {
+      automap.overlay = !automap.overlay;
+      SaveSetting("map overlay");
+    }
+    if (key != 0 && key == automapkeys.rotate) {
+      automap.rotate = !automap.rotate;
+      SaveSetting("map turns");
+    }
     if (key != 0 && key == automapkeys.follow) {
       automap.follow = !automap.follow;
       automap.centrex = pose.x;
@@ -524,7 +630,7 @@ void AutomapControls() {
         // The view's width in tiles sets the pace; the directions are the screen's.
         const AutomapView view = AutomapViewFor(pose, viewwidth, viewheight);
         const double step = kPanViewsPerTic * steps * view.width / view.scale;
-        const double c = std::cos(view.turn), s = std::sin(view.turn);
+        const double c = view.turncos, s = view.turnsin;
         automap.centrex =
             static_cast<float>(Clamp(automap.centrex + (across * c + down * s) * step, 0, MAPSIZE));
         automap.centrey =
@@ -544,6 +650,8 @@ AutomapView AutomapViewFor(const AutomapPose& pose, int width, int height) {
   view.centrey = automap.follow ? pose.y : automap.centrey;
   view.scale = static_cast<double>(automap.zoom) * std::max(1u, scaleFactor);
   view.turn = automap.rotate ? (pose.angle - 90.0) * kPi / 180.0 : 0.0;
+  view.turncos = std::cos(view.turn);
+  view.turnsin = std::sin(view.turn);
   view.width = width;
   view.height = height;
   return view;
@@ -554,7 +662,7 @@ AutomapArrow AutomapArrowFor(const AutomapView& view, const AutomapPose& pose) {
   const double radians = pose.angle * kPi / 180.0;
   // The facing in tiles (y grows to the south), turned as the map is.
   const double fx = std::cos(radians), fy = -std::sin(radians);
-  const double c = std::cos(view.turn), s = std::sin(view.turn);
+  const double c = view.turncos, s = view.turnsin;
   const double ux = fx * c - fy * s, uy = fx * s + fy * c;
   const double length = std::max(0.45 * view.scale, kArrowLength * std::max(1u, scaleFactor));
   auto at = [&](double along, double side) {
@@ -578,7 +686,7 @@ void BuildAutomap(ShapeList& shapes, const AutomapPose& pose, int width, int hei
   map.PushWall();
   if (automap.showthings) map.Things();
   Arrow(shapes, view, pose);
-  Texts(shapes, width);
+  Texts(shapes, width, !automap.overlay);
 }
 
 void DrawAutomap(const AutomapPose& pose) {

@@ -12,7 +12,9 @@
 #include "view/geometry.h"
 
 // The keys of the map (SDL key symbols). Only the first opens it during play; the others act while
-// it is open. The arrow keys pan it while it does not follow the player.
+// it is open. The arrow keys pan it while it does not follow the player. The settings file may
+// rebind all but the keypad's zoom keys ("map key = x" and so on); it also keeps whether the map is
+// drawn over the view ("map overlay"), turns with the player ("map turns") and its zoom ("map zoom").
 struct AutomapKeys {
   int toggle;   // open and close
   int overlay;  // in place of the view, or over it
@@ -39,9 +41,9 @@ struct AutomapState {
 };
 extern AutomapState automap;
 
-// Puts the keys and every choice back to their defaults (the map closed).
+// Puts the keys and every choice back to their defaults (the map closed, following the player).
 void ResetAutomap();
-// A level starts: the map closes and forgets where it was panned to.
+// A level starts: the map closes, follows the player again and forgets where it was panned to.
 void AutomapLevelStart();
 // Once per frame of play, before the special keys: the map's keys, and its zoom and panning for the
 // frame's tics.
@@ -59,6 +61,7 @@ struct AutomapView {
   double centrex, centrey;  // the tile position at the middle
   double scale;             // pixels per tile
   double turn;              // radians the map is turned by (0 with north up)
+  double turncos, turnsin;  // of turn
   int width, height;
 
   ShapePoint ToScreen(double tx, double ty) const;

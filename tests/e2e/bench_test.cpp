@@ -19,6 +19,7 @@
 #include "support/default_data.h"
 #include "support/fixtures.h"
 #include "support/process.h"
+#include "video/gamepal.h"
 #include "world/actors.h"
 
 namespace {
@@ -39,9 +40,9 @@ TEST(BenchProcess, FramesPrintsEveryResolutionAndTheSummaryLast) {
                                    "--threads", "2", "--map", "0", "--data", DefaultDataDir().string()});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const std::vector<std::string> lines = Lines(run.output);
-  // The header, the threads, and per resolution its line, the same on one thread, and presenting
-  // at 16 and 24 bits; the summary last.
-  ASSERT_EQ(lines.size(), 9u) << run.output;
+  // The header, the threads, and per resolution its line, the same on one thread, presenting at 16
+  // and 24 bits, and the map of the level; the summaries last.
+  ASSERT_EQ(lines.size(), 12u) << run.output;
   EXPECT_EQ(lines[1].rfind("drawing threads: 2 ", 0), 0u) << lines[1];
   EXPECT_EQ(lines[2].rfind("320x200: frame ", 0), 0u) << lines[2];
   for (const char* part : {" fps), fill ", ", frame/fill ", "; walls ", "%, floors and ceilings ", "%, sky ",
@@ -51,8 +52,13 @@ TEST(BenchProcess, FramesPrintsEveryResolutionAndTheSummaryLast) {
   EXPECT_EQ(lines[3].rfind("  on one thread: frame ", 0), 0u) << lines[3];
   EXPECT_NE(lines[4].find("present at 16 bits "), std::string::npos) << lines[4];
   EXPECT_NE(lines[4].find("present at 24 bits "), std::string::npos) << lines[4];
-  EXPECT_EQ(lines[5].rfind("1920x1200: frame ", 0), 0u) << lines[5];
-  EXPECT_EQ(lines[8].rfind("frame/fill at 1920x1200: ", 0), 0u) << lines[8];
+  EXPECT_EQ(lines[5].rfind("  map with the whole level seen: full ", 0), 0u) << lines[5];
+  for (const char* part : {"% of the frame), over the view ", "%), turning ",
+                           "; on one thread: map with the whole level seen: full "})
+    EXPECT_NE(lines[5].find(part), std::string::npos) << part << " in " << lines[5];
+  EXPECT_EQ(lines[6].rfind("1920x1200: frame ", 0), 0u) << lines[6];
+  EXPECT_EQ(lines[10].rfind("map/frame at 1920x1200: full ", 0), 0u) << lines[10];
+  EXPECT_EQ(lines[11].rfind("frame/fill at 1920x1200: ", 0), 0u) << lines[11];
 }
 
 TEST(BenchProcess, ShotWritesTheViewFromThePlayersStart) {
@@ -113,6 +119,24 @@ TEST(BenchProcess, ShotWritesTheViewFromThePlayersStart) {
   }
   EXPECT_GT(changedAtBottom, 20);
   EXPECT_EQ(changedAtTop, 0);
+
+  // The map of the level in place of the view: the start room seen turning round, the arrow in the
+  // middle, and the black of what is not seen at the corners.
+  ASSERT_EQ(Bench({"shot", "--map", "0", "--x", std::to_string(x), "--y", std::to_string(y), "--angle",
+                   std::to_string(angle), "--res", "640x400", "--out", "map.png", "--automap", "full",
+                   "--data", DefaultDataDir().string()})
+                .exitCode,
+            0);
+  const IndexedImage mapped = ReadPng(dir.path() / "map.png");
+  int arrow = 0;
+  for (int column = 300; column < 340; ++column)
+    for (int row = 180; row < 220; ++row) arrow += mapped.at(column, row) == kPalWhite;
+  EXPECT_GT(arrow, 20);
+  EXPECT_EQ(mapped.at(0, 399), kPalBlack);
+  EXPECT_EQ(Bench({"shot", "--map", "0", "--x", "1", "--y", "1", "--angle", "0", "--res", "640x400", "--out",
+                   "a.png", "--automap", "sideways"})
+                .exitCode,
+            2);
 
   EXPECT_EQ(
       Bench({"shot", "--map", "0", "--x", "1", "--y", "1", "--angle", "0", "--res", "640x400"}).exitCode,

@@ -63,8 +63,9 @@ TEST(Shapes, NothingIsDrawnOutsideTheClipAndLaterShapesCoverEarlierOnes) {
   shapes.Rect(-50, -50, 50, 50, 1);  // larger than everything
   const ShapePoint triangle[3] = {{4, 6}, {30, -10}, {30, 20}};
   shapes.Polygon(triangle, 2);
-  const std::uint8_t picture[2 * 2] = {3, 255, 255, 4};
-  shapes.Picture(picture, 2, 2, 8, 5, 3);  // 6 x 6 pixels at (8, 5), past the clip's right edge
+  const std::uint8_t pixels[2 * 2] = {3, 255, 255, 4};
+  const ShapePicture picture = ShapePicture::FromPixels(pixels, 2, 2);
+  shapes.Picture(picture, 8, 5, 3);  // 6 x 6 pixels at (8, 5), past the clip's right edge
   Canvas canvas(14, 12);
   std::fill(canvas.pixels.begin(), canvas.pixels.end(), kOutside);
   canvas.Draw(shapes, {2, 1, 12, 10});
@@ -81,14 +82,20 @@ TEST(Shapes, NothingIsDrawnOutsideTheClipAndLaterShapesCoverEarlierOnes) {
   EXPECT_EQ(canvas.at(11, 8), 4) << "its last pixel, cut by the clip";
 }
 
-TEST(Shapes, APictureInOneColourKeepsItsTransparentPixels) {
-  const std::uint8_t picture[3] = {7, 255, 9};
+TEST(Shapes, APictureIsKeptAsRunsOfOneColourAndDrawnMagnified) {
+  const std::uint8_t pixels[2 * 5] = {7,   7,   255, 9,   9,  //
+                                      255, 255, 255, 255, 6};
+  const ShapePicture picture = ShapePicture::FromPixels(pixels, 5, 2);
+  ASSERT_EQ(picture.runs.size(), 3u);
+  EXPECT_EQ(picture.rowStart, (std::vector<int>{0, 2, 3}));
   ShapeList shapes;
-  shapes.PictureInColor(picture, 3, 1, 0, 0, 2, 6);
-  Canvas canvas(6, 2);
-  canvas.Draw(shapes, {0, 0, 6, 2});
-  EXPECT_EQ(canvas.Row(0), "660066");
-  EXPECT_EQ(canvas.Row(1), "660066");
+  shapes.Picture(picture, 1, 0, 2);
+  Canvas canvas(12, 4);
+  canvas.Draw(shapes, {0, 0, 12, 4});
+  EXPECT_EQ(canvas.Row(0), "077770099990");
+  EXPECT_EQ(canvas.Row(1), "077770099990");
+  EXPECT_EQ(canvas.Row(2), "000000000660");
+  EXPECT_EQ(canvas.Row(3), "000000000660");
 }
 
 TEST(Shapes, ALargeDrawingIsTheSameOnOneThreadAndOnSeveral) {

@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "player/movement.h"
 #include "shell/cheats.h"
 #include "shell/gamestate.h"
+#include "shell/settings.h"
 #include "support/default_data.h"
 #include "support/world_scenario.h"
 #include "video/display.h"
@@ -87,6 +90,7 @@ class AutomapScenario : public WorldScenario {
  private:
   std::unique_ptr<FlatPages> pages_;
   unsigned savedScale_ = 1;
+  ScratchDir dir_;  // where the settings file is kept
 };
 
 TEST_F(AutomapScenario, AWalkMarksWhatTheViewLookedThroughAndNothingBehindAWall) {
@@ -341,6 +345,35 @@ TEST_F(AutomapScenario, TheArrowPointsWhereThePlayerFaces) {
       EXPECT_GE(far, 9) << "angle " << angle;
     }
   }
+}
+
+TEST_F(AutomapScenario, TheSettingsFileRebindsTheKeysAndKeepsTheChoices) {
+  std::ofstream(SETTINGSFILE) << "map key = f\nmap turn key = g\nmap zoom = 12.5\n";
+  ReadSettingsFile();
+  EXPECT_EQ(automapkeys.toggle, SDLK_f);
+  EXPECT_EQ(automapkeys.rotate, SDLK_g);
+  EXPECT_EQ(automap.zoom, 12.5f);
+  LoadMap(kRooms);
+  Tap(SDLK_x);
+  EXPECT_FALSE(automap.open) << "x opens the map no more";
+  Tap(SDLK_f);
+  ASSERT_TRUE(automap.open);
+  Tap(Sym(automapkeys.overlay));
+  Tap(SDLK_g);
+  Hold(Sym(automapkeys.zoomout));
+  Play(10);
+  Release(Sym(automapkeys.zoomout));
+  Tap(SDLK_f);  // the zoom is kept as the map closes
+  EXPECT_FALSE(automap.open);
+
+  ResetSettings();
+  EXPECT_EQ(automapkeys.toggle, SDLK_x);
+  EXPECT_FALSE(automap.overlay || automap.rotate);
+  ReadSettingsFile();
+  EXPECT_EQ(automapkeys.toggle, SDLK_f);
+  EXPECT_TRUE(automap.overlay);
+  EXPECT_TRUE(automap.rotate);
+  EXPECT_NEAR(automap.zoom, 12.5 / std::pow(1.015, 10), 0.06) << "ten tics held, kept to a tenth";
 }
 
 }  // namespace

@@ -39,6 +39,7 @@
 #include "video/display.h"
 #include "video/gamepal.h"
 #include "video/present.h"
+#include "view/automap.h"
 #include "view/floors.h"
 #include "view/geometry.h"
 #include "view/refresh.h"
@@ -47,6 +48,7 @@
 #include "view/sprites.h"
 #include "view/walls.h"
 #include "world/actors.h"
+#include "world/seentiles.h"
 #include "world/statics.h"
 
 namespace {
@@ -67,7 +69,8 @@ struct Pose {
       stderr,
       "usage: karnok-bench frames [--res WxH ...] [--map N] [--frames K] [--threads N] [--data DIR]\n"
       "       karnok-bench shot --map N --x X --y Y --angle A --res WxH --out FILE.png "
-      "[--no-weapon] [--weapon 0-9] [--no-sprites] [--data DIR]\n"
+      "[--no-weapon] [--weapon 0-9] [--no-sprites] [--automap full|over [--map-zoom Z] [--map-turns] "
+      "[--map-seen around|all]] [--data DIR]\n"
       "       karnok-bench help --out DIR [--res WxH] [--data DIR]\n"
       "       karnok-bench screens --out DIR [--res WxH] [--data DIR]\n"
       "       karnok-bench play --map N | --episode E [--difficulty 0-3] [--secret] [--res WxH, 320x200] "
@@ -304,6 +307,48 @@ FrameTimes MeasureFrames(const std::vector<Pose>& poses, int runs, int frames, S
   return times;
 }
 
+// Every tile the map can show marked seen, as when the whole level has been explored: the most the
+// map draws.
+void SeeTheWholeLevel() {
+  for (int x = 0; x < MAPSIZE; ++x)
+    for (int y = 0; y < MAPSIZE; ++y)
+      if (tilemap[x][y] == 0 || (tilemap[x][y] & DOORTILEBIT)) seentiles[x][y] = TILE_SEEN;
+}
+
+// The map drawn over the frame for each pose, in place of the view, over it and turning with the
+// player, with the whole level seen.
+struct MapTimes {
+  double full, over, turning;
+};
+
+MapTimes MeasureMap(const std::vector<Pose>& poses, int runs, int frames) {
+  SeeTheWholeLevel();
+  const AutomapState kept = automap;
+  automap.open = automap.follow = true;
+  auto time = [&](bool over, bool turning) {
+    automap.overlay = over;
+    automap.rotate = turning;
+    StandAt(poses[0]);
+    DrawAutomap(AutomapPlayerPose());  // its text is drawn into pictures once
+    return MedianMs(runs, frames, [&](int i) {
+      StandAt(poses[i % poses.size()]);
+      DrawAutomap(AutomapPlayerPose());
+    });
+  };
+  const MapTimes times{time(false, false), time(true, false), time(false, true)};
+  automap = kept;
+  ClearSeenTiles();
+  return times;
+}
+
+void PrintMapTimes(const char* lead, const MapTimes& map, double frame) {
+  std::printf(
+      "%smap with the whole level seen: full %.3f ms (%.0f%% of the frame), over the view %.3f ms (%.0f%%), "
+      "turning %.3f ms (%.0f%%)",
+      lead, map.full, 100 * map.full / frame, map.over, 100 * map.over / frame, map.turning,
+      100 * map.turning / frame);
+}
+
 // Presenting into a display surface of the given depth, and SDL's blit of the same.
 void PrintPresentAtDepth(SDL_Surface* buffer, int bits, int runs, int frames) {
   const Uint32 r = bits == 16 ? 0xF800 : 0xFF0000, g = bits == 16 ? 0x7E0 : 0xFF00,
@@ -347,6 +392,8 @@ int Frames(int argc, char** argv) {
   poses.insert(poses.end(), crowded.begin(), crowded.end());
   constexpr int runs = 5;
   double summary = -1;
+  MapTimes mapSummary{};
+  double mapSummaryFrame = -1;
   std::printf("map %d, %d frames per run, median of %d runs, %zu poses (%zu facing crowds of sprites)\n", map,
               frames, runs, poses.size(), crowded.size());
   std::printf(
@@ -359,6 +406,7 @@ int Frames(int argc, char** argv) {
         SDL_CreateRGBSurface(SDL_SWSURFACE, buffer->w, buffer->h, 32, 0xFF0000, 0xFF00, 0xFF, 0);
     VL_SetDrawThreads(threads);
     const FrameTimes times = MeasureFrames(poses, runs, frames, buffer, display);
+    const MapTimes map = MeasureMap(poses, runs, frames);
     std::uint8_t colour = 0;
     const double fillMs = MedianMs(runs, frames, [&](int) {
       ++colour;
@@ -385,9 +433,13 @@ int Frames(int argc, char** argv) {
         times.Share(times.walls), times.Share(times.floors), times.Share(times.sky),
         times.Share(times.sprites), times.floors, plainFloorsMs, fill32Ms, times.present, blitMs,
         times.present / fill32Ms);
+    MapTimes mapOnOne = map;
+    double frameOnOne = times.frame;
     if (threads > 1) {
       VL_SetDrawThreads(1);
       const FrameTimes one = MeasureFrames(poses, runs, frames, buffer, display);
+      mapOnOne = MeasureMap(poses, runs, frames);
+      frameOnOne = one.frame;
       std::printf(
           "  on one thread: frame %.3f ms, frame/fill %.1f; walls %.0f%%, floors and ceilings %.0f%%, sky "
           "%.0f%%, "
@@ -400,10 +452,23 @@ int Frames(int argc, char** argv) {
     PrintPresentAtDepth(buffer, 16, runs, frames);
     PrintPresentAtDepth(buffer, 24, runs, frames);
     std::printf("\n");
-    if (res.width == 1920 && res.height == 1200) summary = times.frame / fillMs;
+    PrintMapTimes("  ", map, times.frame);
+    if (threads > 1) PrintMapTimes("; on one thread: ", mapOnOne, frameOnOne);
+    std::printf("\n");
+    if (res.width == 1920 && res.height == 1200) {
+      summary = times.frame / fillMs;
+      mapSummary = map;
+      mapSummaryFrame = times.frame;
+    }
     SDL_FreeSurface(display);
     SDL_FreeSurface(buffer);
   }
+  if (mapSummaryFrame > 0)
+    std::printf("map/frame at 1920x1200: full %.0f%%, over the view %.0f%%, turning %.0f%%\n",
+                100 * mapSummary.full / mapSummaryFrame, 100 * mapSummary.over / mapSummaryFrame,
+                100 * mapSummary.turning / mapSummaryFrame);
+  else
+    std::printf("map/frame at 1920x1200: not measured\n");
   if (summary >= 0)
     std::printf("frame/fill at 1920x1200: %.1f\n", summary);
   else
@@ -419,10 +484,15 @@ int Shot(int argc, char** argv) {
   std::string out;
   std::filesystem::path data = DefaultDataFolder();
   bool withWeapon = true, withSprites = true;
-  int weapon = -1;  // the one the game starts with
+  int weapon = -1;                       // the one the game starts with
+  std::string mapMode, seen = "around";  // the map of the level: none, full or over the view
+  bool turning = false;
+  double zoom = AUTOMAP_ZOOM;
   std::vector<char*> args;
   for (int i = 0; i < argc; ++i) {
-    if (i >= 2 && std::strcmp(argv[i], "--no-weapon") == 0)
+    if (i >= 2 && std::strcmp(argv[i], "--map-turns") == 0)
+      turning = true;
+    else if (i >= 2 && std::strcmp(argv[i], "--no-weapon") == 0)
       withWeapon = false;
     else if (i >= 2 && std::strcmp(argv[i], "--no-sprites") == 0)
       withSprites = false;
@@ -451,9 +521,18 @@ int Shot(int argc, char** argv) {
       data = value;
     else if (arg == "--weapon")
       weapon = std::atoi(value);
+    else if (arg == "--automap")
+      mapMode = value;
+    else if (arg == "--map-zoom")
+      zoom = std::atof(value);
+    else if (arg == "--map-seen")
+      seen = value;
     else
       Usage();
   }
+  if ((!mapMode.empty() && mapMode != "full" && mapMode != "over") || (seen != "around" && seen != "all") ||
+      !(zoom >= AUTOMAP_MINZOOM && zoom <= AUTOMAP_MAXZOOM))
+    Usage();
   if ((argc - 2) % 2 != 0 || map < 0 || map > 40 || x < 0 || y < 0 || x >= MAPSIZE || y >= MAPSIZE ||
       angle < 0 || res.width == 0 || out.empty() || weapon < -1 || weapon >= NUMWEAPONSPRITES)
     Usage();
@@ -461,9 +540,27 @@ int Shot(int argc, char** argv) {
   OpenLevel(data, map);
   SDL_Surface* buffer = UseScreen(res);
   if (weapon >= 0) gamestate.weaponinhand = weapon;
-  Render({static_cast<fixed>(std::lround(x * TILEGLOBAL)), static_cast<fixed>(std::lround(y * TILEGLOBAL)),
-          angle},
-         withSprites, withWeapon);
+  const Pose pose{static_cast<fixed>(std::lround(x * TILEGLOBAL)),
+                  static_cast<fixed>(std::lround(y * TILEGLOBAL)), angle};
+  if (!mapMode.empty()) {
+    // The tiles seen: the whole level, or what the player sees turning round where he stands.
+    if (seen == "all") {
+      SeeTheWholeLevel();
+    } else {
+      for (int look = 0; look < 360; look += 45) {
+        StandAt({pose.x, pose.y, look});
+        CalcViewVariables();
+        MarkSeenTiles(std::span<const std::int16_t>(pixelangle.data(), static_cast<std::size_t>(viewwidth)));
+        RememberSeenTiles();
+      }
+    }
+    automap.open = true;
+    automap.overlay = mapMode == "over";
+    automap.rotate = turning;
+    automap.zoom = static_cast<float>(zoom);
+  }
+  Render(pose, withSprites, withWeapon);
+  if (!mapMode.empty()) DrawAutomap(AutomapPlayerPose());
   if (!WriteSurfacePng(outPath, buffer)) return 1;
   std::printf("%s: map %d at (%.3f, %.3f) facing %d, %ux%u\n", outPath.c_str(), map, x, y, angle, res.width,
               res.height);
