@@ -157,7 +157,8 @@ bool Declined(const CursorInfo& ci) { return ci.buttons[1] || KeyHit(SDLK_ESCAPE
 void ApplyVolumes() { ASM_ChangeVolume(MixerVolume(soundvol), MixerVolume(musicvol)); }
 
 // A volume slider of the sound menu: east and west move it one step, with the mixer following;
-// up or down, button 0, Space or Return keep the value, button 1 or Escape put the old one back.
+// up or down only tick and stay on the slider; button 0, Space or Return keep the value, button 1
+// or Escape put the old one back.
 void VolumeSlider(std::uint8_t& volume) {
   const std::uint8_t before = volume;
   IN_ClearKeysDown();
@@ -178,7 +179,6 @@ void VolumeSlider(std::uint8_t& volume) {
       DrawSoundMenu();
       SD_PlaySound(SND_PLATFORM_STOP);
       IN_ClearKeysDown();
-      return;
     }
     if (Accepted(ci)) {
       SD_PlaySound(SND_PISTOL);

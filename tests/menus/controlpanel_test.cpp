@@ -163,7 +163,7 @@ TEST_F(SoundMenuTest, TheSlidersStopAtTheirEndsAndEscapePutsTheOldVolumeBackInTh
     const char* what;
     std::uint8_t sound, music;
     std::vector<Step> steps;
-    int soundAfter, musicAfter;  // -1: lower than before
+    int soundAfter, musicAfter;  // -1: lower than before, -2: higher
   };
   const Case cases[] = {
       {"right stops at 100", 97, 50, {{300, SDLK_RETURN}, {700, SDLK_RIGHT, 1500}, {2600, SDLK_RETURN}, {3200, SDLK_ESCAPE}},
@@ -172,6 +172,10 @@ TEST_F(SoundMenuTest, TheSlidersStopAtTheirEndsAndEscapePutsTheOldVolumeBackInTh
        0, 50},
       {"Escape restores the value from before", 40, 50,
        {{300, SDLK_RETURN}, {700, SDLK_RIGHT, 300}, {1400, SDLK_ESCAPE}, {2000, SDLK_ESCAPE}}, 40, 50},
+      {"up and down stay on the slider: right then moves it on", 40, 50,
+       {{300, SDLK_RETURN}, {700, SDLK_UP, 100}, {1100, SDLK_DOWN, 100}, {1500, SDLK_RIGHT, 300},
+        {2200, SDLK_RETURN}, {2800, SDLK_ESCAPE}, {3400, SDLK_ESCAPE}, {4000, SDLK_ESCAPE}},
+       -2, 50},
       {"the music slider is two entries down", 40, 60,
        {{300, SDLK_DOWN, 100}, {800, SDLK_RETURN}, {1200, SDLK_LEFT, 300}, {1900, SDLK_RETURN}, {2500, SDLK_ESCAPE}},
        40, -1},
@@ -182,7 +186,10 @@ TEST_F(SoundMenuTest, TheSlidersStopAtTheirEndsAndEscapePutsTheOldVolumeBackInTh
     ASM_ChangeVolume(MixerVolume(soundvol), MixerVolume(musicvol));
     Script(c.steps);
     CP_Sound(0);
-    EXPECT_EQ(+soundvol, c.soundAfter) << c.what;
+    if (c.soundAfter == -2)
+      EXPECT_GT(+soundvol, +c.sound) << c.what;  // the sound slider moved and was kept
+    else
+      EXPECT_EQ(+soundvol, c.soundAfter) << c.what;
     if (c.musicAfter < 0)
       EXPECT_LT(+musicvol, +c.music) << c.what;  // the music slider moved and was kept
     else
