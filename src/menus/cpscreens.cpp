@@ -612,10 +612,11 @@ bool CP_CheckQuick(int key) {
       if (!QuickSaveIntoSlot()) QuickScreen(CP_SaveGame);
       return true;
     case SDLK_F9:
-      if (QuickLoadFromSlot())
-        ReturnToPlay();
-      else
+      // Declined or refused, the quick load goes back to play as it was, the song playing on.
+      if (!QuickLoadFromSlot())
         QuickScreen(CP_LoadGame);
+      else if (loadedgame)
+        ReturnToPlay();
       return true;
     case SDLK_F10:
       WindowX = WindowY = 0;

@@ -20,6 +20,7 @@
 
 #include "data/bytes.h"
 #include "input/in_input.h"
+#include "menus/cpscreens.h"
 #include "shell/gameloop.h"
 #include "shell/level.h"
 #include "shell/savegame.h"
@@ -176,6 +177,29 @@ TEST_F(LoadSaveTest, QuickSaveWritesThePickedSlotAtOnceAndOnlyAfterASlotWasPicke
   ASSERT_TRUE(QuickLoadFromSlot());
   EXPECT_EQ(+gamestate.score, 9100);
   EXPECT_TRUE(loadedgame);
+}
+
+TEST_F(LoadSaveTest, DecliningF9sQuestionGoesBackToPlayAtOnceAndYesLoadsAndFadesOut) {
+  Level(0, 2);
+  SaveGateInSlotZero();
+  pickquick = true;
+  ingame = true;
+  for (SDLKey answer : {SDLK_n, SDLK_y}) {
+    SCOPED_TRACE(answer == SDLK_n ? "no" : "yes");
+    const bool yes = answer == SDLK_y;
+    screenfaded = false;
+    lastmusicchunk = -1;
+    playstate = ps_playing;
+    Keys({answer});
+    EXPECT_TRUE(CP_CheckQuick(SDLK_F9));
+    EXPECT_EQ(screenfaded, yes) << "no fade-out after a no";
+    EXPECT_EQ(loadedgame, yes);
+    EXPECT_EQ(playstate, yes ? ps_abort : ps_playing);
+    if (!yes) {
+      EXPECT_EQ(lastmusicchunk, -1) << "the level's song is not started again";
+    }
+  }
+  ingame = false;
 }
 
 TEST_F(LoadSaveTest, TheAutomaticSaveIsListedOnlyInTheRunThatMadeIt) {
