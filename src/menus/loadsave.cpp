@@ -190,8 +190,8 @@ void DrawLoadSaveScreen(int saving) {
   DrawWindow(183, 69, 129, 81, 0);
   VWB_DrawPic(98, 8, saving ? C_SAVEGAMEPIC : C_LOADGAMEPIC);
   LSItems.amount = static_cast<std::int16_t>(ListedSlots());
-  // The automatic slot can be loaded but is written only by the automatic save.
-  LSMenu[AUTOSAVESLOT].active = autosaveAvailable && !saving ? 1 : 0;
+  // The automatic slot is listed, and can be loaded and saved into, once this run has made it.
+  LSMenu[AUTOSAVESLOT].active = autosaveAvailable ? 1 : 0;
   for (int slot = 0; slot < ListedSlots(); ++slot) {
     VWB_DrawPic(29, 29 + 16 * slot, C_LSBARPIC);
     PrintLSEntry(slot);
@@ -279,7 +279,7 @@ int CP_LoadGame(int quick) {
 int CP_SaveGame(int quick) {
   if (quick) {
     const int slot = LSItems.curpos;
-    if (slot >= 0 && slot < AUTOSAVESLOT && SaveGamesAvail[slot]) {
+    if (slot >= 0 && slot < ListedSlots() && SaveGamesAvail[slot]) {
       if (SaveIntoSlot(slot, SaveGameNames[slot], 0, 0)) return 1;
       ShowNotice(SAVEFAILED);
       return 0;
@@ -329,7 +329,7 @@ int CP_SaveGame(int quick) {
 
 bool QuickSaveIntoSlot() {
   const int slot = LSItems.curpos;
-  if (!pickquick || slot < 0 || slot >= AUTOSAVESLOT || !SaveGamesAvail[slot]) return false;
+  if (!pickquick || slot < 0 || slot >= ListedSlots() || !SaveGamesAvail[slot]) return false;
   DrawLSAction(1);
   CP_SaveGame(1);
   IN_ClearKeysDown();

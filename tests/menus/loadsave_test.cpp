@@ -202,7 +202,7 @@ TEST_F(LoadSaveTest, DecliningF9sQuestionGoesBackToPlayAtOnceAndYesLoadsAndFades
   ingame = false;
 }
 
-TEST_F(LoadSaveTest, TheAutomaticSaveIsListedOnlyInTheRunThatMadeIt) {
+TEST_F(LoadSaveTest, TheAutomaticSaveIsListedAndSavedIntoOnlyInTheRunThatMadeIt) {
   Level(2, 4);
   CaptureView(12);
   ASSERT_TRUE(AutoSave());
@@ -215,9 +215,27 @@ TEST_F(LoadSaveTest, TheAutomaticSaveIsListedOnlyInTheRunThatMadeIt) {
   EXPECT_STREQ(lastsavedgame, "autosave.kzt");
   EXPECT_EQ(ReadFile(Slot("autosave.kzt")).size(), SAVEHEADERBYTES + SaveGameBody(0, 0).size());
 
+  // Once made, the automatic slot is saved into like any other: up from the first slot reaches it.
+  gamestate.score = 7700;
+  Hold(SDLK_UP, 300, 400);
+  Keys({SDLK_RETURN, SDLK_y, SDLK_RETURN}, 1500);
+  ASSERT_EQ(CP_SaveGame(0), 1);
+  EXPECT_EQ(LSMenu[AUTOSAVESLOT].active, 1);
+  gametype saved;
+  std::memcpy(&saved, ReadFile(Slot("autosave.kzt")).data() + SAVEHEADERBYTES, sizeof saved);
+  EXPECT_EQ(+saved.score, 7700);
+  EXPECT_STREQ(lastsavedgame, "autosave.kzt");
+  // And by F8 once it is the slot picked.
+  pickquick = true;
+  gamestate.score = 7800;
+  ASSERT_TRUE(QuickSaveIntoSlot());
+  std::memcpy(&saved, ReadFile(Slot("autosave.kzt")).data() + SAVEHEADERBYTES, sizeof saved);
+  EXPECT_EQ(+saved.score, 7800);
+
   SetupSaveGames();
   EXPECT_FALSE(SaveGamesAvail[AUTOSAVESLOT]) << "never scanned from disk";
   EXPECT_EQ(LSItems.amount, 9);
+  EXPECT_EQ(LSMenu[AUTOSAVESLOT].active, 0);
 }
 
 TEST_F(LoadSaveTest, RestartingFromTheLastSaveLoadsItAndKeepsTheLivesOfTheDeath) {
