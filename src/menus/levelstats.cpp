@@ -1,5 +1,7 @@
 #include "menus/levelstats.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -247,11 +249,12 @@ void LevelCompleted() {
 
   const LevelResult result = LevelResultOf(gamestate, par.seconds);
   DrawTime(TIME_Y, result.secs / 60, result.secs % 60);
-  int total = result.secs;
+  // The records may come from a saved game: added in 64 bits, so that no file overflows the sum,
+  // and kept to what two digits of minutes show (a longer episode shows the most they hold).
+  std::int64_t total = result.secs;
   for (const LRstruct& record : LevelRatios) total += record.time;
-  // Two digits of minutes: a longer episode shows the most they hold.
-  const int totalMinutes = total / 60 > 99 ? 99 : total / 60;
-  DrawTime(TOTAL_Y, totalMinutes, total / 60 > 99 ? 59 : total % 60);
+  total = std::clamp<std::int64_t>(total, 0, 99 * 60 + 59);
+  DrawTime(TOTAL_Y, static_cast<int>(total / 60), static_cast<int>(total % 60));
   VH_UpdateScreen();
   VL_FadeIn(0, 255, gamepal.data(), FADE_STEPS);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -178,6 +179,30 @@ TEST_F(LevelStatsScreenTest, ASecondUnderParTicksOnceForTheBonusAndOnceForEachEm
   for (int chunk : {56, 57, 67, 184, 186, 192, 194, 143}) EXPECT_EQ(grsegs[chunk], nullptr) << chunk;
   EXPECT_NE(grsegs[183], nullptr);
   EXPECT_TRUE(screenfaded);
+}
+
+TEST_F(LevelStatsScreenTest, TheTotalTimeOfRecordsFromASavedGameStaysWithinItsDigits) {
+  struct Case {
+    const char* what;
+    std::int32_t first, second;
+    int minutes, seconds;
+  };
+  const Case cases[] = {
+      {"40 minutes and a level of 10 seconds", 2390, 0, 40, 0},
+      {"over 99 minutes", 5940, 500, 99, 59},
+      {"two records at the top of 32 bits", INT32_MAX, INT32_MAX, 99, 59},
+      {"a negative record", INT32_MIN, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetLevelRatios();
+    LevelRatios[5].time = c.first;
+    LevelRatios[6].time = c.second;
+    PlayWithKeys(Level(10 * 70, 0, 0, 0, 0, 0, 0), 0, 0);
+    const int expect[] = {c.minutes / 10, c.minutes % 10, c.seconds / 10, c.seconds % 10};
+    const int xs[] = {95, 106, 122, 133};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(PixelAt(xs[i], 184), 100 + expect[i]) << i;
+  }
 }
 
 TEST_F(LevelStatsScreenTest, FullRowsAddTheirBonusWhileCountingAndAKeySkipsToTheSameEnd) {
