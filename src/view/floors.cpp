@@ -68,8 +68,8 @@ std::vector<std::uint16_t> scannedplane;
 std::array<bool, 256> ceilingused{}, floorused{};
 
 // Finds the frame's pages of the bytes the plane names (and only those: a page number the page
-// file does not have stops the game, as it would for a wall), scanning the plane again only when
-// it has changed.
+// file does not have draws blank, as it does for a wall), scanning the plane again only when it
+// has changed.
 void FindFramePages() {
   const std::uint16_t* plane = mapsegs[2];
   constexpr size_t AREA = MAPAREA;

@@ -74,7 +74,6 @@ void FillRows(std::uint8_t* column, int y0, int y1, int width, std::uint8_t colo
   }
 }
 
-// Draws one texel column over the screen columns x to x + width - 1, walking its run list once.
 // Walks a texel column's run list once, handing every texel row that covers view rows to draw
 // with its texel and its first and end row.
 template <typename DrawRows>
