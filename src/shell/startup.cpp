@@ -62,8 +62,9 @@ int SDL_main(int argc, char** argv) {
 void CheckForEpisodes() {
   char pagefile[16];
   std::snprintf(pagefile, sizeof pagefile, "vswap.%s", DATA_EXTENSION);
-  bool dataFound = PathExists(pagefile);
-  // Without data files here, the installed data set is played, and the player's files go to the
+  // The data files are looked for in the data folder: the current one, unless a tool named another.
+  bool dataFound = PathExists(CAL_DataPath(pagefile).c_str());
+  // Without data files there, the installed data set is played, and the player's files go to the
   // user's data folder unless a configuration directory was given.
   installedData = false;
   if (!dataFound) {

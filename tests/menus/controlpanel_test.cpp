@@ -322,7 +322,6 @@ TEST_F(ControlPanelTest, F7EndsTheGameOnlyAfterAYes) {
 TEST_F(ControlPanelTest, F10QuitsOnlyAfterAYes) {
   ScratchDir scratch;
   std::snprintf(configdir, sizeof configdir, "%s", scratch.path().c_str());
-  std::filesystem::current_path(DefaultDataDir());
   ingame = true;
   Script({{300, SDLK_n}});
   US_ControlPanel(SDLK_F10);  // returns to play
@@ -330,7 +329,6 @@ TEST_F(ControlPanelTest, F10QuitsOnlyAfterAYes) {
   Script({{300, SDLK_y}});
   EXPECT_QUITS_WITH(US_ControlPanel(SDLK_F10), 0, "");
   EXPECT_TRUE(std::filesystem::exists(scratch.path() / configname));  // the settings were kept
-  std::filesystem::current_path(scratch.path());
 }
 
 TEST_F(ControlPanelTest, TheOptionsSwitchAutosaveAndStepTheAfterDeathMode) {

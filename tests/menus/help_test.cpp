@@ -342,13 +342,11 @@ TEST_F(HelpTest, APictureFitsBelowTheLayoutOnATallerScreen) {
   ScratchDir logs;
   // 640 x 480 is 320 x 240 design pixels: the whole screen picture fits 30 rows down.
   OpenAt(640, 480);
-  std::filesystem::current_path(logs.path());  // opening the data set entered its folder
   Load("^P\n^G 30,0,71\n^E");
   CacheLayoutGraphics();
   PageLayout(false);
   EXPECT_EQ(TakeLog(), "");
   OpenAt(640, 400);
-  std::filesystem::current_path(logs.path());
   Load("^P\n^G 30,0,71\n^E");
   CacheLayoutGraphics();
   PageLayout(false);

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/datafile.h"
 #include "data/mapfile.h"
 #include "player/use.h"
 #include "shell/gamestate.h"
@@ -38,8 +39,7 @@ class SaveGameTest : public WorldScenario {
  protected:
   void SetUp() override {
     WorldScenario::SetUp();
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(DefaultDataDir());
+    CAL_SetDataDirectory(DefaultDataDir());
     std::strcpy(extension, "kzt");
     std::strcpy(graphext, "kzt");
     CA_Startup();
@@ -49,7 +49,7 @@ class SaveGameTest : public WorldScenario {
   void TearDown() override {
     SetSaveNoticeHandler(previousNotice_);
     CA_Shutdown();
-    std::filesystem::current_path(previous_);
+    CAL_SetDataDirectory("");
     WorldScenario::TearDown();
   }
   static void Load(int level) {
@@ -78,7 +78,6 @@ class SaveGameTest : public WorldScenario {
   }
 
  private:
-  std::filesystem::path previous_;
   SaveNoticeHandler previousNotice_ = nullptr;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "data/datafile.h"
 #include "data/mapfile.h"
 #include "data/pagefile.h"
 #include "shell/settings.h"
@@ -9,8 +10,8 @@
 #include "video/fizzle.h"
 #include "view/geometry.h"
 
-DefaultDataSet::DefaultDataSet() : previous_(std::filesystem::current_path()) {
-  std::filesystem::current_path(DefaultDataDir());
+DefaultDataSet::DefaultDataSet() {
+  CAL_SetDataDirectory(DefaultDataDir());
   std::strcpy(extension, "kzt");
   std::strcpy(graphext, "kzt");
   PM_Startup();
@@ -24,7 +25,7 @@ DefaultDataSet::DefaultDataSet() : previous_(std::filesystem::current_path()) {
 DefaultDataSet::~DefaultDataSet() {
   CA_Shutdown();
   PM_Shutdown();
-  std::filesystem::current_path(previous_);
+  CAL_SetDataDirectory("");
 }
 
 FlatPages::FlatPages(int count, unsigned char colour)

@@ -1,8 +1,8 @@
 // Opens the default data set made by the build for one test: the page, map and graphics files with
-// the view tables built, the data folder being the working folder meanwhile.
+// the view tables built, read from the data set's folder meanwhile (the working folder stays, so
+// that nothing the test writes lands in the data set).
 #pragma once
 
-#include <filesystem>
 #include <vector>
 
 class DefaultDataSet {
@@ -11,9 +11,6 @@ class DefaultDataSet {
   ~DefaultDataSet();
   DefaultDataSet(const DefaultDataSet&) = delete;
   DefaultDataSet& operator=(const DefaultDataSet&) = delete;
-
- private:
-  std::filesystem::path previous_;
 };
 
 // Replaces the page table with flat wall pages of one colour for one test, for tests that draw the

@@ -8,6 +8,7 @@
 #include <queue>
 #include <vector>
 
+#include "data/datafile.h"
 #include "data/mapfile.h"
 #include "input/controls.h"
 #include "player/movement.h"
@@ -25,15 +26,14 @@ class DefaultMaps : public WorldScenario {
  protected:
   void SetUp() override {
     WorldScenario::SetUp();
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(DefaultDataDir());
+    CAL_SetDataDirectory(DefaultDataDir());
     std::strcpy(extension, "kzt");
     std::strcpy(graphext, "kzt");
     CA_Startup();
   }
   void TearDown() override {
     CA_Shutdown();
-    std::filesystem::current_path(previous_);
+    CAL_SetDataDirectory("");
     WorldScenario::TearDown();
   }
   static void Load(int level) {
@@ -83,7 +83,6 @@ class DefaultMaps : public WorldScenario {
   }
 
  private:
-  std::filesystem::path previous_;
 };
 
 // Walks the player, through the real play loop, along a path of tiles found on the map: it faces

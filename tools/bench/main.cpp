@@ -123,12 +123,7 @@ void UseFixturePages() {
 }
 
 void OpenLevel(const std::filesystem::path& folder, int map, int difficulty = 2) {
-  std::error_code error;
-  std::filesystem::current_path(folder, error);
-  if (error) {
-    std::fprintf(stderr, "karnok-bench: cannot enter the data folder %s\n", folder.c_str());
-    std::exit(1);
-  }
+  if (!UseDataFolder(folder)) std::exit(1);
   std::strcpy(extension, "kzt");
   std::strcpy(graphext, "kzt");
   PM_Startup();
@@ -647,12 +642,7 @@ int Play(int argc, char** argv) {
     Usage();
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  std::error_code error;
-  std::filesystem::current_path(data, error);
-  if (error) {
-    std::fprintf(stderr, "karnok-bench: cannot enter the data folder %s\n", data.c_str());
-    return 1;
-  }
+  if (!UseDataFolder(data)) return 1;
   // The configuration, autosaves and high scores of the run go to a folder of its own.
   char config[] = "/tmp/karnok-play-XXXXXX";
   if (!mkdtemp(config)) {
@@ -688,6 +678,7 @@ int Play(int argc, char** argv) {
   }
   std::fflush(stdout);
   ShutdownId();
+  std::error_code error;
   std::filesystem::remove_all(config, error);
   return completed ? 0 : 3;
 }

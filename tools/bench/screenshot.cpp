@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "data/datafile.h"
 #include "data/grfile.h"
 #include "data/png.h"
 #include "data/toolerror.h"
@@ -24,16 +25,22 @@ bool WriteSurfacePng(const std::filesystem::path& file, const SDL_Surface* surfa
   return true;
 }
 
+bool UseDataFolder(const std::filesystem::path& data) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(data, error)) {
+    std::fprintf(stderr, "karnok-bench: cannot enter the data folder %s\n", data.c_str());
+    return false;
+  }
+  CAL_SetDataDirectory(std::filesystem::absolute(data, error));
+  return true;
+}
+
 bool OpenGraphicsScreen(const std::filesystem::path& data, const std::filesystem::path& out, unsigned width,
                         unsigned height) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   std::error_code error;
   std::filesystem::create_directories(out, error);
-  std::filesystem::current_path(data, error);
-  if (error) {
-    std::fprintf(stderr, "karnok-bench: cannot enter the data folder %s\n", data.c_str());
-    return false;
-  }
+  if (!UseDataFolder(data)) return false;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "karnok-bench: %s\n", SDL_GetError());
     return false;
