@@ -8,7 +8,7 @@ shift || true
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKARNOK_FUZZ=ON -DKARNOK_TESTS=OFF -DKARNOK_CONTENT=OFF
 cmake --build build-fuzz
-data=${KARNOK_FUZZ_DATA:-$PWD/build/data}
+data=${KARNOK_FUZZ_DATA:-$PWD/build/dataset}
 export KARNOK_FUZZ_DATA=$data  # the help target lays its articles out over this data set
 corpus=build-fuzz/corpus
 rm -rf "$corpus"

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DKARNOK_SANITIZE="address;undefined" -DKARNOK_CONTENT=OFF \
   -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DKARNOK_TEST_TIMEOUT=600 \
-  -DKARNOK_TEST_DATA_DIR="$PWD/build/data"
+  -DKARNOK_TEST_DATA_DIR="$PWD/build/dataset"
 cmake --build build-asan
 KARNOK_AUTOPLAY_SUBSET=1 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" \

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKARNOK_SANITIZE=thread -DKARNOK_CONTENT=OFF \
-  -DKARNOK_TEST_DATA_DIR="$PWD/build/data"
+  -DKARNOK_TEST_DATA_DIR="$PWD/build/dataset"
 cmake --build build-tsan --target karnok_tests
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
 # The MIDI synthesizer loads soundfonts on OpenMP worker threads whose synchronisation the

@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -73,6 +75,54 @@ TEST_F(InstalledGame, TheInstallPutsEveryFileInItsUsualPlace) {
     EXPECT_EQ(icon.at(0, 0), 255) << "transparent corners";
     EXPECT_NE(icon.at(size / 2, size / 2), 255);
   }
+}
+
+// Every file under a folder, by its path inside it, with its size.
+std::map<std::string, std::uintmax_t> FilesUnder(const fs::path& folder) {
+  std::map<std::string, std::uintmax_t> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    if (entry.is_regular_file()) files[fs::relative(entry.path(), folder).string()] = entry.file_size();
+  return files;
+}
+
+// A player's files in the folder the build plays in (the configuration, the log, saved games and
+// their pictures, a screenshot, the settings), as a game played and saved there leaves them; only
+// names not there yet are written, and they are removed again.
+class PlayedInTheBuild {
+ public:
+  explicit PlayedInTheBuild(const fs::path& folder) {
+    for (const char* name : {"config.kzt", "log.txt", "savegam3.kzt", "savegam3.svg", "autosave.kzt",
+                             "autosave.svg", "settings.txt", "karnok-0001.png"}) {
+      const fs::path file = folder / name;
+      if (fs::exists(file)) continue;
+      std::ofstream(file) << "a player's file\n";
+      written_.push_back(file);
+    }
+  }
+  ~PlayedInTheBuild() {
+    for (const fs::path& file : written_) fs::remove(file);
+  }
+  PlayedInTheBuild(const PlayedInTheBuild&) = delete;
+  PlayedInTheBuild& operator=(const PlayedInTheBuild&) = delete;
+
+ private:
+  std::vector<fs::path> written_;
+};
+
+TEST(InstalledDataSet, IsExactlyTheDataSetAsPackedWhateverWasPlayedAndSavedInTheBuild) {
+  if (!KARNOK_INSTALLS_DATA) GTEST_SKIP() << "this build makes no data set of its own";
+  ScratchDir scratch;
+  const fs::path build = KARNOK_BINARY_DIR;
+  const PlayedInTheBuild played(build / "data");
+  const ProcessResult install =
+      RunProgram(KARNOK_CMAKE_COMMAND, {"--install", build.string(), "--prefix", "prefix"}, true);
+  ASSERT_EQ(install.exitCode, 0) << install.output;
+
+  const auto installed = FilesUnder("prefix/share/karnok");
+  EXPECT_EQ(installed, FilesUnder(build / "dataset"));
+  for (const char* file : {"vswap.kzt", "gamemaps.kzt", "vgagraph.kzt", "sounds/barrel_explode.wav", "music/title.mid"})
+    EXPECT_EQ(installed.count(file), 1u) << file;
+  EXPECT_EQ(installed.count("config.kzt") + installed.count("log.txt") + installed.count("savegam3.kzt"), 0u);
 }
 
 TEST_F(InstalledGame, StartedAnywhereItPlaysTheInstalledDataAndKeepsItsFilesInTheUserDataFolder) {
