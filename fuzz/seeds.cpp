@@ -22,6 +22,7 @@
 #include "data/png.h"
 #include "fuzz_support.h"
 #include "shell/config.h"
+#include "shell/demofile.h"
 #include "shell/gamestate.h"
 #include "shell/level.h"
 #include "shell/savegame.h"
@@ -265,6 +266,28 @@ void SaveGameSeeds() {
   CA_Shutdown();
 }
 
+// A short demo with a record of every kind, and every demo of the data set.
+void DemoSeeds() {
+  DemoStart start;
+  start.program = "seed";
+  start.lookwidth = 320;
+  DemoWriter writer(start);
+  writer.Add({.kind = DemoRecord::Level, .rndindex = 9});
+  writer.Add({.kind = DemoRecord::Frame, .tics = 2, .controlx = -70, .controly = 140, .buttons = 9});
+  writer.Add({.kind = DemoRecord::Keys, .key = '3', .weaponkeys = 8});
+  writer.Add({.kind = DemoRecord::Random, .rndindex = 40});
+  writer.Add({.kind = DemoRecord::Check, .tic = 2});
+  writer.Add({.kind = DemoRecord::EndGame});
+  writer.Add({.kind = DemoRecord::DeathFrame, .tics = 1});
+  writer.Add({.kind = DemoRecord::End, .frames = 2, .totaltics = 3});
+  WriteSeed("demo", "every-record", writer.Finish());
+  for (int n = 0; n < 10; ++n) {
+    const std::string name = "demo" + std::to_string(n) + ".kzt";
+    Bytes bytes;
+    if (ReadWholeFile(CAL_DataPath(name), bytes)) WriteSeed("demo", name, bytes);
+  }
+}
+
 // A configuration file of the defaults as the game writes it, and one cut short inside the key
 // bindings.
 void ConfigSeeds() {
@@ -305,6 +328,7 @@ int main(int argc, char** argv) {
   WriteSeed("packsources", "manifest", text);
   ConfigSeeds();
   SeenTilesSeeds();
+  DemoSeeds();
   for (auto step :
        {MapSeeds, LevelSeeds, SaveGameSeeds, PageSeeds, GraphicsSeeds, PicturesSeeds, HelpSeeds}) {
     try {

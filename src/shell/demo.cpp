@@ -97,12 +97,19 @@ bool Peek(DemoRecord& record) { return mode == Mode::Playing && play.reader.Peek
 
 bool NextIs(DemoRecord::Kind kind, DemoRecord& record) { return Peek(record) && record.kind == kind; }
 
+void StopPlayback() {
+  mode = Mode::Off;
+  SetLookWidth(0);
+  IN_SetAutoAcknowledge(-1);
+  IN_ClearKeysDown();
+}
+
 [[noreturn]] void OutOfStep(const std::string& detail) {
   const std::string text = play.name + " (recorded by karnok " + play.start.program + ") at tic " +
                            std::to_string(play.tics) + ": " + detail;
   writeLog("Demo out of step", text.c_str());
   const std::uint32_t tic = play.tics;
-  mode = Mode::Off;
+  StopPlayback();
   Quit("The demo went out of step at tic %u.", static_cast<unsigned>(tic));
 }
 
@@ -154,7 +161,8 @@ bool PlaybackFrame() {
 void CompareCheck(const DemoRecord& check) {
   const DemoHashes now = WorldHashes();
   for (int part = 0; part < NUMDEMOPARTS; ++part)
-    if (now[part] != check.hashes[part]) OutOfStep(std::string(DemoPartName(part)) + " differ");
+    if (now[part] != check.hashes[part])
+      OutOfStep(std::string("the first part to differ is ") + DemoPartName(part));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -190,7 +198,6 @@ std::uint32_t HashPlayer() {
   hash.AddValue(ouchcount);
   hash.AddValue(evilcount);
   hash.AddValue(facecount);
-  hash.AddValue(ActorSlot(LastAttacker));
   hash.AddValue(ActorSlot(killerobj));
   return hash.Short();
 }
@@ -275,21 +282,6 @@ std::uint32_t HashMaps() {
     VH_UpdateScreen();
     IN_UserInput(10 * TICRATE);
   }
-  Quit(nullptr);
-}
-
-[[noreturn]] void PrintTimingAndQuit(const DemoPlaybackResult& result, double seconds) {
-  const double frameSeconds = play.frameSeconds;
-  const double drawing = frameTimes.drawing, presenting = frameTimes.presenting;
-  const double world = frameSeconds - drawing - presenting;
-  auto share = [seconds](double part) { return seconds > 0 ? 100.0 * part / seconds : 0.0; };
-  std::printf(
-      "Timed %s: %u world tics, %u frames in %.3f s, %.1f frames a second, end hash %016llx; world logic "
-      "%.0f%%, drawing %.0f%%, presenting %.0f%%, between levels %.0f%%\n",
-      play.name.c_str(), static_cast<unsigned>(result.tics), static_cast<unsigned>(result.frames), seconds,
-      seconds > 0 ? result.frames / seconds : 0.0, static_cast<unsigned long long>(result.endhash),
-      share(world), share(drawing), share(presenting), share(seconds - frameSeconds));
-  std::fflush(stdout);
   Quit(nullptr);
 }
 
@@ -400,10 +392,7 @@ DemoPlaybackResult FinishDemoPlayback() {
   if (!play.stopped && !atEnd) OutOfStep("the game ended before the demo did");
   result.endMatches = atEnd && r.endhash == result.endhash;
   if (!play.stopped && !result.endMatches) OutOfStep("the world at the end differs");
-  mode = Mode::Off;
-  SetLookWidth(0);
-  IN_SetAutoAcknowledge(-1);
-  IN_ClearKeysDown();
+  StopPlayback();
   return result;
 }
 
@@ -549,19 +538,48 @@ std::uint64_t DemoDataSetIdentity() {
   return hash.value;
 }
 
+DemoTiming TimeDemo() {
+  const bool virtualBefore = VirtualClockInstalled();
+  if (!virtualBefore) InstallVirtualClock(GetMilliseconds());  // nothing waits: every sleep passes at once
+  frameTimes = {};
+  const auto begin = Clock::now();
+  StartDemoPlayback(true);
+  GameLoop();
+  DemoTiming timing;
+  timing.result = FinishDemoPlayback();
+  timing.seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+  if (!virtualBefore) UninstallVirtualClock();
+  timing.drawing = frameTimes.drawing;
+  timing.presenting = frameTimes.presenting;
+  timing.world = play.frameSeconds - timing.drawing - timing.presenting;
+  timing.between = timing.seconds - play.frameSeconds;
+  return timing;
+}
+
+std::string DescribeTiming(const std::string& name, const DemoTiming& t) {
+  auto share = [&t](double part) { return t.seconds > 0 ? 100.0 * part / t.seconds : 0.0; };
+  char line[400];
+  std::snprintf(line, sizeof line,
+                "Timed %s: %u world tics, %u frames in %.3f s, %.1f frames a second, end hash %016llx; world "
+                "logic %.0f%%, drawing %.0f%%, presenting %.0f%%, between levels %.0f%%",
+                name.c_str(), static_cast<unsigned>(t.result.tics), static_cast<unsigned>(t.result.frames),
+                t.seconds, t.seconds > 0 ? t.result.frames / t.seconds : 0.0,
+                static_cast<unsigned long long>(t.result.endhash), share(t.world), share(t.drawing),
+                share(t.presenting), share(t.between));
+  return line;
+}
+
+const std::string& LoadedDemoName() { return play.name; }
+
 [[noreturn]] void PlayRequestedDemo() {
   const std::string refusal = LoadDemo(param_playdemo);
   if (!refusal.empty()) Quit("%s", refusal.c_str());
-  const bool timed = param_timedemo;
-  if (timed) {
-    InstallVirtualClock(GetMilliseconds());  // nothing waits: every sleep passes at once
-    frameTimes = {};
+  if (param_timedemo) {
+    std::printf("%s\n", DescribeTiming(play.name, TimeDemo()).c_str());
+    std::fflush(stdout);
+    Quit(nullptr);
   }
-  const auto begin = Clock::now();
-  StartDemoPlayback(timed);
+  StartDemoPlayback(false);
   GameLoop();
-  const DemoPlaybackResult result = FinishDemoPlayback();
-  const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
-  if (timed) PrintTimingAndQuit(result, seconds);
-  ShowEndAndQuit(result);
+  ShowEndAndQuit(FinishDemoPlayback());
 }

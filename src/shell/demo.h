@@ -35,8 +35,24 @@ struct DemoPlaybackResult {
   std::uint64_t endhash = 0;  // the world's hash where the playback ended
   bool endMatches = false;    // equal to the hash the recording ended with
 };
-// Ends the playback; the world's hash is taken where it stands.
+// Ends the playback; the world's hash is taken where it stands. A playback that went out of step
+// with its recording ends the program with "The demo went out of step at tic T." (the part of the
+// world that differed in the log).
 DemoPlaybackResult FinishDemoPlayback();
+
+// Plays the loaded demo through the game loop as fast as frames can be drawn and presented, on a
+// clock that never waits, and measures where the time went.
+struct DemoTiming {
+  DemoPlaybackResult result;
+  double seconds = 0;                             // the whole playback
+  double world = 0, drawing = 0, presenting = 0;  // of it, in the play loop's frames
+  double between = 0;                             // outside them: the screens between levels
+};
+DemoTiming TimeDemo();
+// The line a timed demo prints.
+std::string DescribeTiming(const std::string& name, const DemoTiming& timing);
+// The name the loaded demo was read by.
+const std::string& LoadedDemoName();
 
 // The seams of the loops. The play loop's first step: the frame's tics and controls, polled from
 // the devices (and recorded) or taken from the demo; false when a demo played back has no more

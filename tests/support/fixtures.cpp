@@ -16,3 +16,12 @@ ScratchDir::~ScratchDir() {
   std::error_code ignored;
   std::filesystem::remove_all(path_, ignored);
 }
+
+void LinkDefaultDataFiles(const std::filesystem::path& folder) {
+  std::filesystem::create_directories(folder);
+  for (const char* name :
+       {"vswap.kzt", "maphead.kzt", "gamemaps.kzt", "vgadict.kzt", "vgahead.kzt", "vgagraph.kzt"})
+    std::filesystem::create_symlink(DefaultDataDir() / name, folder / name);
+  for (const char* name : {"sounds", "music"})
+    std::filesystem::create_directory_symlink(DefaultDataDir() / name, folder / name);
+}

@@ -43,6 +43,9 @@ class ScratchDir {
 
 // The folder of the default data set made by the build (karnok-data generate + pack).
 inline std::filesystem::path DefaultDataDir() { return KARNOK_TEST_DATA_DIR; }
+// Makes folder a data set of the default data files, sounds and music, linked rather than copied
+// (its demos left out), for a test to play or change without touching the default set.
+void LinkDefaultDataFiles(const std::filesystem::path& folder);
 
 // Expects the statement to end through Quit with this exit code and message.
 #define EXPECT_QUITS_WITH(statement, code, text)              \

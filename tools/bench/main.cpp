@@ -5,7 +5,6 @@
 // game palette; "help" writes the help pages; "play" plays a level or a whole episode with the
 // automatic player.
 #include <SDL.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "autoplay/autoplayer.h"
+#include "autoplay/session.h"
 #include "data/mapfile.h"
 #include "data/pagefile.h"
 #include "help_pages.h"
@@ -32,8 +32,6 @@
 #include "shell/level.h"
 #include "shell/quit.h"
 #include "shell/settings.h"
-#include "shell/shutdown.h"
-#include "shell/startup.h"
 #include "shell/ticclock.h"
 #include "video/bands.h"
 #include "video/display.h"
@@ -74,7 +72,8 @@ struct Pose {
       "       karnok-bench help --out DIR [--res WxH] [--data DIR]\n"
       "       karnok-bench screens --out DIR [--res WxH] [--data DIR]\n"
       "       karnok-bench play --map N | --episode E [--difficulty 0-3] [--secret] [--res WxH, 320x200] "
-      "[--max-tics T] [--max-levels N] [--mortal] [--shots DIR] [--record FILE] [--data DIR]\n");
+      "[--max-tics T] [--max-levels N] [--mortal] [--shots DIR] [--record FILE] [--data DIR]\n"
+      "       karnok-bench timedemo DEMO [--res WxH, 1920x1200] [--threads N] [--data DIR]\n");
   std::exit(2);
 }
 
@@ -640,22 +639,11 @@ int Play(int argc, char** argv) {
   }
   if ((map < 0) == (episode < 0) || map > 40 || episode >= NUMEPISODES || difficulty < 0 || difficulty > 3)
     Usage();
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  if (!UseDataFolder(data)) return 1;
-  // The configuration, autosaves and high scores of the run go to a folder of its own.
-  char config[] = "/tmp/karnok-play-XXXXXX";
-  if (!mkdtemp(config)) {
-    std::fprintf(stderr, "karnok-bench: cannot make a configuration folder\n");
+  const HeadlessGame session(data, res.width, res.height);
+  if (!session.error().empty()) {
+    std::fprintf(stderr, "karnok-bench: %s\n", session.error().c_str());
     return 1;
   }
-  std::snprintf(configdir, sizeof configdir, "%s", config);
-  fullscreen = false;
-  screenWidth = res.width;
-  screenHeight = res.height;
-  InstallVirtualClock();
-  CheckForEpisodes();
-  InitGame();
   NewGame(difficulty, map >= 0 ? map / MAPSPEREPISODE : episode);
   if (map >= 0) gamestate.mapnum = static_cast<std::int16_t>(map % MAPSPEREPISODE);
   if (map == 40) gamestate.episode = SPECIALEPISODE, gamestate.mapnum = SPECIALMAP;
@@ -677,10 +665,42 @@ int Play(int argc, char** argv) {
     completed = game.won;
   }
   std::fflush(stdout);
-  ShutdownId();
-  std::error_code error;
-  std::filesystem::remove_all(config, error);
   return completed ? 0 : 3;
+}
+
+// Plays a demo back headless as fast as the frames can be drawn, as karnok --timedemo does, and
+// prints the same line.
+int TimeDemoCommand(int argc, char** argv) {
+  if (argc < 3) Usage();
+  const std::string demo = argv[2];
+  Resolution res{1920, 1200};
+  std::filesystem::path data = DefaultDataFolder();
+  int threads = VL_DrawThreads();
+  for (int i = 3; i + 1 < argc; i += 2) {
+    const std::string arg = argv[i];
+    if (arg == "--data")
+      data = argv[i + 1];
+    else if (arg == "--threads")
+      threads = std::atoi(argv[i + 1]);
+    else if (arg != "--res" || !ParseResolution(argv[i + 1], res))
+      Usage();
+  }
+  if ((argc - 3) % 2 != 0 || threads < 1 || threads > MAXDRAWTHREADS) Usage();
+  const HeadlessGame session(data, res.width, res.height);
+  if (!session.error().empty()) {
+    std::fprintf(stderr, "karnok-bench: %s\n", session.error().c_str());
+    return 1;
+  }
+  VL_SetDrawThreads(threads);
+  const std::string refusal = LoadDemo(demo);
+  if (!refusal.empty()) {
+    std::fprintf(stderr, "%s\n", refusal.c_str());
+    return 1;
+  }
+  std::printf("%ux%u, %d drawing threads\n%s\n", res.width, res.height, threads,
+              DescribeTiming(LoadedDemoName(), TimeDemo()).c_str());
+  std::fflush(stdout);
+  return 0;
 }
 
 }  // namespace
@@ -695,5 +715,6 @@ int main(int argc, char** argv) {
   if (command == "help") return Help(argc, argv);
   if (command == "screens") return Screens(argc, argv);
   if (command == "play") return Play(argc, argv);
+  if (command == "timedemo") return TimeDemoCommand(argc, argv);
   Usage();
 }
