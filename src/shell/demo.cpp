@@ -1,5 +1,6 @@
 #include "shell/demo.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -208,10 +209,12 @@ std::uint32_t HashActors() {
   return hash.Short();
 }
 
+// The level's doors; the records past them hold what earlier levels left.
 std::uint32_t HashDoors() {
   DemoHash hash;
-  hash.Add(doorobjlist, sizeof doorobjlist);
-  hash.Add(doorposition, sizeof doorposition);
+  const std::size_t doors = static_cast<std::size_t>(std::clamp<int>(doornum, 0, MAXDOORS));
+  hash.Add(doorobjlist, sizeof(doorstruct) * doors);
+  hash.Add(doorposition, sizeof(std::uint16_t) * doors);
   hash.Add(areaconnect, sizeof areaconnect);
   hash.Add(areabyplayer, sizeof areabyplayer);
   hash.AddValue(doornum);

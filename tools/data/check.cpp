@@ -6,16 +6,19 @@
 #include <string_view>
 
 #include "audio/audionames.h"
+#include "autoplay/session.h"
 #include "content/manifest.h"
 #include "data/dataset.h"
 #include "data/files.h"
 #include "data/grfile.h"
 #include "data/mapcheck.h"
 #include "data/mapfile.h"
+#include "data/openset.h"
 #include "data/pagefile.h"
 #include "data/pages.h"
 #include "data/partimes.h"
 #include "data/readers.h"
+#include "shell/demo.h"
 
 namespace fs = std::filesystem;
 
@@ -139,6 +142,31 @@ class Checker {
     }
   }
 
+  // Every demo of the set reads as a demo made on this set and plays back in step with its
+  // recording, on a small screen of a game started headless for it.
+  void Demos() {
+    const QuitFinalStep previous = SetQuitFinalStep(ThrowQuitCalled);
+    for (int n = 0; n < kMaxDemos; ++n) {
+      const std::string name = DemoFileName(n);
+      if (!fs::is_regular_file(dir_ / name)) continue;
+      try {
+        const HeadlessGame session(dir_, 320, 200);
+        if (!session.error().empty()) {
+          problems.push_back(name + ": the game does not start to play it: " + session.error());
+          break;
+        }
+        const std::string refusal = LoadDemo(name.substr(0, name.find('.')));
+        if (refusal.empty())
+          TimeDemo();
+        else
+          problems.push_back(refusal);
+      } catch (const QuitCalled& quit) {
+        problems.push_back(name + ": " + QuitText(quit));
+      }
+    }
+    SetQuitFinalStep(previous);
+  }
+
  private:
   void CheckChunk(int c, ByteSpan chunk, const std::string& where) {
     // A font whose glyphs leave its chunk is refused by the cache itself.
@@ -209,5 +237,6 @@ std::vector<std::string> CheckDataSet(const fs::path& dataDir) {
   }
   checker.Content();
   checker.Media();
+  checker.Demos();
   return checker.problems;
 }

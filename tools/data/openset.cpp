@@ -5,6 +5,7 @@
 #include "data/grfile.h"
 #include "data/partimes.h"
 #include "data/toolerror.h"
+#include "shell/demofile.h"
 
 namespace fs = std::filesystem;
 
@@ -62,6 +63,33 @@ void CopyMediaFolders(const fs::path& from, const fs::path& to) {
     fs::create_directories(target, ec);
     fs::copy(source, target, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
     if (ec) throw ToolError(target.string() + ": cannot copy " + source.string() + " (" + ec.message() + ")");
+  }
+}
+
+std::string DemoFileName(int n) { return "demo" + std::to_string(n) + ".kzt"; }
+
+void CopyDemos(const fs::path& from, const fs::path& to, bool fromOpen) {
+  std::error_code ec;
+  if (fromOpen && fs::is_directory(from)) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(from)) {
+      bool known = false;
+      for (int n = 0; n < kMaxDemos; ++n) known = known || entry.path().filename() == DemoFileName(n);
+      if (!known)
+        throw ToolError(entry.path().string() + ": not a file name this folder takes (see FORMATS.md)");
+    }
+  }
+  for (int n = 0; n < kMaxDemos; ++n) {
+    const fs::path source = from / DemoFileName(n), target = to / DemoFileName(n);
+    if (!fs::is_regular_file(source)) {
+      fs::remove(target, ec);
+      continue;
+    }
+    const Bytes bytes = ReadBinaryFile(source);
+    DemoStart start;
+    const std::string refusal = ParseDemo(bytes, source.string(), 0, start);
+    if (!refusal.empty()) throw ToolError(refusal);
+    fs::create_directories(to, ec);
+    WriteBinaryFile(target, bytes);
   }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #include "data/bytes.h"
 #include "data/manifest.h"
@@ -33,3 +34,13 @@ inline constexpr const char* kDataParTimesFile = "partimes.kzt";
 // Copies the par file from to to once it parses (ToolError naming the file and line otherwise);
 // without a file from, a file to left from an earlier set is removed.
 void CopyParTimes(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// A data set's demos travel unchanged: demos/demoN.kzt in the open folder, demoN.kzt beside the
+// data files, N from 0 to 9.
+inline constexpr int kMaxDemos = 10;
+inline constexpr const char* kOpenDemoFolder = "demos";
+std::string DemoFileName(int n);
+// Copies the demos of the folder from to the folder to, each once it reads as a demo (ToolError
+// naming it otherwise), and removes the demos an earlier set left at to. With fromOpen, a file in
+// from that is no demo's name is refused as pack refuses every name it does not know.
+void CopyDemos(const std::filesystem::path& from, const std::filesystem::path& to, bool fromOpen);

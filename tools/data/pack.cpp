@@ -199,5 +199,6 @@ PackResult PackDataSet(const fs::path& srcDir, const fs::path& dataDir) {
   }
   CopyMediaFolders(srcDir, dataDir);
   CopyParTimes(srcDir / kOpenParTimesFile, dataDir / kDataParTimesFile);
+  CopyDemos(srcDir / kOpenDemoFolder, dataDir, true);
   return result;
 }

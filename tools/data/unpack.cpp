@@ -145,5 +145,6 @@ void UnpackDataSet(const fs::path& dataDir, const fs::path& outDir) {
   }
   CopyMediaFolders(dataDir, outDir);
   CopyParTimes(dataDir / kDataParTimesFile, outDir / kOpenParTimesFile);
+  CopyDemos(dataDir, outDir / kOpenDemoFolder, false);
   WriteManifest(outDir / "manifest.txt", manifest);
 }
