@@ -20,16 +20,6 @@ ProcessResult KarnokData(const std::vector<std::string>& args) {
   return RunProgram(KARNOK_BINARY_DIR "/karnok-data", args, true);
 }
 
-// A data set of the default data files (linked, not copied) in the folder "set".
-void LinkDefaultDataSet() {
-  fs::create_directories("set");
-  for (const char* name :
-       {"vswap.kzt", "maphead.kzt", "gamemaps.kzt", "vgadict.kzt", "vgahead.kzt", "vgagraph.kzt"})
-    fs::create_symlink(DefaultDataDir() / name, fs::path("set") / name);
-  for (const char* name : {"sounds", "music"})
-    fs::create_directory_symlink(DefaultDataDir() / name, fs::path("set") / name);
-}
-
 void RecordInto(const std::string& file, const std::string& map) {
   const ProcessResult run = RunProgram(
       KARNOK_BINARY_DIR "/karnok-bench",
@@ -40,7 +30,7 @@ void RecordInto(const std::string& file, const std::string& map) {
 
 TEST(KarnokDataDemos, CheckPlaysEachDemoBackAndUnpackAndPackCarryThem) {
   ScratchDir dir;
-  LinkDefaultDataSet();
+  LinkDefaultDataFiles("set");
   RecordInto("set/demo0.kzt", "0");
   RecordInto("set/demo3.kzt", "12");
   const ProcessResult clean = KarnokData({"check", "set"});
