@@ -108,11 +108,11 @@ Gun Shotgun(const GunPose& p) {
   m.Sphere({0, 7.0f, 60.8f}, 0.5f, bright);
   m.Cylinder({0, 2.7f, 15}, {0, 2.7f, 57}, 1.1f, steel);
   m.Cylinder({0, 2.7f, 56}, {0, 2.7f, 57.6f}, 1.25f, bright);
-  const float pump = 30 - 9 * p.slide;
-  RoundedBox(m, {0, 2.9f, pump}, {2.2f, 1.9f, 8.0f}, 1.4f, wood);
+  const float pump = 26 - 9 * p.slide;
+  RoundedBox(m, {0, 3.1f, pump}, {2.6f, 2.1f, 8.0f}, 1.5f, wood);
   for (int k = 0; k < 6; ++k)
-    for (float x : {-2.21f, 2.21f}) m.Box({x, 2.9f, pump - 6 + 2.4f * k}, {0.06f, 1.2f, 0.3f}, kBore);
-  g.left = ForeGrip({0, 2.6f, pump + 1}, 2.2f);
+    for (float x : {-2.61f, 2.61f}) m.Box({x, 3.1f, pump - 6 + 2.4f * k}, {0.06f, 1.3f, 0.35f}, kBore);
+  g.left = ForeGrip({0, 2.8f, pump + 3}, 2.6f);
   g.twoHanded = true;
   g.muzzle = {0, 5.3f, 62.1f};
   return g;
@@ -187,12 +187,14 @@ Gun Chaingun(const GunPose& p) {
   // A low receiver with the motor drum behind and the ammunition box on its left; the barrels
   // ride on top of its front end.
   RoundedBox(m, {0, 2.8f, 3}, {3.6f, 2.8f, 8}, 1.4f, housing);
-  m.Cylinder({0, 2.8f, -8}, {0, 2.8f, -5}, 2.8f, steel);
-  m.Cylinder({0, 2.8f, -8.4f}, {0, 2.8f, -7.9f}, 1.6f, bright);
+  m.Cylinder({0, 2.6f, -7}, {0, 2.6f, -5}, 2.2f, steel);
+  m.Cylinder({0, 2.6f, -7.4f}, {0, 2.6f, -6.9f}, 1.5f, bright);
+  for (int k = 0; k < 3; ++k) m.Box({0, 1.2f + 1.4f * k, -5.05f}, {2.8f, 0.25f, 0.08f}, kBlack);
   RoundedBox(m, {-5.3f, 2.2f, 2}, {1.7f, 2.8f, 4.5f}, 0.6f, Mat(C8(96, 104, 62), 0.1f, 0.2f));
   m.Box({-3.7f, 4.6f, 2}, {0.3f, 0.6f, 3}, kBlack);
   const Vec3 axis{0, 6.4f, 0};
-  m.Cylinder(axis + Vec3{0, 0, 5}, axis + Vec3{0, 0, 13}, 3.3f, housing);
+  m.Cylinder(axis + Vec3{0, 0, 7}, axis + Vec3{0, 0, 11}, 3.3f, housing);
+  m.Cylinder(axis + Vec3{0, 0, 11}, axis + Vec3{0, 0, 12.5f}, 3.4f, bright);
   for (int k = 0; k < 6; ++k) {
     const float a = p.spin + 2 * kPi * k / 6;
     const Vec3 off = axis + Vec3{std::cos(a) * 2.05f, std::sin(a) * 2.05f, 0};
@@ -219,17 +221,17 @@ Gun RocketLauncher(const GunPose&) {
   // The tube on top, flared at the back and ringed at the muzzle, with a yellow band, a sight box
   // on its left and the grips under it.
   const Vec3 axis{0, 6.8f, 0};
-  m.Cylinder(axis + Vec3{0, 0, -6}, axis + Vec3{0, 0, 58}, 4.2f, drab);
-  m.Cylinder(axis + Vec3{0, 0, -9}, axis + Vec3{0, 0, -5}, 5.0f, steel);
-  m.Cylinder(axis + Vec3{0, 0, -9.1f}, axis + Vec3{0, 0, -7.5f}, 3.4f, kBore);
-  m.Cylinder(axis + Vec3{0, 0, 10}, axis + Vec3{0, 0, 13}, 4.35f, stripe);
-  m.Cylinder(axis + Vec3{0, 0, 26}, axis + Vec3{0, 0, 28}, 4.6f, steel);
-  m.Cylinder(axis + Vec3{0, 0, 55}, axis + Vec3{0, 0, 59}, 4.9f, steel);
-  m.Cylinder(axis + Vec3{0, 0, 58.5f}, axis + Vec3{0, 0, 59.1f}, 3.7f, kBore);
-  m.Box(axis + Vec3{0, 4.4f, 20}, {0.6f, 0.7f, 0.8f}, bright);
-  RoundedBox(m, axis + Vec3{-5.4f, 2.4f, 4}, {1.2f, 1.6f, 5}, 0.5f, kBlack);
-  m.Cylinder(axis + Vec3{-5.4f, 2.4f, 9}, axis + Vec3{-5.4f, 2.4f, 9.6f}, 0.9f, Glow(C8(255, 70, 40)));
-  m.Box(axis + Vec3{-3.9f, 1.6f, 4}, {0.6f, 0.4f, 1.5f}, steel);
+  m.Cylinder(axis + Vec3{0, 0, -6}, axis + Vec3{0, 0, 58}, 3.7f, drab);
+  m.Cylinder(axis + Vec3{0, 0, -8}, axis + Vec3{0, 0, -5}, 4.3f, steel);
+  m.Cylinder(axis + Vec3{0, 0, -8.1f}, axis + Vec3{0, 0, -6.5f}, 3.0f, kBore);
+  m.Cylinder(axis + Vec3{0, 0, 10}, axis + Vec3{0, 0, 13}, 3.85f, stripe);
+  m.Cylinder(axis + Vec3{0, 0, 26}, axis + Vec3{0, 0, 28}, 4.1f, steel);
+  m.Cylinder(axis + Vec3{0, 0, 55}, axis + Vec3{0, 0, 59}, 4.4f, steel);
+  m.Cylinder(axis + Vec3{0, 0, 58.5f}, axis + Vec3{0, 0, 59.1f}, 3.2f, kBore);
+  m.Box(axis + Vec3{0, 3.9f, 20}, {0.6f, 0.7f, 0.8f}, bright);
+  RoundedBox(m, axis + Vec3{-4.9f, 2.4f, 4}, {1.2f, 1.6f, 5}, 0.5f, kBlack);
+  m.Cylinder(axis + Vec3{-4.9f, 2.4f, 9}, axis + Vec3{-4.9f, 2.4f, 9.6f}, 0.9f, Glow(C8(255, 70, 40)));
+  m.Box(axis + Vec3{-3.4f, 1.6f, 4}, {0.6f, 0.4f, 1.5f}, steel);
   RoundedBox(m, {0, 1.6f, 8}, {2.4f, 1.6f, 10}, 0.7f, steel);
   g.right = RearGrip(m, {0, 0.4f, 0});
   g.left = FrontHandle(m, {0, 0.4f, 14});
@@ -252,7 +254,7 @@ Gun PlasmaGun(const GunPose& p) {
   for (int k = 0; k < 5; ++k) {
     const float z = -1.5f + 3.6f * k;
     m.Cylinder({0, 5.4f, z}, {0, 5.4f, z + 2.6f}, 1.5f, Glow(hot));
-    m.Cylinder({0, 5.4f, z + 2.6f}, {0, 5.4f, z + 3.6f}, 1.2f, shell);
+    m.Cylinder({0, 5.4f, z + 2.6f}, {0, 5.4f, z + 3.6f}, 1.75f, kBlack);
   }
   const Vec3 axis{0, 5.4f, 0};
   m.Cylinder(axis + Vec3{0, 0, 16}, axis + Vec3{0, 0, 40}, 1.6f, shell);
@@ -292,6 +294,10 @@ Gun Novacannon(const GunPose& p) {
   }
   for (float z : {-7.0f, 6.0f, 18.0f})
     m.Cylinder(axis + Vec3{0, 0, z}, axis + Vec3{0, 0, z + 1.5f}, 4.4f, armour);
+  // The back of the core's housing and of the body: vents that show its glow.
+  m.Cylinder(axis + Vec3{0, 0, -7.1f}, axis + Vec3{0, 0, -6.9f}, 2.6f, Glow(Mix(hot, C8(20, 60, 20), 0.35f)));
+  for (int k = 0; k < 4; ++k)
+    m.Box({-4.5f + 3.0f * k, 2.6f, -5.05f}, {0.9f, 1.2f, 0.1f}, Glow(Mix(hot, C8(20, 60, 20), 0.5f)));
   m.Cylinder(axis + Vec3{0, 0, 19}, axis + Vec3{0, 0, 32}, 4.2f, armour);
   m.Cylinder(axis + Vec3{0, 0, 30}, axis + Vec3{0, 0, 35}, 5.4f, steel);
   m.Cylinder(axis + Vec3{0, 0, 34.5f}, axis + Vec3{0, 0, 35.1f}, 3.8f, Glow(hot));

@@ -93,8 +93,10 @@ Model FloorGun(int kind) {
                                          PlasmaGun, Novacannon, Chainsaw};
   Model m;
   m.Append(guns[kind - 16]({}).model, {RotY(Deg(90)), {}});
-  m.Scale(0.36f);
+  m.Scale(0.42f);
   StandOnFloor(m);
+  // Seen this small, a polished finish only speckles: plain lit metal reads better.
+  for (Prim& p : m.prims) p.mat.polish = 0;
   return m;
 }
 
@@ -160,7 +162,13 @@ void AddItemJobs(std::vector<SpriteJob>& jobs) {
     s[13] = Item(rockets);
     s[14] = Item(Cell(false));
     s[15] = Item(Cell(true));
-    for (int k = 16; k <= 22; ++k) s[k] = Item(FloorGun(k));
+    // The guns' many small parts would crease into a scribble at this size: outlined only round.
+    for (int k = 16; k <= 22; ++k) {
+      View v = SpriteView(Deg(20), Deg(18));
+      v.scale = 1.5f;
+      v.creases = false;
+      s[k] = RenderModel(FloorGun(k), v);
+    }
   });
   jobs.push_back([](std::vector<Image>& s) {
     for (int f = 0; f < 2; ++f) {

@@ -213,31 +213,38 @@ void NovaBurst(Model& m, Vec3 at, Vec3 dir, float amount, int) {
 }
 
 void Fists(std::vector<Image>& s) {
-  // A fist: knuckles forward, the back of the hand up, the thumb folded over the fingers.
-  auto fist = [](Model& m, Vec3 at, bool left, float twist, Vec3 elbow) {
+  // A fist closed tight with the thumb folded over the fingers, its knuckles along `along`
+  // (little finger to index) and the back of the hand facing `back` (the right fist's; the left
+  // is its mirror image); the forearm reaches down and back to the elbow, that far from the wrist.
+  auto fist = [](Model& m, Vec3 at, bool left, Vec3 along, Vec3 back, Vec3 elbow) {
+    const float side = left ? -1 : 1;
     Grip g;
     g.at = at;
-    g.along = RotZ(left ? twist : -twist) * Vec3{left ? 1.0f : -1.0f, 0, 0};
-    g.back = RotZ(left ? twist : -twist) * Vec3{0, 1, 0};
-    g.rod = 0.5f;
-    g.wrap = Deg(250);
+    g.along = {along.x * side, along.y, along.z};
+    g.back = {back.x * side, back.y, back.z};
+    g.rod = 0.45f;
+    g.wrap = Deg(265);
     g.left = left;
-    g.thumb = {-1.6f, 2.0f, 0.9f};
-    PlayerArm(m, PlayerHand(m, g), elbow, 0.22f);
+    g.thumb = {-1.5f, 1.9f, 0.4f};
+    const Wrist wrist = Hand(m, g, kHandSkin);
+    Forearm(m, wrist, wrist.at + Vec3{elbow.x * side, elbow.y, elbow.z}, kHandSkin, kSleeveCloth, 0.25f);
   };
+  // At rest both fists are up in front of the chest, knuckles forward, backs of the hands to the eye.
+  const Vec3 guardAlong{-1, 0.4f, 0.25f}, guardBack{0.35f, 0.8f, -0.5f};
   {
     Model right, left;
-    fist(right, {13.5f, -12.5f, -9}, false, Deg(20), {26, -36, -32});
-    fist(left, {-15.5f, -12.5f, -9}, true, Deg(20), {-28, -36, -32});
+    fist(right, {14.0f, -10.0f, -7}, false, guardAlong, guardBack, {5, -30, -6});
+    fist(left, {-15.5f, -10.0f, -7}, true, guardAlong, guardBack, {5, -30, -6});
     s[1126] = Cut(Sight(right, kHighRow), 236 - kCentre);
     s[1127] = Cut(Sight(left, kHighRow), 44 - kCentre);
   }
-  // The left fist on its way, and at full stretch by the middle of the view.
+  // The left fist thrown: on its way, turning over, then at full stretch by the middle of the view
+  // with the knuckles square to it and the arm straight behind.
   Model swing;
-  fist(swing, {-13, -8.5f, 2}, true, Deg(45), {-24, -34, -26});
+  fist(swing, {-12.5f, -9.5f, 3}, true, {-1, 0.25f, 0.1f}, {0.2f, 0.9f, -0.4f}, {8, -26, -14});
   s[1128] = Cut(Sight(swing, kHighRow), 64 - kCentre);
   Model reach;
-  fist(reach, {-9.5f, -5.5f, 16}, true, Deg(80), {-16, -30, -20});
+  fist(reach, {-9.0f, -6.5f, 17}, true, {-1, 0.05f, 0}, {0, 1, -0.3f}, {4, -14, -26});
   const Image strip = Sight(reach, kHighRow);
   s[1129] = Cut(strip, 83 - kCentre);
   s[1130] = Cut(strip, 64 - kCentre);
@@ -357,7 +364,7 @@ void AddWeaponJobs(std::vector<SpriteJob>& jobs) {
   jobs.push_back([](std::vector<Image>& s) {
     // The shot, then the pump: the gun rolls left as the left hand pulls the fore-end back.
     Stance st;
-    st.rest = {{1.5f, -15.0f, -11}, Deg(6), Deg(3), 0};
+    st.rest = {{0.5f, -15.0f, -9}, Deg(13), Deg(3), 0};
     st.kickMove = {0, 1.0f, -5.0f};
     st.kickPitch = Deg(5);
     st.rightElbow = {5, -30, -10};
@@ -365,7 +372,9 @@ void AddWeaponJobs(std::vector<SpriteJob>& jobs) {
     st.flash = Blast;
     auto pump = [](int at, float slide, float roll, Vec3 move) {
       Frame f;
-      f.at = at, f.pose.slide = slide, f.roll = roll, f.move = move, f.pitch = Deg(-3) * slide;
+      // Moved left, the gun turns with it to keep pointing where it did.
+      f.at = at, f.pose.slide = slide, f.roll = roll, f.move = move, f.pitch = Deg(3) * slide;
+      f.yaw = -Deg(1.2f) * move.x;
       return f;
     };
     Frame rest, fire, kick;
@@ -373,14 +382,14 @@ void AddWeaponJobs(std::vector<SpriteJob>& jobs) {
     fire.kick = 0.7f, fire.flash = 1;
     kick.kick = 1;
     Render(s, 1136, st, Shotgun,
-           {rest, fire, kick, pump(-20, 0.25f, Deg(6), {-1.5f, 0, 0}),
-            pump(-30, 0.7f, Deg(14), {-3.5f, -0.8f, 0}), pump(-60, 1.0f, Deg(22), {-7.0f, -1.5f, 0})});
+           {rest, fire, kick, pump(-20, 0.3f, Deg(4), {-1.5f, 0.3f, 0}),
+            pump(-30, 0.75f, Deg(8), {-3.5f, 0.6f, 0}), pump(-60, 1.0f, Deg(12), {-7.5f, 0.8f, 0})});
   });
   jobs.push_back([](std::vector<Image>& s) {
     // The shot, then the reload: lowered and rolled, broken open, two shells pushed in, closed
     // and raised again.
     Stance st;
-    st.rest = {{1.5f, -15.0f, -11}, Deg(6), Deg(3), 0};
+    st.rest = {{1.5f, -15.0f, -9}, Deg(12), Deg(3), 0};
     st.kickMove = {0, 1.2f, -5.5f};
     st.kickPitch = Deg(6);
     st.rightElbow = {5, -30, -10};
@@ -398,8 +407,8 @@ void AddWeaponJobs(std::vector<SpriteJob>& jobs) {
     fire.kick = 0.8f, fire.flash = 1.25f;
     kick.kick = 1;
     const Frame lower = reload(-20, 0, Deg(10), Deg(4), {-1, 0, 0});
-    const Frame opening = reload(-30, Deg(20), Deg(20), Deg(10), {-3.5f, 1, 4});
-    const Frame open = reload(-60, Deg(40), Deg(26), Deg(14), {-9.5f, 1.5f, 6});
+    const Frame opening = reload(-30, Deg(20), Deg(20), Deg(10), {-4.5f, 1, 4});
+    const Frame open = reload(-60, Deg(40), Deg(26), Deg(14), {-10.5f, 1.5f, 6});
     const Frame loaded = reload(0, Deg(34), Deg(14), Deg(12), {-0.5f, 1, 4});
     const Frame closing = reload(-30, Deg(10), Deg(14), Deg(7), {-3.5f, 0.5f, 2});
     const Frame raising = reload(0, 0, Deg(5), Deg(3), {-0.5f, -0.5f, 0});
@@ -442,7 +451,7 @@ void AddWeaponJobs(std::vector<SpriteJob>& jobs) {
   jobs.push_back([](std::vector<Image>& s) {
     // Rest, the barrels winding down, and two shots whose flashes alternate.
     Stance st;
-    st.rest = {{1.5f, -17.5f, -10}, Deg(5), Deg(2), 0};
+    st.rest = {{1.0f, -17.5f, -8}, Deg(11), Deg(2), 0};
     st.kickMove = {0, 0.8f, -2.5f};
     st.kickPitch = Deg(3);
     st.rightElbow = {5, -30, -10};
@@ -459,7 +468,7 @@ void AddWeaponJobs(std::vector<SpriteJob>& jobs) {
   jobs.push_back([](std::vector<Image>& s) {
     // Rest, the motor lit, the launch, the kick and the smoke clearing.
     Stance st;
-    st.rest = {{0.5f, -18.0f, -4}, Deg(5), Deg(2), 0};
+    st.rest = {{0.5f, -18.0f, -3}, Deg(10), Deg(2), 0};
     st.kickMove = {0, 1.2f, -6};
     st.kickPitch = Deg(4);
     st.rightElbow = {5, -30, -10};
@@ -477,7 +486,7 @@ void AddWeaponJobs(std::vector<SpriteJob>& jobs) {
   });
   jobs.push_back([](std::vector<Image>& s) {
     Stance st;
-    st.rest = {{1.5f, -17.0f, -11}, Deg(6), Deg(2), 0};
+    st.rest = {{1.0f, -17.0f, -9}, Deg(11), Deg(2), 0};
     st.kickMove = {0, 0.6f, -2.0f};
     st.kickPitch = Deg(3);
     st.rightElbow = {5, -30, -10};
