@@ -92,8 +92,8 @@ Model FloorGun(int kind) {
   Gun (*const guns[])(const GunPose&) = {Shotgun,   Twinbore,   Chaingun, RocketLauncher,
                                          PlasmaGun, Novacannon, Chainsaw};
   Model m;
-  m.Append(guns[kind - 16]({}).model, {RotY(Deg(90)), {}});
-  m.Scale(0.42f);
+  m.Append(guns[kind - 16]({}).model, {RotY(Deg(70)), {}});
+  m.Scale(0.48f);
   StandOnFloor(m);
   // Seen this small, a polished finish only speckles: plain lit metal reads better.
   for (Prim& p : m.prims) p.mat.polish = 0;

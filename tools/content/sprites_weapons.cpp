@@ -285,6 +285,10 @@ void SpecialWeapon(std::vector<Image>& s) {
     const Vec3 hand{10, 16 + reach * 6, 8 + reach * 12};
     const Vec3 elbow = hand + Vec3{20, -34, -26};
     m.Cone(elbow, hand + Vec3{2, -5, -5}, 12, 8.5f, flesh);
+    // The gauntlet ends in the player's own sleeve.
+    m.Cone(elbow, Lerp(elbow, hand, 0.22f), 13.5f, 12.8f, kSleeveCloth);
+    m.Cone(Lerp(elbow, hand, 0.2f), Lerp(elbow, hand, 0.26f), 13.6f, 13.2f,
+           Mat(kSleeveCloth.color * 0.8f, kSleeveCloth.noise));
     for (int k = 0; k < 3; ++k) {
       const Vec3 at = Lerp(elbow, hand, 0.25f + 0.25f * k) + Vec3{0, 8.0f - k, 3};
       m.Ellipsoid(at, {6.5f - k, 2.2f, 5.0f}, bone, AlignY(hand - elbow) * RotX(0.3f));
@@ -303,14 +307,17 @@ void SpecialWeapon(std::vector<Image>& s) {
     m.Cone(hand + Vec3{-8, 2, -2}, hand + Vec3{-12, 9, 4}, 2.2f, 0.4f, bone);
     const Vec3 centre = hand + Vec3{0, 13, 6};
     if (orb > 0) {
+      // Hotter towards its heart, which faces the eye (at -z), with sparks swirling in it.
       const float r = 4 + 6 * orb;
-      m.Sphere(centre, r, Glow(Mix(C8(140, 10, 20), C8(255, 80, 50), orb)));
+      m.Sphere(centre, r, Glow(Mix(C8(110, 8, 14), C8(200, 30, 24), orb)));
+      m.Sphere(centre + Vec3{0, 0, -r * 0.3f}, r * 0.78f, Glow(Mix(C8(170, 24, 20), C8(250, 90, 40), orb)));
+      m.Sphere(centre + Vec3{0, 0.1f * r, -r * 0.65f}, r * 0.42f,
+               Glow(Mix(C8(230, 90, 50), C8(255, 220, 150), orb)));
       for (int k = 0; k < 3; ++k) {
         const float a = phase + 2.1f * k;
-        m.Sphere(centre + Vec3{std::cos(a) * r * 0.5f, std::sin(a) * r * 0.45f, -r * 0.45f}, r * 0.35f,
-                 Glow(C8(255, 170, 120)));
+        m.Sphere(centre + Vec3{std::cos(a) * r * 0.55f, std::sin(a) * r * 0.5f, -r * 0.75f}, r * 0.12f,
+                 Glow(C8(255, 240, 200)));
       }
-      m.Sphere(centre + Vec3{0, 0, -r * 0.6f}, r * 0.35f, Glow(C8(30, 0, 6)));
     }
     if (flash > 0) {
       Burst b;
@@ -328,6 +335,10 @@ void SpecialWeapon(std::vector<Image>& s) {
     v.eye = 200;
     v.eyeX = 40;
     v.eyeY = 0;
+    v.light = {-0.35f, 0.85f, 0.4f};
+    v.rim = 0.35f;
+    v.creases = false;
+    v.edge = 0.55f;
     return RenderModel(m, v);
   };
   const float orb[12] = {0.45f, 0.6f, 0.8f, 1.0f, 0, 0.05f, 0.15f, 0.25f, 0.4f, 0.55f, 0.7f, 0.85f};
