@@ -11,4 +11,4 @@ export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
 # The MIDI synthesizer loads soundfonts on OpenMP worker threads whose synchronisation the
 # sanitizer cannot see (the OpenMP runtime is not instrumented); one thread keeps it in view.
 export OMP_NUM_THREADS=1
-ctest --test-dir build-tsan -R '^(Audio|DrawThreads|Present|DefaultMapFrameTest.OnSeveralThreads)' --output-on-failure -j "$(nproc)"
+ctest --test-dir build-tsan -R '^(Audio|DrawThreads|Present|DefaultMapFrameTest.OnSeveralThreads|Shapes.ALargeDrawing)' --output-on-failure -j "$(nproc)"

@@ -412,7 +412,7 @@ void Died() {
   if (gamestate.lives < 0) return;  // game over
   // A recording that a loaded game ended ends here; a demo always goes on from the level's start.
   if (DemoPlaybackOver()) return;
-  const std::int32_t mode = DemoPlaying() ? AFTERDEATH_RESTART : optionstate.afterdeath;
+  const std::int32_t mode = DemoPlaying() ? AFTERDEATH_RESTART : +optionstate.afterdeath;
 
   const bool ask = mode == AFTERDEATH_ASK;
   if (AfterDeathLoadsSave(mode, ask && Confirm("Start from last save point?")))

@@ -38,7 +38,7 @@ namespace {
 constexpr AutomapKeys kDefaultKeys = {SDLK_x,      SDLK_INSERT,   SDLK_HOME,    SDLK_END,
                                       SDLK_PAGEUP, SDLK_PAGEDOWN, SDLK_KP_PLUS, SDLK_KP_MINUS};
 constexpr std::array<int, 4> kPanKeys = {SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT};
-constexpr double kZoomPerTic = 1.015;          // held, the zoom doubles in about 47 tics
+constexpr double kZoomPerTic = 1.01;           // held, the zoom doubles in about a second
 constexpr double kPanViewsPerTic = 0.75 / 70;  // three quarters of the view's width a second
 constexpr double kPi = 3.14159265358979323846;
 
@@ -391,18 +391,18 @@ void MapBuilder::Doors(bool outlined) {
     const int lock = door.lock & 7;
     const double open = doorposition[d] / 65535.0;
     const std::uint8_t colour = open > 0 ? colours_.opendoor[lock] : colours_.door[lock];
-    const double half = std::max(lineHalf_ * 1.5, 0.11);
-    // The leaf slides into the wall at its north (or west) end; an open door keeps its ends marked.
-    const double from = open >= 1 ? 1 - 2 * half : open;
-    auto leaf = [&](double a, double b, double grow, std::uint8_t c) {
+    // The leaf slides into the wall at its north (or west) end. An open door is drawn dim, the way
+    // it has slid open as a line across the passage.
+    auto leaf = [&](double a, double b, double half, std::uint8_t c) {
       if (door.vertical)
-        Quad(x + 0.5 - half - grow, y + a - grow, x + 0.5 + half + grow, y + b + grow, c);
+        Quad(x + 0.5 - half, y + a, x + 0.5 + half, y + b, c);
       else
-        Quad(x + a - grow, y + 0.5 - half - grow, x + b + grow, y + 0.5 + half + grow, c);
+        Quad(x + a, y + 0.5 - half, x + b, y + 0.5 + half, c);
     };
-    if (outlined) leaf(from, 1, 2 * lineHalf_, colours_.outline);
-    if (open >= 1) leaf(0, 2 * half, 0, colour);
-    leaf(from, 1, 0, colour);
+    const double half = std::max(lineHalf_ * 1.5, 0.11);
+    if (outlined) leaf(open > 0 ? 0 : open, 1, half + 2 * lineHalf_, colours_.outline);
+    if (open > 0) leaf(0, 1, lineHalf_, colour);
+    if (open < 1) leaf(open, 1, half, colour);
   }
 }
 

@@ -310,10 +310,11 @@ TEST_F(AutomapScenario, DrawsWhatIsSeenInItsColoursWithLinesAsWideAsTheScale) {
       EXPECT_EQ(at(8.5, 2.5), c.background) << where << ": the unseen room";
       EXPECT_EQ(at(11.01, 2.5), c.background) << where << ": its far wall";
       if (open) {
-        EXPECT_EQ(at(6.5, 2.8), c.opendoor[1]) << where << ": the half-open leaf";
-        EXPECT_EQ(at(6.5, 2.2), c.floor) << where << ": the opened part";
+        EXPECT_EQ(at(6.59, 2.8), c.opendoor[1]) << where << ": the half-open leaf";
+        EXPECT_EQ(at(6.59, 2.2), c.floor) << where << ": the opened part";
+        EXPECT_EQ(at(6.49, 2.2), c.opendoor[1]) << where << ": a line across it";
       } else {
-        EXPECT_EQ(at(6.5, 2.2), c.key[0]) << where << ": the yellow lock's colour";
+        EXPECT_EQ(at(6.59, 2.2), c.key[0]) << where << ": the yellow lock's colour";
       }
     }
   }
@@ -373,7 +374,7 @@ TEST_F(AutomapScenario, TheSettingsFileRebindsTheKeysAndKeepsTheChoices) {
   EXPECT_EQ(automapkeys.toggle, SDLK_f);
   EXPECT_TRUE(automap.overlay);
   EXPECT_TRUE(automap.rotate);
-  EXPECT_NEAR(automap.zoom, 12.5 / std::pow(1.015, 10), 0.06) << "ten tics held, kept to a tenth";
+  EXPECT_NEAR(automap.zoom, 12.5 / std::pow(1.01, 10), 0.06) << "ten tics held, kept to a tenth";
 }
 
 }  // namespace
