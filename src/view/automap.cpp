@@ -574,7 +574,7 @@ struct AutomapSettings {
 
 double Clamp(double v, double lo, double hi) { return std::min(std::max(v, lo), hi); }
 
-float zoomWhenOpened = AUTOMAP_ZOOM;  // the zoom is kept when the map closes, if it changed
+bool zooming = false;  // a zoom key was held on the last frame: the zoom is kept once it is let go
 }  // namespace
 
 void AutomapLevelStart() {
@@ -595,13 +595,8 @@ void AutomapControls() {
   // The key is looked at, not taken: the special keys and the cheats see it as well.
   const int key = LastScan;
   const AutomapPose pose = AutomapPlayerPose();
-  if (key != 0 && key == automapkeys.toggle) {
-    automap.open = !automap.open;
-    if (automap.open)
-      zoomWhenOpened = automap.zoom;
-    else if (automap.zoom != zoomWhenOpened)
-      SaveSetting("map zoom");
-  }
+  if (key != 0 && key == automapkeys.toggle) automap.open = !automap.open;
+  bool zoomHeld = false;
   if (automap.open) {
     if (key != 0 && key == automapkeys.overlay) {
       automap.overlay = !automap.overlay;
@@ -618,11 +613,12 @@ void AutomapControls() {
     }
     auto held = [](int k) { return k > 0 && k < NUMKEYS && Keyboard[k]; };
     const int steps = std::max(tics, 1);
-    if (held(automapkeys.zoomin) || held(automapkeys.zoomin2))
-      automap.zoom = static_cast<float>(automap.zoom * std::pow(kZoomPerTic, steps));
-    if (held(automapkeys.zoomout) || held(automapkeys.zoomout2))
-      automap.zoom = static_cast<float>(automap.zoom / std::pow(kZoomPerTic, steps));
+    const bool in = held(automapkeys.zoomin) || held(automapkeys.zoomin2);
+    const bool out = held(automapkeys.zoomout) || held(automapkeys.zoomout2);
+    if (in) automap.zoom = static_cast<float>(automap.zoom * std::pow(kZoomPerTic, steps));
+    if (out) automap.zoom = static_cast<float>(automap.zoom / std::pow(kZoomPerTic, steps));
     automap.zoom = std::clamp(automap.zoom, AUTOMAP_MINZOOM, AUTOMAP_MAXZOOM);
+    zoomHeld = in || out;
     if (!automap.follow) {
       const double across = (held(SDLK_RIGHT) ? 1 : 0) - (held(SDLK_LEFT) ? 1 : 0);
       const double down = (held(SDLK_DOWN) ? 1 : 0) - (held(SDLK_UP) ? 1 : 0);
@@ -638,6 +634,8 @@ void AutomapControls() {
       }
     }
   }
+  if (zooming && !zoomHeld) SaveSetting("map zoom");
+  zooming = zoomHeld;
   if (automap.open && !automap.follow)
     TakeKeysFromControls(kPanKeys);
   else

@@ -364,7 +364,7 @@ TEST_F(AutomapScenario, TheSettingsFileRebindsTheKeysAndKeepsTheChoices) {
   Hold(Sym(automapkeys.zoomout));
   Play(10);
   Release(Sym(automapkeys.zoomout));
-  Tap(SDLK_f);  // the zoom is kept as the map closes
+  Tap(SDLK_f);  // the zoom was kept as its key was let go
   EXPECT_FALSE(automap.open);
 
   ResetSettings();
