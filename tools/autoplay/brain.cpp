@@ -510,6 +510,9 @@ bool KeyItemNeeded(int kind) {
 
 // Items it walked onto that stayed where they were (it cannot take them now), by tile.
 std::array<int, kTiles> itemIgnoredUntil{};
+// The tile of the item it stands on, and since when: an item is taken only once it lies in reach
+// in front or beside the player, which the tile's edge seen askew is not.
+int itemTile = -1, itemTileSince = 0;
 
 // ---- progress ---------------------------------------------------------------------------------
 
@@ -744,7 +747,10 @@ bool Decide(std::string& failure) {
     if (goal < 0) goal = end;
   }
   if (itemGoal >= 0) goal = itemGoal, useSwitch = nullptr;
-  if (itemGoal >= 0 && here == itemGoal) itemIgnoredUntil[here] = now + 30 * kTicsPerSecond;
+  if (itemGoal >= 0 && here == itemGoal) {
+    if (itemTile != here) itemTile = here, itemTileSince = now;
+    if (now - itemTileSince > 2 * kTicsPerSecond) itemIgnoredUntil[here] = now + 30 * kTicsPerSecond;
+  }
 
   // No way to the end: the boss that holds the key, or the one whose death ends the game.
   if (goal < 0) {
@@ -795,6 +801,11 @@ bool Decide(std::string& failure) {
 
   if (here == goal) {
     if (useSwitch) UseToward(useSwitch->wall);
+    // On the item's tile: walk to its middle, where it is in reach.
+    if (goal == itemGoal) {
+      const double dx = TileX(here) + 0.5 - PlayerX(), dy = TileY(here) + 0.5 - PlayerY();
+      Steer(AngleTo(dx, dy), std::hypot(dx, dy) > 0.1, 3);
+    }
     // On a monster's tile or an item that stays: nothing more to do here.
     return true;
   }
@@ -882,6 +893,7 @@ void StartLevel(const AutoPlayOptions& chosen) {
   visited.fill(false);
   std::fill(ignoreUntil.begin(), ignoreUntil.end(), 0);
   itemIgnoredUntil.fill(0);
+  itemTile = -1;
   std::fill(fights.begin(), fights.end(), Fight{});
   switchWanted = -1;
   stillX = stillY = 0;
