@@ -7,6 +7,7 @@
 #include "data/data_test_support.h"
 #include "data/files.h"
 #include "data/planecsv.h"
+#include "data/png.h"
 #include "support/fixtures.h"
 #include "support/process.h"
 
@@ -28,8 +29,9 @@ TEST(KarnokDataProcess, HelpAndUsage) {
   const ToolRun help = KarnokData({"--help"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_EQ(help.output.rfind("Usage: karnok-data COMMAND ARGUMENTS\n", 0), 0u);
-  for (const char* command : {"unpack DATA_DIR OUT_DIR", "pack SRC_DIR DATA_DIR", "check DATA_DIR",
-                              "generate [--seed N] [--size S] [--monsters P] OUT_DIR"})
+  for (const char* command :
+       {"unpack DATA_DIR OUT_DIR", "pack SRC_DIR DATA_DIR", "check DATA_DIR",
+        "generate [--seed N] [--size S] [--monsters P] OUT_DIR", "overview DATA_DIR OUT_DIR"})
     EXPECT_TRUE(Contains(help.output, command)) << command;
   struct Case {
     std::vector<std::string> args;
@@ -39,6 +41,7 @@ TEST(KarnokDataProcess, HelpAndUsage) {
       {{}, "karnok-data: no command given"},
       {{"frobnicate"}, "karnok-data: unknown command \"frobnicate\""},
       {{"pack", "only-one"}, "karnok-data: wrong number of arguments for pack"},
+      {{"overview", "only-one"}, "karnok-data: wrong number of arguments for overview"},
   };
   for (const Case& c : cases) {
     const ToolRun run = KarnokData(c.args);
@@ -83,6 +86,22 @@ TEST(KarnokDataProcess, ErrorsNameTheFileAndOffset) {
 }  // namespace
 
 namespace {
+
+// A picture of every map of the data set, and a clear refusal of a folder that holds none.
+TEST(KarnokDataProcess, OverviewDrawsEveryMap) {
+  ScratchDir dir;
+  const ToolRun run = KarnokData({"overview", DefaultDataDir().string(), "pictures"});
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(run.output, "karnok-data: drew 41 maps into pictures\n");
+  for (const char* name : {"00.png", "40.png"}) {
+    const IndexedImage picture = ReadPng(fs::path("pictures") / name);
+    EXPECT_EQ(picture.width, 512) << name;
+    EXPECT_EQ(picture.height, 512) << name;
+  }
+  const ToolRun missing = KarnokData({"overview", "nowhere", "pictures"});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_EQ(missing.output, "karnok-data: nowhere: Can't open vswap.kzt!\n");
+}
 
 // The default data set made by the build: clean, and the same after a trip through open files.
 TEST(KarnokDataProcess, TheDefaultDataSetIsCleanAndSurvivesARoundTrip) {

@@ -10,6 +10,7 @@
 
 #include "content/generate.h"
 #include "data/dataset.h"
+#include "data/overview.h"
 #include "data/toolerror.h"
 
 namespace {
@@ -30,6 +31,11 @@ const char* const kHelp =
     "                           --size fixes the side of the square each new level fills (32 to 62\n"
     "                           tiles), --monsters sets their crowd in percent (25 to 300, 100 as\n"
     "                           the seed has it)\n"
+    "  overview DATA_DIR OUT_DIR\n"
+    "                           Draws every map of DATA_DIR as OUT_DIR/NN.png, 8 pixels a tile:\n"
+    "                           walls in their texture's colour, doors by lock, push walls and\n"
+    "                           lifts outlined, exits, teleporters, the start, and the monsters\n"
+    "                           (normal difficulty), keys, pick-ups and obstacles\n"
     "  --help                   This help\n"
     "\n"
     "The open folder layout is described in tools/data/FORMATS.md.\n";
@@ -115,6 +121,10 @@ int Run(int argc, char** argv) {
     std::printf("karnok-data: %zu problems in %s\n", problems.size(), argv[2]);
     return 1;
   }
+  if (command == "overview" && argc == 4) {
+    std::printf("karnok-data: drew %d maps into %s\n", WriteMapOverviews(argv[2], argv[3]), argv[3]);
+    return 0;
+  }
   if (command == "generate") {
     MapSetOptions options;
     std::string out;
@@ -127,7 +137,7 @@ int Run(int argc, char** argv) {
     return 0;
   }
   if (command.empty()) return Usage("no command given");
-  if (command == "unpack" || command == "pack" || command == "check")
+  if (command == "unpack" || command == "pack" || command == "check" || command == "overview")
     return Usage(("wrong number of arguments for " + command).c_str());
   return Usage(("unknown command \"" + command + "\"").c_str());
 }
