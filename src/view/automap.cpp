@@ -91,8 +91,6 @@ AutomapPalette MakeColours() {
   return c;
 }
 
-const AutomapPalette& Palette() { return AutomapColours(); }
-
 // Every wall number's colour: its vertical faces' texture on average, brightened so that the
 // darkest stone still shows as a line; and the same dimmer for walls only revealed.
 struct WallColours {
@@ -117,13 +115,13 @@ void MakeWallColours() {
   for (int wall = 1; wall < MAXWALLTILES; ++wall) {
     const Rgb c = TextureColour(vertwall[wall]);
     const double brightest = std::max({c.r, c.g, c.b, 1.0});
-    // Greyish textures stay grey; a hue keeps its hue at a readable brightness.
-    // Below the brightness of the doors and the arrow, which stand out against every wall.
+    // Greyish textures stay grey and a hue keeps its hue, as bright as a line needs, below the
+    // doors and the arrow, which stand out against every wall.
     const Rgb lit = Scaled(c, 180.0 / brightest);
     wallColours.lit[wall] = Nearest(lit);
     wallColours.dim[wall] = Nearest(Scaled(lit, 0.42));
   }
-  wallColours.lit[0] = wallColours.dim[0] = Palette().border;
+  wallColours.lit[0] = wallColours.dim[0] = AutomapColours().border;
   wallColours.made = true;
 }
 
@@ -163,7 +161,8 @@ std::array<TextLine, 5> textLines;
 // The map of one frame: what is known of every tile, and the shapes being collected.
 class MapBuilder {
  public:
-  MapBuilder(ShapeList& shapes, const AutomapView& view) : shapes_(shapes), view_(view), colours_(Palette()) {
+  MapBuilder(ShapeList& shapes, const AutomapView& view)
+      : shapes_(shapes), view_(view), colours_(AutomapColours()) {
     lineHalf_ = 0.5 * static_cast<double>(LineWidth()) / view.scale;
     FindVisibleTiles();
     LearnTiles();
@@ -459,7 +458,7 @@ std::string CountText(const char* label, int found, int total) {
 // of the view, on the background's colour so that no line runs through them.
 void Texts(ShapeList& shapes, int width, bool backed) {
   const int level = gamestate.episode * MAPSPEREPISODE + gamestate.mapnum;
-  const std::uint8_t shadow = Palette().outline;
+  const std::uint8_t shadow = AutomapColours().outline;
   textLines[0].Set(level >= 0 && level < NUMLEVELNAMES ? levelNameList[level] : "", shadow);
   textLines[1].Set(CountText("KILLS", gamestate.kills, gamestate.killstotal), shadow);
   textLines[2].Set(CountText("ITEMS", gamestate.itemsfound, gamestate.itemstotal), shadow);
@@ -476,7 +475,7 @@ void Texts(ShapeList& shapes, int width, bool backed) {
     shapes.Rect(static_cast<float>(width - (kTextMargin + widest + 3) * s),
                 static_cast<float>(lineTop(0) - 3 * s), static_cast<float>(width - (kTextMargin - 3) * s),
                 static_cast<float>(lineTop(last) + (textLines[last].picture.height + 2) * s),
-                Palette().background);
+                AutomapColours().background);
   }
   for (std::size_t i = 0; i < textLines.size(); ++i) {
     const ShapePicture& picture = textLines[i].picture;
@@ -492,7 +491,7 @@ void Arrow(ShapeList& shapes, const AutomapView& view, const AutomapPose& pose) 
   auto around = [&](ShapePoint p) {
     return ShapePoint{centre.x + (p.x - centre.x) * grow, centre.y + (p.y - centre.y) * grow};
   };
-  const AutomapPalette& c = Palette();
+  const AutomapPalette& c = AutomapColours();
   const ShapePoint outerLeft[3] = {around(a.tip), around(a.left), around(a.notch)};
   const ShapePoint outerRight[3] = {around(a.tip), around(a.notch), around(a.right)};
   shapes.Polygon(outerLeft, c.outline);
@@ -676,7 +675,7 @@ void BuildAutomap(ShapeList& shapes, const AutomapPose& pose, int width, int hei
   const AutomapView view = AutomapViewFor(pose, width, height);
   MapBuilder map(shapes, view);
   if (!automap.overlay) {
-    shapes.Rect(0, 0, static_cast<float>(width), static_cast<float>(height), Palette().background);
+    shapes.Rect(0, 0, static_cast<float>(width), static_cast<float>(height), AutomapColours().background);
     map.Floors();
   }
   map.Walls(automap.overlay);
