@@ -2,17 +2,21 @@
 # goes to build/dataset, which holds the data set and nothing else: it is what is installed and
 # what the tests read. build/data is a copy of it to play in (the game keeps the player's files
 # where it is started among data files), so nothing a player writes there is installed.
+# The shipped demos are recorded by the automatic player (scripts/record-demos.sh), not generated:
+# they are kept in tools/content/demos and join the generated folder before it is packed.
 if(KARNOK_CONTENT AND TARGET karnok-data)
   set(KARNOK_CONTENT_SRC ${CMAKE_BINARY_DIR}/content)
+  file(GLOB KARNOK_SHIPPED_DEMOS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/content/demos/demo*.kzt)
   set(KARNOK_DATASET_DIR ${CMAKE_BINARY_DIR}/dataset)
   set(KARNOK_DATA_DIR ${CMAKE_BINARY_DIR}/data)
   add_custom_command(
     OUTPUT ${KARNOK_DATASET_DIR}/vswap.kzt ${KARNOK_DATA_DIR}/vswap.kzt
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${KARNOK_CONTENT_SRC} ${KARNOK_DATASET_DIR}
     COMMAND karnok-data generate ${KARNOK_CONTENT_SRC}
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/tools/content/demos ${KARNOK_CONTENT_SRC}/demos
     COMMAND karnok-data pack ${KARNOK_CONTENT_SRC} ${KARNOK_DATASET_DIR}
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${KARNOK_DATASET_DIR} ${KARNOK_DATA_DIR}
-    DEPENDS karnok-data
+    DEPENDS karnok-data ${KARNOK_SHIPPED_DEMOS}
     COMMENT "Generating and packing the default data set"
     VERBATIM)
   add_custom_target(karnok_content ALL DEPENDS ${KARNOK_DATASET_DIR}/vswap.kzt ${KARNOK_DATA_DIR}/vswap.kzt)

@@ -59,6 +59,7 @@ struct Recording {
   std::uint32_t frames = 0, tics = 0, nextCheck = DEMO_CHECK_TICS;
   bool inKeys = false;  // the special keys run, which may open a panel that ends the recording
   int rndAtKeys = 0;
+  int levels = 0, levelLimit = 0;  // levels set up so far; the recording ends before the next past the limit
 } rec;
 
 struct Playback {
@@ -292,7 +293,7 @@ std::uint32_t HashMaps() {
 
 // -------------------------------------------------------------------------------------------------
 
-void StartDemoRecording(const std::string& path) {
+void StartDemoRecording(const std::string& path, int levels) {
   EndDemoRecording();
   ResetCheats();  // a cheat half typed before the game belongs to no demo
   DemoStart start;
@@ -307,6 +308,7 @@ void StartDemoRecording(const std::string& path) {
   SetLookWidth(viewwidth);
   rec = Recording{};
   rec.path = path;
+  rec.levelLimit = levels;
   rec.writer = std::make_unique<DemoWriter>(start);
   mode = Mode::Recording;
 }
@@ -490,8 +492,14 @@ void DemoDeathTics() {
   }
 }
 
+bool DemoLevelBegins() {
+  if (mode == Mode::Recording && rec.levelLimit > 0 && rec.levels >= rec.levelLimit) EndDemoRecording();
+  return DemoPlaybackOver();
+}
+
 void DemoLevelStarted() {
   if (mode == Mode::Recording) {
+    ++rec.levels;
     Record({.kind = DemoRecord::Level,
             .episode = static_cast<std::uint8_t>(gamestate.episode),
             .map = static_cast<std::uint8_t>(gamestate.mapnum),
@@ -541,13 +549,20 @@ std::uint64_t DemoDataSetIdentity() {
   return hash.value;
 }
 
-DemoTiming TimeDemo() {
+DemoTiming TimeDemo(bool draw) {
   const bool virtualBefore = VirtualClockInstalled();
   if (!virtualBefore) InstallVirtualClock(GetMilliseconds());  // nothing waits: every sleep passes at once
   frameTimes = {};
   const auto begin = Clock::now();
   StartDemoPlayback(true);
-  GameLoop();
+  {
+    // Drawing comes back however the playback ends (a test's Quit unwinds through here).
+    struct Drawing {
+      explicit Drawing(bool on) { drawFrames = on; }
+      ~Drawing() { drawFrames = true; }
+    } drawing(draw);
+    GameLoop();
+  }
   DemoTiming timing;
   timing.result = FinishDemoPlayback();
   timing.seconds = std::chrono::duration<double>(Clock::now() - begin).count();

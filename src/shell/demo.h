@@ -10,8 +10,9 @@
 #include "shell/demofile.h"
 
 // Starts recording the game that gamestate holds now, after NewGame with its episode and map set,
-// before the game loop runs it.
-void StartDemoRecording(const std::string& path);
+// before the game loop runs it. With levels, the recording ends before the game loop begins a level
+// past that many (a level played again counts again).
+void StartDemoRecording(const std::string& path, int levels = 0);
 // Ends the recording and writes the file whole (a temporary file renamed over it); harmless when
 // nothing is being recorded. A new game, a loaded game, the end of the game and the end of the
 // program end the recording.
@@ -48,7 +49,8 @@ struct DemoTiming {
   double world = 0, drawing = 0, presenting = 0;  // of it, in the play loop's frames
   double between = 0;                             // outside them: the screens between levels
 };
-DemoTiming TimeDemo();
+// Without drawFrames the play loop's frames are not drawn: the world alone is played.
+DemoTiming TimeDemo(bool drawFrames = true);
 // The line a timed demo prints.
 std::string DescribeTiming(const std::string& name, const DemoTiming& timing);
 // The name the loaded demo was read by.
@@ -63,6 +65,9 @@ bool DemoPollControls();
 void DemoCheckKeys();
 // The death turn's tics for one frame, measured (and recorded) or taken from the demo.
 void DemoDeathTics();
+// The game loop about to begin a level: a recording of as many levels as it was to hold ends here.
+// True when a demo played back has come to its end here, which ends the game loop.
+bool DemoLevelBegins();
 // Called when a level has been set up and its random index seeded: recorded, or taken from the demo.
 void DemoLevelStarted();
 

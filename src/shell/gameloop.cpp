@@ -267,7 +267,7 @@ void GameLoop() {
 
     // Restart point B: the level in gamestate is set up (unless a save was just loaded) and played.
     // A demo played back to its end leaves the game where its recording ended.
-    if (DemoPlaybackOver()) return;
+    if (DemoLevelBegins()) return;
     if (!loadedgame) gamestate.score = gamestate.startscore;
     startgame = false;
     if (!loadedgame) SetupGameLevel();

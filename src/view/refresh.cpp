@@ -30,6 +30,7 @@ std::int32_t frameon;
 std::int32_t messagetime;
 bool fpscounter;
 std::int32_t fps_frames, fps_time, fps;
+bool drawFrames = true;
 bool timeFrames = false;
 FrameTimes frameTimes;
 
@@ -157,6 +158,7 @@ void CountFrameForFps(int frametics) {
 }
 
 void ThreeDRefresh() {
+  if (!drawFrames) return;
   // Without a frame buffer (the display not open) there is nothing to draw into, as when the lock fails.
   const Clock::time_point drawStart = timeFrames ? Clock::now() : Clock::time_point{};
   Uint8* pixels = screenBuffer ? VL_LockSurface(screenBuffer) : nullptr;

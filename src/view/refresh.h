@@ -26,6 +26,10 @@ constexpr bool PowerUpShown(std::int32_t t) {
          (t >= 55 && t <= 70);
 }
 
+// Whether ThreeDRefresh draws at all: a demo checked for its world alone needs no pictures, as
+// nothing of the world depends on them.
+extern bool drawFrames;
+
 // The time frames take to draw and to present, added up while timeFrames is set (a timed demo).
 struct FrameTimes {
   double drawing = 0, presenting = 0;  // seconds

@@ -65,7 +65,7 @@ TEST(Maps, EveryLevelPassesTheMapCheck) {
 TEST(Maps, DefaultDataSetPassesTheMapChecks) {
   if (!std::filesystem::exists(DefaultDataDir() / "gamemaps.kzt"))
     GTEST_SKIP() << "no default data set built";
-  for (const std::string& problem : CheckDataSet(DefaultDataDir()))
+  for (const std::string& problem : CheckDataSet(DefaultDataDir(), false))
     EXPECT_NE(problem.rfind("map ", 0), 0u) << problem;
 }
 

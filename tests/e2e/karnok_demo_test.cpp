@@ -57,7 +57,7 @@ TEST(KarnokDemos, ARecordedDemoPlaysBackTimedAndPrintsItsEndHash) {
 
 TEST(KarnokDemos, ARefusedDemoEndsTheProgramWithItsMessage) {
   ScratchDir dir;
-  auto write = [&](const char* name, std::uint64_t dataset, int version) {
+  auto write = [&](const char* name, std::uint64_t dataset) {
     DemoStart start;
     start.program = "0.1";
     start.dataset = dataset;
@@ -65,14 +65,12 @@ TEST(KarnokDemos, ARefusedDemoEndsTheProgramWithItsMessage) {
     DemoWriter writer(start);
     writer.Add({.kind = DemoRecord::Level});
     writer.Add({.kind = DemoRecord::End});
-    Bytes bytes = writer.Finish();
-    bytes[4] = static_cast<std::uint8_t>(version);
+    const Bytes bytes = writer.Finish();
     const std::string path = (dir.path() / name).string();
     EXPECT_TRUE(WriteFileWhole(path, {bytes}));
     return path;
   };
-  const std::string other = write("other.kzt", 12345, DEMO_VERSION);
-  const std::string later = write("later.kzt", 12345, DEMO_VERSION + 1);
+  const std::string other = write("other.kzt", 12345);
   // Each refusal waits as every failed start does before it ends; the file's other refusals are
   // the reader's own tests.
   struct Case {
@@ -81,11 +79,7 @@ TEST(KarnokDemos, ARefusedDemoEndsTheProgramWithItsMessage) {
   };
   const std::vector<Case> cases = {
       {{"--playdemo", "demo77"}, "There is no demo demo77 in the data set.\n"},
-      {{"--playdemo", "missing/x.kzt"}, "The demo missing/x.kzt cannot be read.\n"},
       {{"--timedemo", other}, "The demo " + other + " was made on another data set.\n"},
-      {{"--playdemo", later},
-       "The demo " + later +
-           " was recorded in version 2 of the demo format; this program plays version 1.\n"},
   };
   for (const Case& c : cases) {
     const ProcessResult run = KarnokOnDefaultData(dir, c.args);

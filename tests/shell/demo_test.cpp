@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <vector>
 
 #include "autoplay/autoplayer.h"
@@ -135,5 +136,33 @@ TEST_F(DemoTest, AChangedControlGoesOutOfStepAtTheNextCheck) {
   EXPECT_NE(std::string(log.begin(), log.end()).find("the first part to differ is the player"),
             std::string::npos);
 }
+
+// The demos the default data set ships: at least one for each episode, each a minute or more of
+// play, and each plays back to the hash its recording ended with.
+class ShippedDemo : public DemoTest, public testing::WithParamInterface<int> {};
+
+TEST(ShippedDemos, OneOrMoreForEachEpisodeEachAMinuteOrMore) {
+  std::set<int> episodes;
+  for (int n = 0; n < 10; ++n) {
+    Bytes bytes;
+    if (!ReadWholeFile(DefaultDataDir() / ("demo" + std::to_string(n) + ".kzt"), bytes)) continue;
+    DemoStart start;
+    ASSERT_EQ(ParseDemo(bytes, "demo" + std::to_string(n), 0, start), "");
+    episodes.insert(start.game.episode);
+    DemoRecord end;
+    for (DemoReader reader(bytes); reader.Peek(end); reader.Skip()) {
+    }
+    EXPECT_GE(end.totaltics, 60u * 70) << "demo" << n;
+  }
+  EXPECT_EQ(episodes, (std::set<int>{0, 1, 2, 3}));
+}
+
+TEST_P(ShippedDemo, PlaysBackToItsEndHash) {
+  const std::filesystem::path file = DefaultDataDir() / ("demo" + std::to_string(GetParam()) + ".kzt");
+  if (!std::filesystem::exists(file)) GTEST_SKIP() << "the data set has no " << file.filename();
+  const DemoTiming timing = Play(file, 640, 400);
+  EXPECT_TRUE(timing.result.endMatches);
+}
+INSTANTIATE_TEST_SUITE_P(EveryShippedDemo, ShippedDemo, testing::Range(0, 5));
 
 }  // namespace

@@ -650,7 +650,7 @@ int Play(int argc, char** argv) {
   if (!record.empty()) {
     // Unhurt from the first frame on, so that the demo's start holds it.
     if (options.godmode) gamestate.godmode = 1;
-    StartDemoRecording(record.string());
+    StartDemoRecording(record.string(), maxLevels >= 0 ? maxLevels : map >= 0 ? 1 : 0);
   }
   const AutoPlayGameResult game = AutoPlayGame(options, maxLevels >= 0 ? maxLevels : map >= 0 ? 1 : 0);
   EndDemoRecording();

@@ -143,7 +143,8 @@ class Checker {
   }
 
   // Every demo of the set reads as a demo made on this set and plays back in step with its
-  // recording, on a small screen of a game started headless for it.
+  // recording, in a game started headless for it; its frames are not drawn, which the world never
+  // reads.
   void Demos() {
     const QuitFinalStep previous = SetQuitFinalStep(ThrowQuitCalled);
     for (int n = 0; n < kMaxDemos; ++n) {
@@ -157,7 +158,7 @@ class Checker {
         }
         const std::string refusal = LoadDemo(name.substr(0, name.find('.')));
         if (refusal.empty())
-          TimeDemo();
+          TimeDemo(false);
         else
           problems.push_back(refusal);
       } catch (const QuitCalled& quit) {
@@ -227,7 +228,7 @@ class Checker {
 
 }  // namespace
 
-std::vector<std::string> CheckDataSet(const fs::path& dataDir) {
+std::vector<std::string> CheckDataSet(const fs::path& dataDir, bool playDemos) {
   Checker checker(dataDir);
   {
     ReaderSession session(dataDir);
@@ -237,6 +238,6 @@ std::vector<std::string> CheckDataSet(const fs::path& dataDir) {
   }
   checker.Content();
   checker.Media();
-  checker.Demos();
+  if (playDemos) checker.Demos();
   return checker.problems;
 }

@@ -19,6 +19,7 @@ struct PackResult {
 };
 PackResult PackDataSet(const std::filesystem::path& srcDir, const std::filesystem::path& dataDir);
 
-// Loads everything with the game's own readers and validates what they return. Every problem
-// is one entry naming the file; an empty result is a clean data set.
-std::vector<std::string> CheckDataSet(const std::filesystem::path& dataDir);
+// Loads everything with the game's own readers and validates what they return, and plays every
+// demo of the set back (unless playDemos is false). Every problem is one entry naming the file; an
+// empty result is a clean data set.
+std::vector<std::string> CheckDataSet(const std::filesystem::path& dataDir, bool playDemos = true);
