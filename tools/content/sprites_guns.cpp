@@ -210,7 +210,7 @@ Gun Chaingun(const GunPose& p) {
   return g;
 }
 
-Gun RocketLauncher(const GunPose&) {
+Gun RocketLauncher(const GunPose& p) {
   Gun g;
   Model& m = g.model;
   Material drab = BluedSteel();
@@ -223,7 +223,14 @@ Gun RocketLauncher(const GunPose&) {
   const Vec3 axis{0, 6.8f, 0};
   m.Cylinder(axis + Vec3{0, 0, -6}, axis + Vec3{0, 0, 58}, 3.7f, drab);
   m.Cylinder(axis + Vec3{0, 0, -8}, axis + Vec3{0, 0, -5}, 4.3f, steel);
-  m.Cylinder(axis + Vec3{0, 0, -8.1f}, axis + Vec3{0, 0, -6.5f}, 3.0f, kBore);
+  if (p.glow > 0) {
+    m.Cylinder(axis + Vec3{0, 0, -8.1f}, axis + Vec3{0, 0, -6.5f}, 3.0f,
+               Glow(Mix(C8(90, 20, 8), C8(255, 200, 90), p.glow)));
+    m.Cylinder(axis + Vec3{0, 0, -8.2f}, axis + Vec3{0, 0, -7.9f}, 1.8f * p.glow,
+               Glow(Mix(C8(255, 120, 40), C8(255, 250, 210), p.glow)));
+  } else {
+    m.Cylinder(axis + Vec3{0, 0, -8.1f}, axis + Vec3{0, 0, -6.5f}, 3.0f, kBore);
+  }
   m.Cylinder(axis + Vec3{0, 0, 10}, axis + Vec3{0, 0, 13}, 3.85f, stripe);
   m.Cylinder(axis + Vec3{0, 0, 26}, axis + Vec3{0, 0, 28}, 4.1f, steel);
   m.Cylinder(axis + Vec3{0, 0, 55}, axis + Vec3{0, 0, 59}, 4.4f, steel);
@@ -281,7 +288,7 @@ Gun Novacannon(const GunPose& p) {
   armour.color = C8(88, 110, 86);
   armour.polish = 0.45f;
   const Material steel = BluedSteel(), bright = BrightSteel();
-  const Rgb hot = Mix(C8(40, 140, 40), C8(200, 255, 170), p.glow);
+  const Rgb hot = Mix(C8(40, 140, 40), C8(150, 255, 120), p.glow);
   // A broad, low armoured body; on it the core, glowing in a cage of bars, runs into the thick
   // barrel; side pods carry the handles.
   RoundedBox(m, {0, 2.6f, 10}, {7.5f, 2.6f, 15}, 1.6f, armour);

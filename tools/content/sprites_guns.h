@@ -10,7 +10,8 @@ struct GunPose {
   float open = 0;   // break-open barrels swung down (radians)
   float spin = 0;   // rotating barrels turned (radians)
   float chain = 0;  // a saw chain moved on (one tooth pitch is 1)
-  float glow = 0;   // energy weapons: how strongly the chamber glows (0 dim, 1 charged)
+  float glow = 0;   // how strongly energy weapons' chambers glow (0 dim, 1 charged), or the
+                    // launcher's open rear with its back-blast
 };
 
 struct Gun {

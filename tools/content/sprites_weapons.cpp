@@ -148,7 +148,7 @@ void Spark(Model& m, Vec3 at, Vec3 dir, float amount, int) {
   Burst b;
   b.at = at + dir * 2.5f;
   b.dir = dir;
-  b.size = 2.4f * amount;
+  b.size = 2.9f * amount;
   b.rays = 5;
   b.length = 2.8f;
   b.turn = 0.4f;
@@ -160,15 +160,15 @@ void Blast(Model& m, Vec3 at, Vec3 dir, float amount, int) {
   Burst b;
   b.at = at + dir * 4;
   b.dir = dir;
-  b.size = 4.2f * amount;
-  b.rays = 9;
-  b.length = 2.2f;
-  b.flat = 0.55f;
+  b.size = 6.0f * amount;
+  b.rays = 10;
+  b.length = 2.3f;
+  b.flat = 0.42f;
   b.colour = C8(255, 150, 40);
   AddBurst(m, b);
   Lcg rnd(17);
   for (int k = 0; k < 14; ++k) {
-    const Vec3 spot = at + dir * rnd.Range(6, 22) + Vec3{rnd.Range(-14, 14), rnd.Range(-5, 6), 0} * amount;
+    const Vec3 spot = at + dir * rnd.Range(6, 22) + Vec3{rnd.Range(-20, 20), rnd.Range(-6, 6), 0} * amount;
     m.Sphere(spot, rnd.Range(0.35f, 0.7f), Glow(C8(255, 230, 150)));
   }
 }
@@ -177,7 +177,7 @@ void Stars(Model& m, Vec3 at, Vec3 dir, float amount, int shape) {
   Burst b;
   b.at = at + dir * 3;
   b.dir = dir;
-  b.size = (shape ? 3.0f : 3.6f) * amount;
+  b.size = (shape ? 3.8f : 4.2f) * amount;
   b.rays = shape ? 4 : 6;
   b.length = shape ? 3.0f : 2.2f;
   b.turn = shape ? Deg(45) : 0;
@@ -186,15 +186,20 @@ void Stars(Model& m, Vec3 at, Vec3 dir, float amount, int shape) {
 }
 
 void Plasma(Model& m, Vec3 at, Vec3 dir, float amount, int shape) {
-  const Vec3 c = at + dir * 4.5f;
-  m.Sphere(c, 4.2f * amount, Glow(C8(70, 150, 255)));
-  m.Sphere(c - dir * 1.2f, 2.8f * amount, Glow(C8(160, 225, 255)));
-  m.Sphere(c - dir * 2.0f, 1.6f * amount, Glow(C8(240, 255, 255)));
+  // A ball of plasma, white at its heart, with short arcs crackling off it; the two shots' arcs
+  // stand at different angles.
+  const Vec3 c = at + dir * 5 - Vec3{0, 0.8f, 0};
+  const float r = 5.4f * amount;
+  const Mat3 squash{{{1, 0, 0}, {0, 1, 0}, Normalize(dir)}};
+  m.Ellipsoid(c, {r, r * 0.85f, r}, Glow(C8(60, 140, 255)), squash);
+  m.Ellipsoid(c - dir * (r * 0.3f), {r * 0.7f, r * 0.6f, r * 0.7f}, Glow(C8(150, 220, 255)), squash);
+  m.Sphere(c - dir * (r * 0.55f), r * 0.38f, Glow(C8(240, 255, 255)));
   for (int k = 0; k < 6; ++k) {
     const float a = 2 * kPi * k / 6 + (shape ? 0.5f : 0);
-    const Vec3 out{std::cos(a), std::sin(a), 0};
-    m.Capsule(c + out * (4.0f * amount), c + out * (6.5f * amount) + dir * 2, 0.5f * amount,
-              Glow(C8(120, 200, 255)));
+    const Vec3 out{std::cos(a), std::sin(a) * 0.8f, 0};
+    const Vec3 bend = c + out * (r * 1.25f) + Vec3{-out.y, out.x, 0} * (r * 0.2f);
+    m.Capsule(c + out * (r * 0.9f), bend, 0.1f * r, Glow(C8(130, 210, 255)));
+    m.Capsule(bend, c + out * (r * 1.5f), 0.07f * r, Glow(C8(200, 240, 255)));
   }
 }
 
@@ -400,7 +405,7 @@ void AddWeaponJobs(std::vector<SpriteJob>& jobs) {
     // The shot, then the reload: lowered and rolled, broken open, two shells pushed in, closed
     // and raised again.
     Stance st;
-    st.rest = {{1.5f, -15.0f, -9}, Deg(12), Deg(3), 0};
+    st.rest = {{1.5f, -15.0f, -9}, Deg(8), Deg(3), 0};
     st.kickMove = {0, 1.2f, -5.5f};
     st.kickPitch = Deg(6);
     st.rightElbow = {5, -30, -10};
@@ -437,18 +442,25 @@ void AddWeaponJobs(std::vector<SpriteJob>& jobs) {
       }
       if (!hand) return;
       Grip pinch;
-      pinch.at = sc.at(pin + RotX(open) * (Vec3{0, 4.3f, 8.6f} - pin)) - bore * (out + 0.8f);
+      // Palm up under the shells' ends, the fingers reaching forward along them.
+      pinch.at =
+          sc.at(pin + RotX(open) * (Vec3{0, 4.3f, 8.6f} - pin)) - bore * (out + 2.0f) + Vec3{1.0f, -2.2f, 0};
       pinch.along = swing * Vec3{-1, 0, 0};
-      pinch.back = -bore + sc.at.rot * Vec3{0.5f, 0, 0};
+      pinch.back = {0.3f, -1, -0.3f};
       pinch.rod = 1.3f;
       pinch.wrap = Deg(120);
       pinch.left = true;
-      pinch.thumb = {-2.2f, 2.5f, 1.5f};
-      const Wrist wrist = PlayerHand(sc.m, pinch);
-      PlayerArm(sc.m, wrist, wrist.at + Vec3{22, -34, -6});
+      pinch.thumb = {-2.0f, 2.2f, 1.3f};
+      // Only the fingertips hold the shells: a small hand, its arm reaching in from the right.
+      pinch.size = 0.72f;
+      const Wrist wrist = Hand(sc.m, pinch, kHandSkin);
+      Forearm(sc.m, wrist, wrist.at + Vec3{28, -28, -6}, kHandSkin, kSleeveCloth, 0.3f, 0.8f);
     };
+    // Tipped further, so that the chambers face up and the hand comes to them from above.
     Frame load = open;
     load.at = 0;
+    load.pitch = Deg(26);
+    load.pose.open = Deg(46);
     Scene sc = Stage(st, Twinbore, load, false);
     shells(sc, load.pose.open, 3.5f, true);
     const Image strip = Sight(sc.m, st.eyeRow);
@@ -493,6 +505,12 @@ void AddWeaponJobs(std::vector<SpriteJob>& jobs) {
     kick.kick = 1;
     settle.kick = 0.6f;
     low.kick = 0.3f;
+    // The back-blast lights the tube's open rear, hot at the launch and cooling after it.
+    lit.pose.glow = 0.35f;
+    launch.pose.glow = 1;
+    kick.pose.glow = 0.75f;
+    settle.pose.glow = 0.4f;
+    low.pose.glow = 0.15f;
     Render(s, 1157, st, RocketLauncher, {rest, lit, launch, kick, settle, low});
   });
   jobs.push_back([](std::vector<Image>& s) {
@@ -515,7 +533,7 @@ void AddWeaponJobs(std::vector<SpriteJob>& jobs) {
   jobs.push_back([](std::vector<Image>& s) {
     // Both halves of every picture: rest, charged, the burst and the kick.
     Stance st;
-    st.rest = {{0, -22.5f, -6}, 0, Deg(-2), 0};
+    st.rest = {{0, -20.5f, -12}, 0, Deg(-2), 0};
     st.kickMove = {0, 0.4f, -6};
     st.kickPitch = Deg(3);
     st.rightElbow = {7, -30, -10};
