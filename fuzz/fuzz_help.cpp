@@ -1,7 +1,7 @@
 // The help article as laid out: the input is the article, shown over the default data set's
 // pictures and fonts. Every page is laid out forward, then a few pages back as the reader does, on an 8-bit
 // surface at scale factor 1, with the clock virtual so timed pictures do not wait. The default data set is
-// read from KARNOK_FUZZ_DATA (build/data when unset).
+// read from KARNOK_FUZZ_DATA (build/dataset when unset).
 
 #include "data/datafile.h"
 #include "data/grfile.h"

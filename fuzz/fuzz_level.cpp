@@ -6,7 +6,7 @@
 // to run on until the doors and push walls have settled. Gunfire noise on the first frame of the settling
 // (and on script frames that ask for it) wakes the monsters of the areas joined to the player's, so that they
 // react, chase, open doors and dodge on any map. The walls come from the default data set's page file, read
-// from KARNOK_FUZZ_DATA (build/data when unset).
+// from KARNOK_FUZZ_DATA (build/dataset when unset).
 //
 // Script: byte 0 the difficulty (0 to 3); byte 1 the loops and the view (bit 0 plainer loops than
 // AVX-512, bit 1 no AVX2 either, bit 2 the layout with the status bar, bit 3 noise on every frame in

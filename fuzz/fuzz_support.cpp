@@ -20,7 +20,7 @@ void FuzzInit() {
 
 Bytes ReadDefaultDataFile(const char* name) {
   const char* folder = std::getenv("KARNOK_FUZZ_DATA");
-  const std::string path = std::string(folder ? folder : "build/data") + "/" + name;
+  const std::string path = std::string(folder ? folder : "build/dataset") + "/" + name;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     std::fprintf(stderr, "karnok-fuzz: cannot read %s (set KARNOK_FUZZ_DATA)\n", path.c_str());

@@ -21,7 +21,7 @@ void RunRefusable(Step&& step) {
   }
 }
 
-// The bytes of a file of the default data set, read from KARNOK_FUZZ_DATA (build/data when
+// The bytes of a file of the default data set, read from KARNOK_FUZZ_DATA (build/dataset when
 // unset); the run ends with a message when the file cannot be read.
 Bytes ReadDefaultDataFile(const char* name);
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/datafile.h"
@@ -25,7 +26,6 @@
 #include "shell/demofile.h"
 #include "shell/gamestate.h"
 #include "shell/level.h"
-#include "shell/savegame.h"
 #include "shell/settings.h"
 #include "world/seentiles.h"
 
@@ -251,19 +251,26 @@ void LevelSeeds() {
   WriteSeed("level", "warp-and-lift", LevelInput(levelPlanes, 1, 0, walkThenUse));
 }
 
-// Saved games of default levels at their start: the first, one with many monsters and the special
-// level.
+// Changes to the saved games the target makes itself (see fuzz_savegame.cpp): each save as it is,
+// with its checksum written anew, a byte of the game state changed, an actor copied and one
+// removed, a telling value in the doors, and a body cut inside the statics.
 void SaveGameSeeds() {
-  CAL_SetupMapFile();
-  for (int level : {0, 13, 40}) {
-    NewGame(2, level / MAPSPEREPISODE);
-    gamestate.mapnum = static_cast<std::int16_t>(level % MAPSPEREPISODE);
-    if (level == 40) gamestate.episode = SPECIALEPISODE, gamestate.mapnum = SPECIALMAP;
-    startgame = loadedgame = false;
-    SetupGameLevel();
-    WriteSeed("savegame", "level-" + std::to_string(level), SaveGameBody(0, 0));
-  }
-  CA_Shutdown();
+  constexpr std::uint8_t kOverwrite = 0, kValue = 1, kActors = 2, kCut = 3;
+  auto op = [](std::uint8_t kind, std::uint8_t block) {
+    return static_cast<std::uint8_t>(block << 2 | kind);
+  };
+  const std::vector<std::pair<const char*, Bytes>> seeds = {
+      {"start-0", {0}},
+      {"start-13", {1}},
+      {"special", {0x82}},
+      {"mid-level", {3}},
+      {"health", {0x80, op(kOverwrite, 0), 20, 0, 0, 0, 77}},
+      {"actor-copied", {3, op(kActors, 6), 2, 0}},
+      {"actor-removed", {0x81, op(kActors, 6), 0, 1}},
+      {"door-value", {3, op(kValue, 10), 4, 0, 0, 12}},
+      {"cut", {0, op(kCut, 8), 0, 16, 0}},
+  };
+  for (const auto& [name, bytes] : seeds) WriteSeed("savegame", name, bytes);
 }
 
 // A short demo with a record of every kind, and every demo of the data set.

@@ -199,6 +199,37 @@ std::int32_t DoChecksum(const std::uint8_t* bytes, std::size_t length, std::int3
   return static_cast<std::int32_t>(total);
 }
 
+bool FindSavedGameLayout(ByteSpan body, SavedGameLayout& layout) {
+  // The first record is the player's; the marker is the first record after it whose `active` is -1.
+  for (std::size_t at = SavedGameLayout::actors + SAVE_ACTOR_BYTES; at + SAVE_ACTOR_BYTES <= body.size();
+       at += SAVE_ACTOR_BYTES) {
+    std::int32_t active;
+    std::memcpy(&active, body.data() + at + offsetof(objstruct, active), sizeof active);
+    if (active == -1) {
+      layout.marker = at;
+      return layout.end() <= body.size();
+    }
+  }
+  return false;
+}
+
+std::int32_t SavedGameChecksum(ByteSpan body, const SavedGameLayout& layout) {
+  std::int32_t sum = 0;
+  auto blocks = [&](std::size_t from, std::size_t bytes, std::size_t each) {
+    for (std::size_t at = from; at < from + bytes; at += each) sum = DoChecksum(body.data() + at, each, sum);
+  };
+  blocks(SavedGameLayout::gamestate, SAVE_GAMESTATE_BYTES, SAVE_GAMESTATE_BYTES);
+  blocks(SavedGameLayout::ratios, SAVE_RATIOS_BYTES, SAVE_RATIOS_BYTES);
+  blocks(SavedGameLayout::tilemap, SAVE_TILEMAP_BYTES, SAVE_TILEMAP_BYTES);
+  blocks(SavedGameLayout::actorat, SAVE_ACTORAT_BYTES, 2);
+  blocks(layout.laststatobj(), 2, 2);
+  blocks(layout.statics(), SAVE_STATICS_BYTES, sizeof(statstruct));
+  blocks(layout.doorposition(), SAVE_DOORPOS_BYTES, SAVE_DOORPOS_BYTES);
+  blocks(layout.doors(), SAVE_DOORS_BYTES, SAVE_DOORS_BYTES);
+  blocks(layout.pwall(), SAVE_PWALL_BYTES, 2);
+  return sum;
+}
+
 void DiskFlopAnim(int x, int y) {
   if (!x && !y) return;
   VWB_DrawPic(x, y, diskframe ? DISKPIC2 : DISKPIC);

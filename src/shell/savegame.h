@@ -48,6 +48,32 @@ constexpr std::size_t SavedGameBytes(std::size_t others) {
          SAVE_SWITCHMAP_BYTES;
 }
 
+// Where the blocks of a body lie; those after the actors move with the number of actor records.
+struct SavedGameLayout {
+  static constexpr std::size_t gamestate = 0;
+  static constexpr std::size_t ratios = gamestate + SAVE_GAMESTATE_BYTES;
+  static constexpr std::size_t tilemap = ratios + SAVE_RATIOS_BYTES;
+  static constexpr std::size_t actorat = tilemap + SAVE_TILEMAP_BYTES;
+  static constexpr std::size_t areaconnect = actorat + SAVE_ACTORAT_BYTES;
+  static constexpr std::size_t areabyplayer = areaconnect + SAVE_AREACONNECT_BYTES;
+  static constexpr std::size_t actors = areabyplayer + SAVE_AREABYPLAYER_BYTES;  // the player first
+  std::size_t marker = 0;  // the end marker after the last actor
+  std::size_t laststatobj() const { return marker + SAVE_ACTOR_BYTES; }
+  std::size_t statics() const { return laststatobj() + 2; }
+  std::size_t doorposition() const { return statics() + SAVE_STATICS_BYTES; }
+  std::size_t doors() const { return doorposition() + SAVE_DOORPOS_BYTES; }
+  std::size_t pwall() const { return doors() + SAVE_DOORS_BYTES; }
+  std::size_t checksum() const { return pwall() + SAVE_PWALL_BYTES; }
+  std::size_t musicoffset() const { return checksum() + 4; }
+  std::size_t switchmap() const { return musicoffset() + 4; }
+  std::size_t end() const { return switchmap() + SAVE_SWITCHMAP_BYTES; }
+};
+// Finds the end marker of a body's actor list; false when the body ends before it.
+bool FindSavedGameLayout(ByteSpan body, SavedGameLayout& layout);
+// The checksum of a whole body's blocks as the loader adds them up, for tools that change a body
+// and keep it undamaged.
+std::int32_t SavedGameChecksum(ByteSpan body, const SavedGameLayout& layout);
+
 // The text shown when a file's checksum does not match; the game is loaded anyway, with a penalty.
 inline constexpr const char* SAVE_CORRUPTED_TEXT =
     "Your Save Game file is,\nshall we say, \"corrupted\".\nBut I'll let you go on and\nplay anyway....";

@@ -174,20 +174,9 @@ void Put(Bytes& body, std::size_t at, T value) {
 
 // Writes the checksum a body's blocks add up to, as if it had been saved that way.
 void RewriteChecksum(Bytes& body) {
-  const Layout at = LayoutOf(body);
-  std::int32_t sum = 0;
-  auto block = [&](std::size_t from, std::size_t size) { sum = DoChecksum(body.data() + from, size, sum); };
-  block(Layout::gamestate, SAVE_GAMESTATE_BYTES);
-  block(SAVE_GAMESTATE_BYTES, SAVE_RATIOS_BYTES);
-  block(Layout::tilemap, SAVE_TILEMAP_BYTES);
-  for (std::size_t i = 0; i < SAVE_ACTORAT_BYTES; i += 2) block(Layout::actorat + i, 2);
-  block(at.laststat(), 2);
-  for (std::size_t i = 0; i < SAVE_STATICS_BYTES; i += sizeof(statstruct))
-    block(at.statics() + i, sizeof(statstruct));
-  block(at.doorpos(), SAVE_DOORPOS_BYTES);
-  block(at.doors(), SAVE_DOORS_BYTES);
-  for (std::size_t i = 0; i < SAVE_PWALL_BYTES; i += 2) block(at.pwall() + i, 2);
-  Put(body, at.checksum(), sum);
+  SavedGameLayout layout;
+  ASSERT_TRUE(FindSavedGameLayout(body, layout));
+  Put(body, layout.checksum(), SavedGameChecksum(body, layout));
 }
 
 int OtherActors() {
@@ -280,6 +269,14 @@ TEST_F(SaveGameTest, ASaveOfEveryDefaultLevelLoadsWithItsCountsAndChecksum) {
     const Snapshot before = Snapshot::Take();
     const Bytes body = SaveGameBody(0, 0);
     ASSERT_EQ(body.size(), SavedGameBytes(static_cast<std::size_t>(OtherActors())));
+    // The layout tools find, and the checksum they add up, are the writer's.
+    SavedGameLayout layout;
+    ASSERT_TRUE(FindSavedGameLayout(body, layout));
+    EXPECT_EQ(layout.end(), body.size());
+    EXPECT_EQ(layout.checksum(), LayoutOf(body).checksum());
+    std::int32_t stored;
+    std::memcpy(&stored, body.data() + layout.checksum(), sizeof stored);
+    EXPECT_EQ(SavedGameChecksum(body, layout), stored);
     Load(level == 0 ? 1 : 0);
     ASSERT_TRUE(LoadSavedGame(body, 0, 0));
     EXPECT_TRUE(notices.empty()) << "the checksum matches";
