@@ -3,6 +3,7 @@
 // them, the special level behind the gateway and the victory. Each case is a process of its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ostream>
 #include <set>
@@ -41,6 +42,8 @@ struct Played {
   int map = -1;
   std::string how;  // "exit", "secret exit", "victory", "gateway"; empty when not completed
   std::string line;
+  int saves = 0;        // the times it was saved and loaded back (with --save-checks)
+  std::string moments;  // at which moments, as the line names them
 };
 
 std::vector<Played> LevelsPlayed(const std::string& output) {
@@ -49,11 +52,16 @@ std::vector<Played> LevelsPlayed(const std::string& output) {
   for (std::string line; std::getline(in, line);) {
     int map = -1;
     if (std::sscanf(line.c_str(), "map %d: ", &map) != 1) continue;
-    Played level{map, "", line};
+    Played level{map, "", line, 0, ""};
     const std::string completed = ": completed (";
     if (const auto at = line.find(completed); at != std::string::npos) {
       const auto from = at + completed.size();
       level.how = line.substr(from, line.find(')', from) - from);
+    }
+    const std::string saved = "; saved and loaded back ";
+    if (const auto at = line.find(saved); at != std::string::npos) {
+      level.saves = std::atoi(line.c_str() + at + saved.size());
+      level.moments = line.substr(line.find('(', at));
     }
     levels.push_back(level);
   }
@@ -96,12 +104,15 @@ void Expect(const std::string& name, bool finished, const std::string& output) {
 
 class EveryLevel : public ::testing::TestWithParam<int> {};
 
-TEST_P(EveryLevel, IsPlayedToItsExitOnNormal) {
+// Each level is also saved and loaded back at once at moments of its play (doors open, fights under
+// way, now and then): every save must load and bring the world back exactly as it was, or the
+// level ends there with the difference as its cause.
+TEST_P(EveryLevel, IsPlayedToItsExitOnNormalSavedAndLoadedBackOnTheWay) {
   const int map = GetParam();
   const std::string name = "map " + std::to_string(map);
   if (!PlayedInThisRun(name)) GTEST_SKIP() << "the sanitizer run plays a subset of the levels";
   ScratchDir dir;
-  const ProcessResult run = Play({"--map", std::to_string(map)}, dir);
+  const ProcessResult run = Play({"--map", std::to_string(map), "--save-checks"}, dir);
   ASSERT_EQ(SanitizerReport(run.output), "");
   ASSERT_TRUE(run.exitCode == 0 || run.exitCode == 3) << run.output;
   EXPECT_TRUE(EndedThroughTheMenu(run.output)) << run.output;
@@ -109,6 +120,11 @@ TEST_P(EveryLevel, IsPlayedToItsExitOnNormal) {
   ASSERT_EQ(levels.size(), 1u) << run.output;
   EXPECT_EQ(levels[0].map, map);
   EXPECT_EQ(run.exitCode == 0, !levels[0].how.empty()) << run.output;
+  if (run.exitCode == 0) {
+    EXPECT_GE(levels[0].saves, 3) << run.output;
+    EXPECT_NE(levels[0].moments.find("a door open"), std::string::npos) << run.output;
+    EXPECT_NE(levels[0].moments.find("a fight"), std::string::npos) << run.output;
+  }
   Expect(name, run.exitCode == 0, run.output);
 }
 
@@ -140,7 +156,9 @@ TEST_P(WholeEpisode, IsWon) {
   if (!PlayedInThisRun(name)) GTEST_SKIP() << "the sanitizer run plays one episode whole";
   ScratchDir dir;
   std::vector<std::string> args = {"--episode", std::to_string(episode)};
-  if (param.secret) args.push_back("--secret");
+  // The secret exits lie behind push walls: those runs are saved and loaded back on the way too,
+  // moving walls among the moments.
+  if (param.secret) args.insert(args.end(), {"--secret", "--save-checks"});
   const ProcessResult run = Play(args, dir);
   ASSERT_EQ(SanitizerReport(run.output), "");
   ASSERT_TRUE(run.exitCode == 0 || run.exitCode == 3) << run.output;
@@ -184,6 +202,11 @@ TEST_P(WholeEpisode, IsWon) {
     }
     const Played& end = levels.back();
     EXPECT_TRUE(end.how == "victory" || end.map == special) << end.line;
+    if (param.secret) {
+      EXPECT_TRUE(std::any_of(levels.begin(), levels.end(), [](const Played& level) {
+        return level.moments.find("a push wall moving") != std::string::npos;
+      })) << run.output;
+    }
   }
   Expect(name, won, run.output);
 }

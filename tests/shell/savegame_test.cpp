@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "autoplay/savecheck.h"
 #include "data/datafile.h"
 #include "data/mapfile.h"
 #include "player/use.h"
@@ -81,69 +82,6 @@ class SaveGameTest : public WorldScenario {
   SaveNoticeHandler previousNotice_ = nullptr;
 };
 
-// Everything of the level that play changes, compared whole.
-struct Snapshot {
-  gametype game;
-  std::vector<std::array<std::uint8_t, 65>> actors;  // each record up to its links
-  std::vector<std::uint16_t> tiles, actormap;
-  std::vector<statstruct> statics;
-  std::vector<std::uint16_t> doorpos;
-  std::vector<std::uint8_t> doors;
-  std::array<std::uint16_t, 6> pwall;
-  std::ptrdiff_t laststat;
-
-  static Snapshot Take() {
-    Snapshot s;
-    s.game = gamestate;
-    std::vector<const objstruct*> order;
-    for (objstruct* ob = player; ob; ob = ob->next) {
-      objstruct copy = *ob;
-      copy.state.offset = StateDistance(ob->state, &s_mutantstand);
-      std::array<std::uint8_t, 65> bytes;
-      std::memcpy(bytes.data(), &copy, bytes.size());
-      s.actors.push_back(bytes);
-      order.push_back(ob);
-    }
-    for (int x = 0; x < MAPSIZE; ++x) {
-      for (int y = 0; y < MAPSIZE; ++y) {
-        s.tiles.push_back(tilemap[x][y]);
-        const objstruct* there = ActorRef(actorat[x][y]);
-        std::uint16_t value = static_cast<std::uint16_t>(actorat[x][y]);
-        if (there)
-          value = static_cast<std::uint16_t>(0x8000 +
-                                             (std::find(order.begin(), order.end(), there) - order.begin()));
-        s.actormap.push_back(value);
-      }
-    }
-    s.statics.assign(statobjlist, laststatobj);
-    s.doorpos.assign(doorposition, doorposition + MAXDOORS);
-    const auto* d = reinterpret_cast<const std::uint8_t*>(doorobjlist);
-    s.doors.assign(d, d + sizeof doorobjlist);
-    s.pwall = {pwallstate, pwalltile, pwallx, pwally, pwalldir, pwallpos};
-    s.laststat = laststatobj - statobjlist;
-    return s;
-  }
-};
-
-void ExpectSame(const Snapshot& a, const Snapshot& b) {
-  for (std::size_t i = 0; i < sizeof a.game; ++i)
-    EXPECT_EQ(reinterpret_cast<const std::uint8_t*>(&a.game)[i],
-              reinterpret_cast<const std::uint8_t*>(&b.game)[i])
-        << "game state byte " << i;
-  EXPECT_EQ(+a.game.score, +b.game.score);
-  EXPECT_EQ(+a.game.kills, +b.game.kills);
-  ASSERT_EQ(a.actors.size(), b.actors.size());
-  for (std::size_t i = 0; i < a.actors.size(); ++i) EXPECT_EQ(a.actors[i], b.actors[i]) << "actor " << i;
-  EXPECT_EQ(a.tiles, b.tiles);
-  EXPECT_EQ(a.actormap, b.actormap);
-  EXPECT_EQ(a.laststat, b.laststat);
-  ASSERT_EQ(a.statics.size(), b.statics.size());
-  EXPECT_EQ(std::memcmp(a.statics.data(), b.statics.data(), a.statics.size() * sizeof(statstruct)), 0);
-  EXPECT_EQ(a.doorpos, b.doorpos);
-  EXPECT_EQ(a.doors, b.doors);
-  EXPECT_EQ(a.pwall, b.pwall);
-}
-
 // Where a block of a body starts, for a body with `others` actors after the player.
 struct Layout {
   std::size_t others;
@@ -202,7 +140,7 @@ TEST_F(SaveGameTest, AGameSavedMidLevelAndLoadedPlaysOnTicForTicAsIfNeverSaved) 
     const Bytes body = SaveGameBody(0, 0);
     ASSERT_FALSE(body.empty());
     PlayStretch();
-    const Snapshot unsaved = Snapshot::Take();
+    const WorldState unsaved = WorldState::Take();
 
     Load((level + 5) % 40);  // another level in between, so nothing is left over by chance
     ASSERT_TRUE(LoadSavedGame(body, 0, 0));
@@ -210,7 +148,7 @@ TEST_F(SaveGameTest, AGameSavedMidLevelAndLoadedPlaysOnTicForTicAsIfNeverSaved) 
     EXPECT_TRUE(loadedgame);
     loadedgame = false;
     PlayStretch();
-    ExpectSame(unsaved, Snapshot::Take());
+    EXPECT_EQ(FirstDifference(unsaved, WorldState::Take()), "");
   }
 }
 
@@ -247,14 +185,14 @@ TEST_F(SaveGameTest, AMovingPushWallAndATurnedSwitchComeBackAndPlayOn) {
     const Bytes body = SaveGameBody(0, 0);
     rndindex = 90;
     Play(80);
-    const Snapshot unsaved = Snapshot::Take();
+    const WorldState unsaved = WorldState::Take();
 
     Load(level);
     ASSERT_TRUE(LoadSavedGame(body, 0, 0));
     EXPECT_EQ(MapSpot(0, 0, 2), 4) << "the turned switch looks turned";
     rndindex = 90;
     Play(80);
-    ExpectSame(unsaved, Snapshot::Take());
+    EXPECT_EQ(FirstDifference(unsaved, WorldState::Take()), "");
     EXPECT_EQ(tilemap[wx][wy], 0);
     EXPECT_EQ(MapSpot(wx, wy, 1), 0) << "the wall's starting tile cannot be pushed again";
     EXPECT_GE(AreaOfCode(MapSpot(wx, wy, 0)), 0) << "and belongs to an area";
@@ -266,7 +204,7 @@ TEST_F(SaveGameTest, ASaveOfEveryDefaultLevelLoadsWithItsCountsAndChecksum) {
     SCOPED_TRACE(level);
     Load(level);
     Play(5);
-    const Snapshot before = Snapshot::Take();
+    const WorldState before = WorldState::Take();
     const Bytes body = SaveGameBody(0, 0);
     ASSERT_EQ(body.size(), SavedGameBytes(static_cast<std::size_t>(OtherActors())));
     // The layout tools find, and the checksum they add up, are the writer's.
@@ -280,7 +218,7 @@ TEST_F(SaveGameTest, ASaveOfEveryDefaultLevelLoadsWithItsCountsAndChecksum) {
     Load(level == 0 ? 1 : 0);
     ASSERT_TRUE(LoadSavedGame(body, 0, 0));
     EXPECT_TRUE(notices.empty()) << "the checksum matches";
-    ExpectSame(before, Snapshot::Take());
+    EXPECT_EQ(FirstDifference(before, WorldState::Take()), "");
     EXPECT_EQ(+gamestate.killstotal, +before.game.killstotal);
     EXPECT_EQ(+gamestate.itemstotal, +before.game.itemstotal);
     EXPECT_EQ(+gamestate.secretstotal, +before.game.secretstotal);
@@ -340,7 +278,7 @@ TEST_F(SaveGameTest, TwoOpenDoorsBetweenTheSameAreasAndADoorWithOneAreaOnBothSid
 
     // Played on, the doors close by themselves and the count comes down to 0.
     Play(400);
-    const Snapshot unsaved = Snapshot::Take();
+    const WorldState unsaved = WorldState::Take();
     ASSERT_EQ(+areaconnect[c.a][c.b], 0);
 
     Load(c.level == 0 ? 1 : 0);
@@ -350,10 +288,30 @@ TEST_F(SaveGameTest, TwoOpenDoorsBetweenTheSameAreasAndADoorWithOneAreaOnBothSid
     loadedgame = false;
     rndindex = 60;
     Play(400);
-    ExpectSame(unsaved, Snapshot::Take());
+    EXPECT_EQ(FirstDifference(unsaved, WorldState::Take()), "");
     EXPECT_EQ(+areaconnect[c.a][c.b], 0);
     EXPECT_EQ(+areaconnect[c.b][c.a], 0);
   }
+}
+
+TEST_F(SaveGameTest, TheSaveCheckPassesAGameThatComesBackWholeAndNamesWhatDoesNot) {
+  ScratchDir dir;
+  const std::string path = (dir.path() / "check.kzt").string();
+  Load(6);
+  gamestate.godmode = 1;
+  for (int door = 0; door < doornum; ++door) OpenDoor(door);
+  PlayStretch();
+  EXPECT_EQ(SaveAndLoadBack(path), "");
+  loadedgame = false;
+  EXPECT_EQ(Play(20), 20) << "and play goes on";
+
+  // A tile marked by a record that is not in the actor list (an actor removed without clearing its
+  // mark) is written as empty: the check sees the world come back otherwise.
+  int x = 1, y = 1;
+  while (tilemap[x][y] || actorat[x][y]) x = x % (MAPSIZE - 2) + 1, y += x == 1;
+  actorat[x][y] = ActorAtValue(&objlist[MAXACTORS - 1]);
+  EXPECT_EQ(SaveAndLoadBack(path), "it came back different: the actor map at (" + std::to_string(x) + ", " +
+                                       std::to_string(y) + "): 65535, then 0");
 }
 
 // What a refused file must leave alone.

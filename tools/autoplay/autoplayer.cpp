@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -9,16 +10,19 @@
 #include <vector>
 
 #include "autoplay/brain.h"
+#include "autoplay/savecheck.h"
 #include "input/in_input.h"
 #include "menus/menu.h"
 #include "player/damage.h"
 #include "shell/gameloop.h"
 #include "shell/gamestate.h"
+#include "shell/settings.h"
 #include "shell/ticclock.h"
 #include "video/display.h"
 #include "video/gamepal.h"
 #include "video/pngwrite.h"
 #include "world/actors.h"
+#include "world/doors.h"
 
 namespace {
 
@@ -42,6 +46,7 @@ struct Run {
   std::uint64_t nextAcknowledge = 0, nextShot = 0;
   std::vector<TimedKey> keys;  // in order of time
   std::uint64_t endBy = 0;     // when the End Game keys have had their time
+  int lastSaveTic = 0;         // when the level being played was last saved and loaded back
 } run;
 
 int MapNumber() { return gamestate.episode * MAPSPEREPISODE + gamestate.mapnum; }
@@ -92,6 +97,93 @@ void EndRunAnyway() {
   std::fprintf(stderr, "autoplay: the menu did not end the game; the run ends it\n");
 }
 
+// ---- saving anywhere, loading always ----------------------------------------------------------
+
+constexpr int kSaveSpacingTics = 3 * TICRATE;   // at least this far apart
+constexpr int kSaveWhileOnTics = 45 * TICRATE;  // one at least this often
+constexpr int kAgainAfterTics = 20 * TICRATE;   // a push wall or a fight again after this long
+constexpr long kFightSavesPerLevel = 4;
+constexpr std::size_t kSavesPerLevel = 10;
+
+bool FightUnderWay() {
+  bool projectile = false, fighter = false;
+  for (const objstruct* ob = player->next; ob; ob = ob->next) {
+    switch (ob->objclass) {
+      case oc_rocket:
+      case oc_plasma:
+      case oc_bossball:
+      case oc_fatball:
+      case oc_varkball:
+      case oc_novaball:
+      case oc_impball:
+      case oc_gorgball:
+      case oc_spiderplasma:
+      case oc_pyrrfire:
+      case oc_hellorb:
+      case oc_missile:
+        projectile = true;
+        break;
+      default:
+        break;
+    }
+    if ((ob->flags & AF_SHOOTABLE) && (ob->flags & AF_ATTACKMODE) && AreaConnectedToPlayer(ob->area))
+      fighter = true;
+  }
+  return fighter && (projectile || gamestate.attackstep > 0);
+}
+
+bool TwoDoorsJoinOnePairOfAreas() {
+  for (int a = 0; a < NUMAREAS; ++a)
+    for (int b = a; b < NUMAREAS; ++b)
+      if (areaconnect[a][b] >= 2) return true;
+  return false;
+}
+
+bool ADoorOpen() {
+  for (int door = 0; door < doornum; ++door)
+    if (doorobjlist[door].status == door_open) return true;
+  return false;
+}
+
+// The moment of the level that is worth a save now, if any.
+const char* SaveMoment() {
+  const int now = gamestate.leveltics;
+  const std::vector<std::string>& done = Current().saveMoments;
+  if (done.size() >= kSavesPerLevel || now - run.lastSaveTic < kSaveSpacingTics) return nullptr;
+  auto first = [&](const char* moment) { return std::find(done.begin(), done.end(), moment) == done.end(); };
+  if (first("two doors open between the same areas") && TwoDoorsJoinOnePairOfAreas())
+    return "two doors open between the same areas";
+  if (first("a door open") && ADoorOpen()) return "a door open";
+  if (pwallstate && (first("a push wall moving") || now - run.lastSaveTic > kAgainAfterTics))
+    return "a push wall moving";
+  const long fights = std::count(done.begin(), done.end(), std::string("a fight"));
+  if (fights < kFightSavesPerLevel && FightUnderWay() && (!fights || now - run.lastSaveTic > kAgainAfterTics))
+    return "a fight";
+  if (now - run.lastSaveTic > kSaveWhileOnTics) return "a while on";
+  return nullptr;
+}
+
+// Saves and loads back at a moment worth it; false, with the cause, when the game did not come back.
+bool CheckSaveAndLoad(std::string& cause) {
+  const char* moment = SaveMoment();
+  if (!moment) return true;
+  char path[300];
+  if (!ConfigDirPath("savecheck.kzt", path, sizeof path)) {
+    cause = "no folder to save the game into";
+    return false;
+  }
+  const std::string why = SaveAndLoadBack(path);
+  // The game is back in place: nothing for the game loop to set up anew, and the monsters are the
+  // player's to recognise again in their new records.
+  loadedgame = false;
+  autoplayer::ActorsMoved();
+  run.lastSaveTic = gamestate.leveltics;
+  Current().saveMoments.push_back(moment);
+  if (why.empty()) return true;
+  cause = std::string("saved and loaded back at ") + Where() + " (" + moment + "): " + why;
+  return false;
+}
+
 void BeginLevel() {
   if (run.maxLevels > 0 && static_cast<int>(run.result.levels.size()) >= run.maxLevels) {
     EndRun();
@@ -103,6 +195,7 @@ void BeginLevel() {
   run.result.levels.push_back({});
   Current().map = MapNumber();
   run.inLevel = true;
+  run.lastSaveTic = 0;
   if (run.options.godmode) gamestate.godmode = 1;  // allowed: not hurt, but every level still played
   autoplayer::StartLevel(run.options);
 }
@@ -163,6 +256,10 @@ void PlayFrame() {
     return;
   }
   std::string cause;
+  if (run.options.saveChecks && !CheckSaveAndLoad(cause)) {
+    GiveUp(cause);
+    return;
+  }
   if (!autoplayer::Think(cause)) GiveUp(cause);
 }
 
@@ -251,5 +348,10 @@ std::string DescribeLevel(const AutoPlayResult& level) {
                 level.secretstotal);
   std::string text = line;
   if (!level.completed) text += ": " + level.cause;
+  if (!level.saveMoments.empty()) {
+    text += "; saved and loaded back " + std::to_string(level.saveMoments.size()) + " times (";
+    for (std::size_t i = 0; i < level.saveMoments.size(); ++i) text += (i ? ", " : "") + level.saveMoments[i];
+    text += ")";
+  }
   return text;
 }

@@ -13,6 +13,9 @@ struct AutoPlayOptions {
   int maxTics = 70 * 60 * 30;   // give up on a level after this much game time
   std::filesystem::path shots;  // when not empty, a PNG of the screen every shotEveryMs goes here
   int shotEveryMs = 5000;       // of game time (the virtual clock)
+  // Saves the game and loads it back at once at moments of each level (doors open, a fight, a push
+  // wall moving, now and then): a game that does not come back exactly as it was ends the level.
+  bool saveChecks = false;
 };
 
 // How one level played went.
@@ -23,6 +26,7 @@ struct AutoPlayResult {
   int tics = 0;
   int kills = 0, killstotal = 0, items = 0, itemstotal = 0, secrets = 0, secretstotal = 0;
   std::string cause;  // why it did not complete, empty when it did
+  std::vector<std::string> saveMoments;  // when it was saved and loaded back, in order
 };
 
 struct AutoPlayGameResult {
@@ -40,5 +44,6 @@ struct AutoPlayGameResult {
 AutoPlayGameResult AutoPlayGame(const AutoPlayOptions& options, int maxLevels = 0);
 
 // One line for a level played: "map N: completed (how) in T tics, kills ..., items ..., secrets
-// ..." or "map N: not completed in T tics, ...: cause".
+// ..." or "map N: not completed in T tics, ...: cause", then, with save checks, "; saved and loaded
+// back N times (moments)".
 std::string DescribeLevel(const AutoPlayResult& level);

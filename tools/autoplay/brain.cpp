@@ -900,6 +900,13 @@ void StartLevel(const AutoPlayOptions& chosen) {
   stillSince = unstickUntil = 0;
 }
 
+void ActorsMoved() {
+  std::fill(ignoreUntil.begin(), ignoreUntil.end(), 0);
+  std::fill(fights.begin(), fights.end(), Fight{});
+  approached = nullptr;
+  approachUntil = 0;
+}
+
 bool Think(std::string& cause) {
   const bool goOn = Decide(cause);
   if (!goOn) ReleaseAll();

@@ -10,6 +10,9 @@ namespace autoplayer {
 
 // Forgets everything about the level before; called before the first frame of each level.
 void StartLevel(const AutoPlayOptions& options);
+// The actors have been made anew in other records (a saved game was loaded): forgets what it knew
+// of each monster by its record, as it would be another's now.
+void ActorsMoved();
 // Decides one frame: sets the bound keys in Keyboard[] for the next frame's controls. Returns
 // false, with the cause, when it gives up on the level.
 bool Think(std::string& cause);

@@ -72,7 +72,7 @@ struct Pose {
       "       karnok-bench help --out DIR [--res WxH] [--data DIR]\n"
       "       karnok-bench screens --out DIR [--res WxH] [--data DIR]\n"
       "       karnok-bench play --map N | --episode E [--difficulty 0-3] [--secret] [--res WxH, 320x200] "
-      "[--max-tics T] [--max-levels N] [--mortal] [--shots DIR] [--record FILE] [--data DIR]\n"
+      "[--max-tics T] [--max-levels N] [--mortal] [--save-checks] [--shots DIR] [--record FILE] [--data DIR]\n"
       "       karnok-bench timedemo DEMO [--res WxH, 1920x1200] [--threads N] [--data DIR]\n");
   std::exit(2);
 }
@@ -614,6 +614,10 @@ int Play(int argc, char** argv) {
     }
     if (arg == "--mortal") {
       options.godmode = false;
+      continue;
+    }
+    if (arg == "--save-checks") {
+      options.saveChecks = true;
       continue;
     }
     if (i + 1 >= argc) Usage();
