@@ -170,6 +170,31 @@ void CompareCheck(const DemoRecord& check) {
 // ---------------------------------------------------------------------------------------------
 // Hashing
 
+// The checks' hash: eight bytes a step, so that a check costs a recording next to nothing.
+struct PartHash {
+  std::uint64_t value = 0x243F6A8885A308D3ull;
+  void Add(const void* data, std::size_t size) {
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    for (; size >= 8; p += 8, size -= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, 8);
+      Mix(word);
+    }
+    std::uint64_t tail = size;
+    for (std::size_t i = 0; i < size; ++i) tail |= std::uint64_t{p[i]} << (8 * (i + 1));
+    Mix(tail);
+  }
+  template <class T>
+  void AddValue(const T& v) {
+    Add(&v, sizeof v);
+  }
+  void Mix(std::uint64_t word) {
+    value = (value ^ word) * 0x9E3779B97F4A7C15ull;
+    value ^= value >> 29;
+  }
+  std::uint32_t Short() const { return static_cast<std::uint32_t>(value ^ (value >> 32)); }
+};
+
 // A state as the number every build of the program gives it, its place in the player's or the
 // actors' table: the record holds its distance from a place in this build's constant data.
 std::int32_t StateNumberOf(const statestruct* state) {
@@ -182,14 +207,14 @@ std::int32_t StateNumberOf(const statestruct* state) {
   return -2;  // a state of no table
 }
 
-void HashActor(DemoHash& hash, const objstruct& ob) {
+void HashActor(PartHash& hash, const objstruct& ob) {
   objstruct stable = ob;
   stable.state.offset = StateNumberOf(ob.state);
   hash.AddValue(stable);
 }
 
 std::uint32_t HashPlayer() {
-  DemoHash hash;
+  PartHash hash;
   HashActor(hash, *player);
   hash.AddValue(thrustspeed);
   hash.AddValue(anglefrac);
@@ -205,14 +230,14 @@ std::uint32_t HashPlayer() {
 }
 
 std::uint32_t HashActors() {
-  DemoHash hash;
+  PartHash hash;
   for (const objstruct* ob = player->next; ob; ob = ob->next) HashActor(hash, *ob);
   return hash.Short();
 }
 
 // The level's doors; the records past them hold what earlier levels left.
 std::uint32_t HashDoors() {
-  DemoHash hash;
+  PartHash hash;
   const std::size_t doors = static_cast<std::size_t>(std::clamp<int>(doornum, 0, MAXDOORS));
   hash.Add(doorobjlist, sizeof(doorstruct) * doors);
   hash.Add(doorposition, sizeof(std::uint16_t) * doors);
@@ -223,14 +248,14 @@ std::uint32_t HashDoors() {
 }
 
 std::uint32_t HashPushWall() {
-  DemoHash hash;
+  PartHash hash;
   for (std::uint16_t value : {pwallstate, pwallpos, pwallx, pwally, pwalldir, pwalltile})
     hash.AddValue(value);
   return hash.Short();
 }
 
 std::uint32_t HashStatics() {
-  DemoHash hash;
+  PartHash hash;
   hash.Add(statobjlist, sizeof(statstruct) * static_cast<std::size_t>(laststatobj - statobjlist));
   return hash.Short();
 }
@@ -242,7 +267,7 @@ std::uint32_t HashGameState() {
   std::memset(game.message, 0, sizeof game.message);
   game.invisibilityshown = 0;
   game.bobx = game.boby = game.bobxdir = game.bobydir = 0;
-  DemoHash hash;
+  PartHash hash;
   hash.AddValue(game);
   hash.Add(LevelRatios.data(), sizeof(LRstruct) * LevelRatios.size());
   hash.AddValue(playstate);
@@ -254,15 +279,16 @@ std::uint32_t HashGameState() {
 }
 
 std::uint32_t HashMaps() {
-  DemoHash hash;
+  PartHash hash;
   hash.Add(tilemap, sizeof tilemap);
   hash.Add(switchmap, sizeof switchmap);
-  for (const auto& column : actorat)
-    for (actorat_t value : column) {
-      const std::uint32_t v =
-          IsActorRef(value) ? 0x10000 + ActorSlot(ActorRef(value)) : static_cast<std::uint32_t>(value);
-      hash.AddValue(v);
-    }
+  static std::uint32_t blockers[MAPAREA];
+  const actorat_t* tile = &actorat[0][0];
+  for (std::uint32_t& v : blockers) {
+    v = IsActorRef(*tile) ? 0x10000 + ActorSlot(ActorRef(*tile)) : static_cast<std::uint32_t>(*tile);
+    ++tile;
+  }
+  hash.Add(blockers, sizeof blockers);
   for (const std::uint16_t* plane : mapsegs)
     if (plane) hash.Add(plane, sizeof(std::uint16_t) * MAPAREA);
   return hash.Short();
