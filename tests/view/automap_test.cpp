@@ -13,9 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/session.h"
 #include "input/controls.h"
 #include "player/movement.h"
 #include "shell/cheats.h"
+#include "shell/demo.h"
 #include "shell/gamestate.h"
 #include "shell/settings.h"
 #include "support/default_data.h"
@@ -375,6 +377,29 @@ TEST_F(AutomapScenario, TheSettingsFileRebindsTheKeysAndKeepsTheChoices) {
   EXPECT_TRUE(automap.overlay);
   EXPECT_TRUE(automap.rotate);
   EXPECT_NEAR(automap.zoom, 12.5 / std::pow(1.01, 10), 0.06) << "ten tics held, kept to a tenth";
+}
+
+// A shipped demo plays back to the hash its recording ended with while the map is open all the
+// way, turning with the player: the map changes nothing in the world.
+TEST(AutomapDemo, AShippedDemoStaysInStepWithTheMapOpen) {
+  const std::filesystem::path file = DefaultDataDir() / "demo0.kzt";
+  if (!std::filesystem::exists(file)) GTEST_SKIP() << "the data set has no demo0.kzt";
+  ScratchDir dir;
+  const HeadlessGame session(DefaultDataDir(), 640, 400);
+  ASSERT_EQ(session.error(), "");
+  ASSERT_EQ(LoadDemo(file.string()), "");
+  static int framesWithTheMap;
+  framesWithTheMap = 0;
+  // Each level starts with the map closed: it is opened again after every frame.
+  const PlayLoopFrameHook previous = SetPlayLoopFrameHook([] {
+    framesWithTheMap += automap.open;
+    automap.open = automap.rotate = automap.revealall = automap.showthings = true;
+  });
+  const DemoTiming timing = TimeDemo();
+  SetPlayLoopFrameHook(previous);
+  ResetAutomap();
+  EXPECT_TRUE(timing.result.endMatches);
+  EXPECT_GT(framesWithTheMap, 1000);
 }
 
 }  // namespace
