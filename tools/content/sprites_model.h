@@ -76,7 +76,7 @@ struct Prim {
   float ra = 0;  // radius at a (round cone, cylinder)
   float rb = 0;  // radius at b (round cone)
   Material mat;
-  // Where the part was made: its own space, which the grain is laid in, is frame⁻¹ of model space.
+  // Where the part was made: it maps the part's own space, which the grain is laid in, to model space.
   Xform frame;
 };
 
