@@ -14,6 +14,7 @@ int controlx;
 int controly;
 bool buttonstate[NUMBUTTONS];
 bool buttonheld[NUMBUTTONS];
+int mouseturn;
 
 std::array<int, 4> dirscan;
 std::array<int, NUMBUTTONS> buttonscan;
@@ -52,6 +53,10 @@ struct DefaultBindings {
 bool BoundKeyHeld(int key) { return key > 0 && key < NUMKEYS && Keyboard[key] && !takenKeys[key]; }
 
 int MoveDelta() { return tics * (buttonstate[BUTTON_RUN] ? RUNMOVE : BASEMOVE); }
+
+// The mouse's turn for a pointer at x: its distance from the window's centre, scaled by the
+// sensitivity.
+int MouseTurnAt(int x) { return (x - static_cast<int>(screenWidth / 2)) * 10 / (13 - mouseadjustment); }
 }  // namespace
 
 void TakeKeysFromControls(std::span<const int> keys) {
@@ -94,10 +99,10 @@ void PollMouseMove() {
   int x = 0, y = 0;
   IN_ReadMouseState(&x, &y);
   if (IN_IsInputGrabbed()) IN_CenterMouse();
-  const int dx = x - static_cast<int>(screenWidth / 2);
   const int dy = y - static_cast<int>(screenHeight / 2);
   const int divisor = 13 - mouseadjustment;
-  controlx += dx * 10 / divisor;
+  mouseturn = MouseTurnAt(x);
+  controlx += mouseturn;
   controly += dy * 20 / divisor;
 }
 
@@ -115,6 +120,14 @@ void PollJoystickMove() {
     controly -= delta;
 }
 
+int PendingMouseTurn() {
+  if (!mouseenabled || !IN_IsInputGrabbed() || buttonstate[BUTTON_STRAFE]) return 0;
+  SDL_PumpEvents();  // the pointer's latest place; the events wait for the next poll
+  int x = 0, y = 0;
+  IN_ReadMouseState(&x, &y);
+  return MouseTurnAt(x);
+}
+
 void PollControls() {
   IN_ProcessEvents();
   CalcTics();
@@ -125,6 +138,7 @@ void PollControls() {
   std::memset(buttonstate, 0, sizeof buttonstate);
 
   const bool mouseActive = mouseenabled && IN_IsInputGrabbed();
+  mouseturn = 0;
   PollKeyboardButtons();
   if (mouseActive) PollMouseButtons();
   if (joystickenabled) PollJoystickButtons();
@@ -132,6 +146,7 @@ void PollControls() {
   PollKeyboardMove();
   if (mouseActive) PollMouseMove();
   if (joystickenabled) PollJoystickMove();
+  if (buttonstate[BUTTON_STRAFE]) mouseturn = 0;  // it moved the player sideways instead
 
   const int limit = MAXMOVEPERTIC * tics;
   controlx = std::clamp(controlx, -limit, limit);

@@ -34,6 +34,8 @@ extern int controlx;  // turn (or strafe) this frame, positive = right
 extern int controly;  // forward/backward this frame, negative = forward
 extern bool buttonstate[NUMBUTTONS];
 extern bool buttonheld[NUMBUTTONS];
+// The mouse's share of controlx in the last poll when it turned the player (0 while strafing).
+extern int mouseturn;
 
 // Bindings: key symbols for the four movement directions and the eighteen slots (0 = none); slot
 // numbers for the mouse's left, right, middle (and an unused fourth) buttons and the 32 joystick
@@ -56,6 +58,10 @@ void ReturnKeysToControls();
 void ResetControlBindings();
 
 void PollControls();
+// The turn (in controlx units) that the mouse has moved since the last poll, which that poll's
+// successor will take: shown at once by frames between the tics. Reads the pointer without moving
+// it back; 0 when the mouse does not turn the player.
+int PendingMouseTurn();
 void PollKeyboardButtons();
 void PollMouseButtons();
 void PollJoystickButtons();

@@ -8,6 +8,7 @@
 #include "player/weapons.h"
 #include "shell/gamestate.h"
 #include "shell/settings.h"
+#include "view/between.h"
 #include "view/geometry.h"
 #include "view/look.h"
 #include "view/refresh.h"
@@ -222,6 +223,7 @@ void WarpPlayer(int kind) {
   }
   SD_PlaySound(SND_TELEPORT);
   ReleaseAttack();
+  ForgetWorldFrame();  // the player is carried off: no frame shows the way between
   WorldLook();
   ThreeDRefresh();
 }

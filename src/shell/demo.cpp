@@ -21,6 +21,7 @@
 #include "player/weapons.h"
 #include "shell/cheats.h"
 #include "shell/gameloop.h"
+#include "shell/pacing.h"
 #include "shell/quit.h"
 #include "shell/savegame.h"
 #include "shell/settings.h"
@@ -116,9 +117,11 @@ void StopPlayback() {
 }
 
 // Waits until the clock reaches the end of the time the frame covers, as the recording's frame
-// waited for its tics to pass; a machine that has fallen far behind starts afresh.
+// waited for its tics to pass; a machine that has fallen far behind starts afresh. Timed, the frames
+// follow each other at once; with frames between the tics the world keeps its pace, which the
+// working clock makes the time the frames take to draw.
 void PaceFrame(int frametics) {
-  if (play.timed) return;
+  if (play.timed && !smoothmotion) return;
   lasttimecount += frametics;
   const auto now = static_cast<std::int32_t>(GetTimeCount());
   if (now > lasttimecount + kMaxFrameTics) {
@@ -153,6 +156,7 @@ bool PlaybackFrame() {
   tics = r.tics;
   controlx = r.controlx;
   controly = r.controly;
+  mouseturn = 0;  // a recorded turn is shown as the world takes it, spread over the frame
   std::memcpy(buttonheld, buttonstate, sizeof buttonstate);
   for (int i = 0; i < NUMBUTTONS; ++i) buttonstate[i] = (r.buttons >> i) & 1;
   ++play.frames;
@@ -406,6 +410,8 @@ void StartDemoPlayback(bool timed) {
 
 bool DemoPlaying() { return mode == Mode::Playing; }
 
+bool DemoTimed() { return mode == Mode::Playing && play.timed; }
+
 bool DemoPlaybackOver() {
   if (mode != Mode::Playing) return false;
   DemoRecord r;
@@ -577,8 +583,11 @@ std::uint64_t DemoDataSetIdentity() {
 
 DemoTiming TimeDemo(bool draw) {
   const bool virtualBefore = VirtualClockInstalled();
-  if (!virtualBefore) InstallVirtualClock(GetMilliseconds());  // nothing waits: every sleep passes at once
+  // Nothing waits: every sleep passes at once, while drawing takes its time (which keeps the world's
+  // pace with frames between the tics drawn as fast as they can be).
+  if (!virtualBefore) InstallWorkingClock(GetMilliseconds());
   frameTimes = {};
+  const long long shownBefore = FramesShown();
   const auto begin = Clock::now();
   StartDemoPlayback(true);
   {
@@ -595,8 +604,11 @@ DemoTiming TimeDemo(bool draw) {
   if (!virtualBefore) UninstallVirtualClock();
   timing.drawing = frameTimes.drawing;
   timing.presenting = frameTimes.presenting;
-  timing.world = play.frameSeconds - timing.drawing - timing.presenting;
-  timing.between = timing.seconds - play.frameSeconds;
+  // The play loop's time: its world frames and, with smooth motion, the frames drawn between them.
+  const double playSeconds = play.frameSeconds + frameTimes.between;
+  timing.world = playSeconds - timing.drawing - timing.presenting;
+  timing.between = timing.seconds - playSeconds;
+  if (smoothmotion) timing.shown = FramesShown() - shownBefore;
   return timing;
 }
 
@@ -610,7 +622,14 @@ std::string DescribeTiming(const std::string& name, const DemoTiming& t) {
                 t.seconds, t.seconds > 0 ? t.result.frames / t.seconds : 0.0,
                 static_cast<unsigned long long>(t.result.endhash), share(t.world), share(t.drawing),
                 share(t.presenting), share(t.between));
-  return line;
+  std::string text = line;
+  if (t.shown > 0) {
+    std::snprintf(line, sizeof line, "; smooth motion: %lld frames shown, %.1f a second, %.1f a world tic",
+                  t.shown, t.seconds > 0 ? t.shown / t.seconds : 0.0,
+                  t.result.tics ? static_cast<double>(t.shown) / t.result.tics : 0.0);
+    text += line;
+  }
+  return text;
 }
 
 const std::string& LoadedDemoName() { return play.name; }

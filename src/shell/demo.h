@@ -26,6 +26,8 @@ std::string LoadDemo(const std::string& nameOrPath);
 // A timed playback never waits: screens between levels go on at once.
 void StartDemoPlayback(bool timed);
 bool DemoPlaying();
+// Whether the demo playing is being timed.
+bool DemoTimed();
 // True once the playback has reached the demo's end, or a key or button has ended it.
 bool DemoPlaybackOver();
 
@@ -42,12 +44,14 @@ struct DemoPlaybackResult {
 DemoPlaybackResult FinishDemoPlayback();
 
 // Plays the loaded demo through the game loop as fast as frames can be drawn and presented, on a
-// clock that never waits, and measures where the time went.
+// clock that never waits, and measures where the time went. With smooth motion and no frame cap
+// the world keeps its own pace and the frames between are drawn as fast as they can be.
 struct DemoTiming {
   DemoPlaybackResult result;
   double seconds = 0;                             // the whole playback
   double world = 0, drawing = 0, presenting = 0;  // of it, in the play loop's frames
   double between = 0;                             // outside them: the screens between levels
+  long long shown = 0;                            // frames shown with smooth motion, 0 without
 };
 // Without drawFrames the play loop's frames are not drawn: the world alone is played.
 DemoTiming TimeDemo(bool drawFrames = true);

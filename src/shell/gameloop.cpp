@@ -25,6 +25,7 @@
 #include "shell/demo.h"
 #include "shell/gamestate.h"
 #include "shell/level.h"
+#include "shell/pacing.h"
 #include "shell/quit.h"
 #include "shell/savegame.h"
 #include "shell/settings.h"
@@ -39,6 +40,7 @@
 #include "video/screenshot.h"
 #include "video/textwin.h"
 #include "view/automap.h"
+#include "view/between.h"
 #include "view/geometry.h"
 #include "view/look.h"
 #include "view/palshift.h"
@@ -336,17 +338,23 @@ void PlayLoop() {
   std::memset(buttonheld, 0, sizeof buttonheld);
   ClearPaletteShifts();
   if (MousePresent && IN_IsInputGrabbed()) IN_CenterMouse();
+  // The level has just been set up or loaded: nothing to show between until a world frame has run.
+  StartFramePacing();
+  ForgetWorldFrame();
 
-  // Each frame, in this order: the controls and the frame's tics (and the noise of the last frame
-  // forgotten); the doors and the push wall; every actor, the player first; the palette shifts; the
-  // world's look and the map's note of the tiles it saw; the frame itself; the autosave of a newly
-  // reached level; the weapon change; the level time; the positions of playing sounds; the map's
-  // keys; the fade-in; the special keys; the extra delay.
+  // Each world frame, in this order: with smooth motion, the frames between the tics until it is
+  // due; the controls and the frame's tics (and the noise of the last frame forgotten); the doors
+  // and the push wall; every actor, the player first; the palette shifts; the world's look and the
+  // map's note of the tiles it saw; the frame itself; the autosave of a newly reached level; the
+  // weapon change; the level time; the positions of playing sounds; the map's keys; the fade-in;
+  // the special keys; the extra delay.
   bool firstFrame = true;
   do {
+    DrawFramesUntilWorldFrame();
     // The frame's tics and controls come from the devices, or from a demo being played back,
     // whose end ends the loop.
     if (!DemoPollControls()) break;
+    RememberWorldFrame();
     madenoise = false;
     MoveDoors();
     MovePWalls();
@@ -354,7 +362,7 @@ void PlayLoop() {
     UpdatePaletteShifts();
     WorldLook();
     RememberSeenTiles();
-    ThreeDRefresh();
+    DrawWorldFrame();
     if (firstFrame && levelReached && optionstate.autosave && !DemoPlaying()) {
       VL_SetSaveGameSlot();
       if (AutoSave()) GetMessage("Game autosaved.");
@@ -364,6 +372,7 @@ void PlayLoop() {
     UpdateSoundLoc();
     CheckScreenshotKey();
     AutomapControls();
+    CheckSmoothMotionKey();
     if (screenfaded) FadeIn();
     DemoCheckKeys();
     if (extravbls != 0) DelayMilliseconds(static_cast<std::uint32_t>(extravbls) * EXTRAVBL_MS);

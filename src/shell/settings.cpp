@@ -262,6 +262,12 @@ void ReadSettingsFile() {
   }
 }
 
+bool SettingChosen(const char* name) {
+  const SettingsFile& file = File();
+  const std::string key = Lower(name);
+  return file.kept.count(key) > 0 || file.forRun.count(key) > 0;
+}
+
 bool SaveSetting(const char* name) {
   SettingsFile& file = File();
   const auto spec = file.specs.find(Lower(name));

@@ -83,6 +83,8 @@ bool SetSettingForRun(const char* name, const std::string& text);
 // value. An unknown name or a malformed line is reported in the log and ignored; so are blank
 // lines and comments (starting with "#").
 void ReadSettingsFile();
+// Whether the player chose the setting's value: on the command line, in the file or in play.
+bool SettingChosen(const char* name);
 // Keeps the setting's current value in the settings file, after the player changed it: the file
 // is rewritten at once, its other lines left as they were. False when it cannot be written.
 bool SaveSetting(const char* name);

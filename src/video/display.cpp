@@ -24,6 +24,13 @@ unsigned scaleFactor = 1;
 
 unsigned ScaleFactorFor(unsigned width, unsigned height) { return std::min(width / 320, height / 200); }
 
+bool VL_VsyncAvailable() {
+  // The compatibility library that runs SDL 1.2 programs on SDL 2 counts its versions from 1.2.50
+  // and can show each frame at the display's refresh; SDL 1.2 itself cannot wait for it.
+  const SDL_version* linked = SDL_Linked_Version();
+  return linked && linked->major == 1 && linked->minor == 2 && linked->patch >= 50;
+}
+
 namespace {
 Uint32 ModeFlags(bool full) {
   Uint32 flags = 0;
@@ -46,6 +53,14 @@ void VL_SetVGAPlaneMode() {
     screenHeight = static_cast<unsigned>(desktop->current_h);
   }
 
+  if (vsync) {
+    if (VL_VsyncAvailable()) {
+      setenv("SDL12COMPAT_SYNC_TO_VBLANK", "1", 1);
+      // The display paces the frames; a cap holds only where the player set one.
+      if (!SettingChosen("fps")) framecap = 0;
+    } else
+      writeLog("vsync", "this SDL cannot wait for the display's refresh: the frame cap paces the frames");
+  }
   screen = SDL_SetVideoMode(static_cast<int>(screenWidth), static_cast<int>(screenHeight), screenBits,
                             ModeFlags(fullscreen));
   if (!screen) {

@@ -30,6 +30,10 @@ void VH_UpdateScreen();
 Uint8* VL_LockSurface(SDL_Surface* surface);
 void VL_UnlockSurface(SDL_Surface* surface);
 
+// Whether the SDL library in use can show frames at the display's refresh (--vsync asks for it when
+// the mode is set).
+bool VL_VsyncAvailable();
+
 // The smaller of width / 320 and height / 200.
 unsigned ScaleFactorFor(unsigned width, unsigned height);
 

@@ -131,11 +131,20 @@ const char* ViewSizeCaption(int size) {
   return size == 21 ? "Full screen" : "Full screen/No HUD";
 }
 
-void SetViewPose(fixed x, fixed y, int angle) {
-  viewangle = static_cast<std::int16_t>(angle);
-  midangle = static_cast<std::int16_t>(angle * (FINEANGLES / ANGLES));
-  viewsin = sintable[angle];
-  viewcos = costable[angle];
+void SetViewPose(fixed x, fixed y, int angle) { SetViewPoseFine(x, y, angle * (FINEANGLES / ANGLES)); }
+
+void SetViewPoseFine(fixed x, fixed y, int fineangle) {
+  constexpr int FINEPERDEGREE = FINEANGLES / ANGLES;
+  fineangle %= FINEANGLES;
+  if (fineangle < 0) fineangle += FINEANGLES;
+  const int degree = fineangle / FINEPERDEGREE, tenths = fineangle % FINEPERDEGREE;
+  const int next = (degree + 1) % ANGLES;
+  // Between two whole degrees the sine and cosine run straight from one table entry to the next.
+  const auto between = [tenths](fixed a, fixed b) { return a + (b - a) * tenths / FINEPERDEGREE; };
+  viewangle = static_cast<std::int16_t>(tenths * 2 < FINEPERDEGREE ? degree : next);
+  midangle = static_cast<std::int16_t>(fineangle);
+  viewsin = between(sintable[degree], sintable[next]);
+  viewcos = between(costable[degree], costable[next]);
   viewx = x - FixedMul(focallength, viewcos);
   viewy = y + FixedMul(focallength, viewsin);
   focaltx = static_cast<std::int16_t>(viewx >> TILESHIFT);

@@ -76,3 +76,5 @@ void ShowViewSize(int size);
 const char* ViewSizeCaption(int size);
 // The view variables for an eye at (x, y) facing angle degrees.
 void SetViewPose(fixed x, fixed y, int angle);
+// The same facing a fine angle (tenths of a degree), for a view turning between whole degrees.
+void SetViewPoseFine(fixed x, fixed y, int fineangle);

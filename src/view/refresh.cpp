@@ -16,6 +16,7 @@
 #include "video/primitives.h"
 #include "video/textwin.h"
 #include "view/automap.h"
+#include "view/between.h"
 #include "view/floors.h"
 #include "view/geometry.h"
 #include "view/palshift.h"
@@ -107,6 +108,10 @@ void DrawView() {
 
 void DrawPlayView(bool withWeapon) {
   CalcViewVariables();
+  DrawPosedView(withWeapon);
+}
+
+void DrawPosedView(bool withWeapon) {
   DrawView();
   DrawScaleds();
   if (withWeapon) DrawPlayerWeapon();
@@ -120,8 +125,10 @@ void GetMessage(const char* text) {
 
 void DrawMessage() {
   messagetime -= tics;
-  WriteMenuText(2, 2, gamestate.message);
+  WriteMessage();
 }
+
+void WriteMessage() { WriteMenuText(2, 2, gamestate.message); }
 
 void DrawLevelName() {
   const int level = gamestate.episode * 10 + gamestate.mapnum;
@@ -147,8 +154,8 @@ void DrawStatusDisplay() {
     DrawPlayScreen();
 }
 
-void CountFrameForFps(int frametics) {
-  fps_frames += 1;
+void CountFrameForFps(int frametics, bool shown) {
+  if (shown) fps_frames += 1;
   fps_time += frametics;
   if (fps_time > FPSFRAMETICS) {
     fps_time -= FPSFRAMETICS;
@@ -157,12 +164,31 @@ void CountFrameForFps(int frametics) {
   }
 }
 
-void ThreeDRefresh() {
-  if (!drawFrames) return;
+namespace {
+// Where the frame being drawn is seen from: the eye's tile, and the player's place and facing that
+// the map shows.
+struct Eye {
+  int tilex, tiley;
+  AutomapPose pose;
+};
+
+Eye PlayersEye() { return {player->tilex, player->tiley, AutomapPlayerPose()}; }
+
+Eye EyeBetween(const ViewBetween& view) {
+  return {view.x >> TILESHIFT,
+          view.y >> TILESHIFT,
+          {view.x / static_cast<double>(TILEGLOBAL), view.y / static_cast<double>(TILEGLOBAL),
+           view.fineangle / static_cast<double>(FINEANGLES / ANGLES)}};
+}
+
+// Draws the frame into the buffer as the view is posed, from the eye: the view, the map when it is
+// open, the status display, the message and, while Tab is held, the level's title. Writes nothing
+// of the world; false when the buffer cannot be locked, and nothing is drawn.
+bool DrawFrameBuffer(const Eye& eye) {
   // Without a frame buffer (the display not open) there is nothing to draw into, as when the lock fails.
   const Clock::time_point drawStart = timeFrames ? Clock::now() : Clock::time_point{};
   Uint8* pixels = screenBuffer ? VL_LockSurface(screenBuffer) : nullptr;
-  if (!pixels) return;
+  if (!pixels) return false;
   vbuf = pixels + screenofs;
   vbufPitch = bufferPitch;
 
@@ -171,34 +197,70 @@ void ThreeDRefresh() {
   static std::uint8_t lookspots[MAPSIZE][MAPSIZE];
   std::memcpy(lookspots, spotvis, sizeof spotvis);
   std::memset(spotvis, 0, sizeof spotvis);
-  spotvis[player->tilex][player->tiley] = 1;
-  DrawPlayView();
+  if (OnMap(eye.tilex, eye.tiley)) spotvis[eye.tilex][eye.tiley] = 1;
+  DrawPosedView();
   std::memcpy(spotvis, lookspots, sizeof spotvis);
-  DrawAutomap(AutomapPlayerPose());
+  DrawAutomap(eye.pose);
   DrawStatusDisplay();
 
-  if (messagetime > 0) DrawMessage();
+  if (messagetime > 0) WriteMessage();
   if (Keyboard[KEY_TAB]) DrawLevelName();
-  fpscounter = Keyboard[KEY_O];
-  BonusFlashes();
-
   VL_UnlockSurface(screenBuffer);
   vbuf = nullptr;
-  frameon += 1;
+  if (timeFrames) frameTimes.drawing += SecondsSince(drawStart);
+  return true;
+}
 
-  Clock::time_point presentStart;
-  if (timeFrames) {
-    presentStart = Clock::now();
-    frameTimes.drawing += std::chrono::duration<double>(presentStart - drawStart).count();
+// Shows the frame drawn, with the frames-per-second box while O is held, and counts it.
+void PresentFrame(int frametics) {
+  const Clock::time_point presentStart = timeFrames ? Clock::now() : Clock::time_point{};
+  fpscounter = Keyboard[KEY_O];
+  if (fpscounter) DrawFpsBox();
+  VL_Present(screenBuffer);
+  if (timeFrames) frameTimes.presenting += SecondsSince(presentStart);
+  if (fpscounter) CountFrameForFps(frametics);
+}
+
+// A world frame's frame as the view is posed: drawn, then the frame's steps of the world (the
+// message's time, the chainsaw's idle sound, the power-ups' flashes, the frame count), then shown,
+// fizzled in on the first frame of a level. Left undrawn, the steps are taken all the same.
+void WorldFrame(const Eye& eye, bool draw) {
+  const bool message = messagetime > 0;
+  if (draw ? !DrawFrameBuffer(eye) : !screenBuffer) return;
+  if (message) messagetime -= tics;
+  PlayWeaponIdleSound();
+  BonusFlashes();
+  frameon += 1;
+  if (!draw) {
+    if (fpscounter) CountFrameForFps(tics, false);  // its time passes all the same
+    return;
   }
   if (fizzlein) {
+    const Clock::time_point presentStart = timeFrames ? Clock::now() : Clock::time_point{};
+    fpscounter = Keyboard[KEY_O];
     FizzleFade(screenBuffer, 0, 0, screenWidth, screenHeight, 20, false);
+    if (timeFrames) frameTimes.presenting += SecondsSince(presentStart);
     fizzlein = false;
     lasttimecount = static_cast<std::int32_t>(GetTimeCount());
+    if (fpscounter) CountFrameForFps(tics);
   } else {
-    if (fpscounter) DrawFpsBox();
-    VL_Present(screenBuffer);
+    PresentFrame(tics);
   }
-  if (timeFrames) frameTimes.presenting += SecondsSince(presentStart);
-  if (fpscounter) CountFrameForFps(tics);
+}
+}  // namespace
+
+void ThreeDRefresh() {
+  CalcViewVariables();
+  WorldFrame(PlayersEye(), drawFrames);
+}
+
+void ThreeDRefreshBetween(double fraction, int pendingturn, bool draw) {
+  WorldFrame(EyeBetween(PoseBetween(fraction, pendingturn)), draw && drawFrames);
+  PoseWorld();
+}
+
+void DrawFrameBetween(double fraction, int pendingturn) {
+  if (!drawFrames) return;
+  if (DrawFrameBuffer(EyeBetween(PoseBetween(fraction, pendingturn)))) PresentFrame(0);
+  PoseWorld();
 }

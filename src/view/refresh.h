@@ -33,6 +33,7 @@ extern bool drawFrames;
 // The time frames take to draw and to present, added up while timeFrames is set (a timed demo).
 struct FrameTimes {
   double drawing = 0, presenting = 0;  // seconds
+  double between = 0;                  // of it, the frames between the tics, drawn and shown
 };
 extern bool timeFrames;
 extern FrameTimes frameTimes;
@@ -45,10 +46,23 @@ void DrawView();
 // The whole 3D view of a frame for the player's eye: the scenery, the statics and actors, and the
 // weapon in hand unless told to leave it out.
 void DrawPlayView(bool withWeapon = true);
+// The same for the view as it is posed (the view variables already set).
+void DrawPosedView(bool withWeapon = true);
+// A world frame's frame from the player's eye: drawn, its steps of the world taken (the message's
+// time, the chainsaw's idle sound, the power-ups' flashes, the frame count) and shown.
 void ThreeDRefresh();
+// The same with smooth motion, drawn as the world stands at fraction of the way from the frame's
+// start to its end, turned at once by pendingturn (the mouse's turn since the last poll, in
+// controlx units); or only its steps of the world taken, when the frame cap leaves it undrawn.
+void ThreeDRefreshBetween(double fraction, int pendingturn, bool draw);
+// A frame between the tics: drawn at fraction of the way through the last world frame and shown;
+// it changes nothing of the world.
+void DrawFrameBetween(double fraction, int pendingturn);
 void GetMessage(const char* text);
 // Writes the message at the top left with the menu font, counting its time down.
 void DrawMessage();
+// Writes the message alone.
+void WriteMessage();
 // Writes the current level's title near the bottom left with the menu font.
 void DrawLevelName();
 // Turns running power-ups into palette flashes for the next frame's palette update.
@@ -56,5 +70,6 @@ void BonusFlashes();
 // The status bar under the view, the head-up display over a full-screen view (not while the
 // player dies), or nothing, by viewsize.
 void DrawStatusDisplay();
-// Advances the frames-per-second count by one frame of this many tics.
-void CountFrameForFps(int frametics);
+// Advances the frames-per-second count by one frame of this many tics; a world frame the frame cap
+// left undrawn adds its tics alone.
+void CountFrameForFps(int frametics, bool shown = true);

@@ -16,6 +16,7 @@
 #include "view/walls.h"
 #include "world/actors.h"
 
+ActorPlacement viewactorplacement = nullptr;
 visobj_t vislist[MAXVISIBLE];
 visobj_t* visptr = vislist;
 
@@ -155,7 +156,9 @@ void CollectActors() {
     if (!state) continue;
     int sprite = state->sprite;
     if (!sprite || !ActorSeen(ob)) continue;
-    const ActorProjection seen = ProjectActor(ob, centerx, scale, heightnumerator);
+    fixed x = ob->x, y = ob->y;
+    if (viewactorplacement) viewactorplacement(ob, x, y);
+    const ActorProjection seen = ProjectActor(x, y, centerx, scale, heightnumerator);
     if (!seen.spriteheight) continue;
     visptr->screenx = seen.spritex;
     visptr->height = seen.spriteheight;
@@ -239,9 +242,9 @@ int StaticAnimationOffset(int sprite, std::int32_t frame) {
   }
 }
 
-ActorProjection ProjectActor(const objstruct* ob, std::int16_t centre, int scale, int heightnumerator) {
+ActorProjection ProjectActor(fixed x, fixed y, std::int16_t centre, int scale, int heightnumerator) {
   ActorProjection p;
-  const fixed gx = ob->x - viewx, gy = ob->y - viewy;
+  const fixed gx = x - viewx, gy = y - viewy;
   p.depth = FixedMul(gx, viewcos) - FixedMul(gy, viewsin) - ACTORDEPTHBIAS;
   p.lateral = FixedMul(gx, viewsin) + FixedMul(gy, viewcos);
   if (p.depth < MINDIST) return p;
@@ -251,7 +254,7 @@ ActorProjection ProjectActor(const objstruct* ob, std::int16_t centre, int scale
 }
 
 void TransformActor(objstruct* ob, std::int16_t centre, int scale, int heightnumerator) {
-  const ActorProjection p = ProjectActor(ob, centre, scale, heightnumerator);
+  const ActorProjection p = ProjectActor(ob->x, ob->y, centre, scale, heightnumerator);
   ob->depth = p.depth;
   ob->lateral = p.lateral;
   ob->spriteheight = p.spriteheight;
@@ -449,12 +452,21 @@ void DrawScaleds() {
   DrawSorted();
 }
 
-void DrawPlayerWeapon() {
-  if (gamestate.weaponinhand < 0 || gamestate.weaponinhand >= NUMWEAPONSPRITES) return;
+int WeaponShape() {
+  if (gamestate.weaponinhand < 0 || gamestate.weaponinhand >= NUMWEAPONSPRITES) return 0;
   int shape = weaponscale[gamestate.weaponinhand] + gamestate.weaponpic;
   if (shape == 1175) shape += (frameon >> 3) % 2;
   if (shape == 1446) shape += (frameon >> 3) % 4;
-  if (shape == 1176) SD_PlaySound(SND_SAW_IDLE, false);
+  return shape;
+}
+
+void PlayWeaponIdleSound() {
+  if (WeaponShape() == 1176) SD_PlaySound(SND_SAW_IDLE, false);
+}
+
+void DrawPlayerWeapon() {
+  const int shape = WeaponShape();
+  if (!shape) return;
 
   const int u = static_cast<int>(screenHeight / 200);
   const int h = viewwidth / 2;

@@ -29,14 +29,19 @@ extern visobj_t* visptr;  // the next free record; the last record is scratch an
 inline constexpr int NUMWEAPONSPRITES = 10;
 extern const std::int16_t weaponscale[NUMWEAPONSPRITES];  // the first sprite of each weapon
 
-// An actor as a view projects it: its depth and lateral distance from the eye, the screen column
-// of its centre, and its projected height (0, and no column, when too near or behind).
+// A point where an actor stands, as a view projects it: its depth and lateral distance from the eye, the
+// screen column of its centre, and its projected height (0, and no column, when too near or behind).
 struct ActorProjection {
   fixed depth = 0, lateral = 0;
   std::int16_t spritex = 0;
   std::uint16_t spriteheight = 0;
 };
-ActorProjection ProjectActor(const objstruct* ob, std::int16_t centre, int scale, int heightnumerator);
+ActorProjection ProjectActor(fixed x, fixed y, std::int16_t centre, int scale, int heightnumerator);
+// Where the frame being drawn shows an actor, when it is not where the world keeps it: a frame
+// between the tics moves x and y to its place at that moment. Null draws every actor at its own.
+using ActorPlacement = void (*)(const objstruct* ob, fixed& x, fixed& y);
+extern ActorPlacement viewactorplacement;
+
 // Projects an actor into its record: depth, lateral, spritex and spriteheight (0 when too near or
 // behind, spritex then kept).
 void TransformActor(objstruct* ob, std::int16_t centre, int scale, int heightnumerator);
@@ -67,5 +72,10 @@ void Scale3DShaper(int leftx, int rightx, int shapenum, std::uint32_t flags, fix
 
 // Collects, sorts and draws the statics and actors that spotvis shows; changes nothing of the world.
 void DrawScaleds();
+// The sprite of the weapon in hand on this frame, its idle animation included; 0 for none (the
+// player is dying).
+int WeaponShape();
+// The chainsaw's idle sound on the frames that show its second idle sprite.
+void PlayWeaponIdleSound();
 // Draws the weapon in hand over the view.
 void DrawPlayerWeapon();

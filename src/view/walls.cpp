@@ -45,6 +45,8 @@ bool wallsUseAvx2 = false;
 bool wallsUseAvx512 = false;
 #endif
 bool wallsLeaveFloorRows = false;
+const std::uint16_t* viewdoorposition = doorposition;
+fixed viewpwallshare = -1;
 
 namespace {
 const std::uint8_t blankwall[TEXTUREAREA] = {};
@@ -102,10 +104,15 @@ inline std::uint16_t TileAtSpot(unsigned spot) { return (&tilemap[0][0])[spot]; 
 inline void MarkSpot(unsigned spot) { (&spotvis[0][0])[spot] = 1; }
 inline std::uint16_t Spot(int x, int y) { return static_cast<std::uint16_t>((x << 6) + y); }
 
-// a * b >> 6 without overflowing for the steep steps of near-axis rays.
-inline fixed ScaleBy64ths(fixed step, int sixtyfourths) {
-  return static_cast<fixed>((static_cast<std::int64_t>(step) * sixtyfourths) >> 6);
+// A step times a share of a tile (0 to 0x10000), without overflowing for the steep steps of
+// near-axis rays.
+inline fixed ScaleByShare(fixed step, fixed share) {
+  return static_cast<fixed>((static_cast<std::int64_t>(step) * share) >> 16);
 }
+
+// How far the moving push wall has slid into the tile it is leaving, as a share of a tile: its
+// sixty-fourths as the world keeps them, or the finer place a frame between the tics shows.
+inline fixed PushWallShare() { return viewpwallshare >= 0 ? viewpwallshare : pwallpos * 1024; }
 
 int DoorSidePage(int lock, bool vertical) {
   int page;
@@ -261,7 +268,7 @@ void HitWall(bool vertical, int texture) {
 void HitDoor(bool vertical, fixed along) {
   if (markingOnly) return;
   int door = tilehit & 0xFF;
-  int texture = ((along - doorposition[door]) >> 2) & TEXTUREMASK;
+  int texture = ((along - viewdoorposition[door]) >> 2) & TEXTUREMASK;
   // A door continues only a post of the same door; the last frame's post is never continued.
   if (lastside == 2 && tilehit == lasttilehit) {
     ContinuePost(texture);
@@ -274,18 +281,18 @@ void HitDoor(bool vertical, fixed along) {
 // The moving push wall met at a vertical grid crossing into tile (xtile, yintercept >> 16).
 // Returns true when the ray hits a face of the block inside that tile.
 bool PushWallVertical() {
-  const int p = pwallpos;
+  const fixed p = PushWallShare();
   const bool atorigin = xtile == pwallx && (yintercept >> 16) == pwally;
   if (pwalldir == PWALLEAST || pwalldir == PWALLWEST) {  // faces across the motion
     const bool east = pwalldir == PWALLEAST;
-    const int a = east ? p : 64 - p, b = east ? 64 - p : p;
+    const fixed a = east ? p : TILEGLOBAL - p, b = east ? TILEGLOBAL - p : p;
     fixed y2, xhit;
     if ((east && atorigin) || (!east && !atorigin)) {
-      y2 = yintercept + ScaleBy64ths(ystep, a);
-      xhit = (xtile << 16) + 0x10000 - b * 1024;
+      y2 = yintercept + ScaleByShare(ystep, a);
+      xhit = (xtile << 16) + 0x10000 - b;
     } else {
-      y2 = yintercept + ScaleBy64ths(ystep, b);
-      xhit = (xtile << 16) - b * 1024;
+      y2 = yintercept + ScaleByShare(ystep, b);
+      xhit = (xtile << 16) - b;
     }
     if ((y2 >> 16) != (yintercept >> 16)) return false;
     yintercept = y2;
@@ -297,8 +304,7 @@ bool PushWallVertical() {
   }
   // Block moving north or south: faces along the motion lie on this grid line.
   const bool south = pwalldir == PWALLSOUTH;
-  const int f = south ? p : 64 - p;
-  const fixed F = f * 1024;
+  const fixed F = south ? p : TILEGLOBAL - p;
   const fixed frac = yintercept & 0xFFFF;
   auto alongface = [&] {
     texdelta = -F;
@@ -314,15 +320,15 @@ bool PushWallVertical() {
     }
     if (!((south && frac + ystep >= F) || (!south && frac + ystep <= F))) return false;
     yintercept = (yintercept & ~0xFFFF) + F - (south ? 0 : 0x10000);
-    xintercept -= ScaleBy64ths(xstep, 64 - p);
+    xintercept -= ScaleByShare(xstep, TILEGLOBAL - p);
   } else {
     if (atorigin) {
       alongface();
       return true;
     }
     if (!((south && frac + ystep <= F) || (!south && frac + ystep >= F))) return false;
-    yintercept = (yintercept & ~0xFFFF) + (south ? -(64 - p) * 1024 : (64 - p) * 1024);
-    xintercept -= ScaleBy64ths(xstep, p);
+    yintercept = (yintercept & ~0xFFFF) + (south ? -(TILEGLOBAL - p) : TILEGLOBAL - p);
+    xintercept -= ScaleByShare(xstep, p);
   }
   xtile = static_cast<std::int16_t>(xintercept >> 16);
   tilehit = pwalltile;
@@ -332,18 +338,18 @@ bool PushWallVertical() {
 
 // The same at a horizontal grid crossing into tile (xintercept >> 16, ytile).
 bool PushWallHorizontal() {
-  const int p = pwallpos;
+  const fixed p = PushWallShare();
   const bool atorigin = (xintercept >> 16) == pwallx && ytile == pwally;
   if (pwalldir == PWALLSOUTH || pwalldir == PWALLNORTH) {  // faces across the motion
     const bool south = pwalldir == PWALLSOUTH;
-    const int a = south ? p : 64 - p, b = south ? 64 - p : p;
+    const fixed a = south ? p : TILEGLOBAL - p, b = south ? TILEGLOBAL - p : p;
     fixed x2, yhit;
     if ((south && atorigin) || (!south && !atorigin)) {
-      x2 = xintercept + ScaleBy64ths(xstep, a);
-      yhit = (ytile << 16) + 0x10000 - b * 1024;
+      x2 = xintercept + ScaleByShare(xstep, a);
+      yhit = (ytile << 16) + 0x10000 - b;
     } else {
-      x2 = xintercept + ScaleBy64ths(xstep, b);
-      yhit = (ytile << 16) - b * 1024;
+      x2 = xintercept + ScaleByShare(xstep, b);
+      yhit = (ytile << 16) - b;
     }
     if ((x2 >> 16) != (xintercept >> 16)) return false;
     xintercept = x2;
@@ -355,8 +361,7 @@ bool PushWallHorizontal() {
   }
   // Block moving east or west: faces along the motion lie on this grid line.
   const bool east = pwalldir == PWALLEAST;
-  const int f = east ? p : 64 - p;
-  const fixed F = f * 1024;
+  const fixed F = east ? p : TILEGLOBAL - p;
   const fixed frac = xintercept & 0xFFFF;
   auto alongface = [&] {
     texdelta = -F;
@@ -372,15 +377,15 @@ bool PushWallHorizontal() {
     }
     if (!((east && frac + xstep >= F) || (!east && frac + xstep <= F))) return false;
     xintercept = (xintercept & ~0xFFFF) + F - (east ? 0 : 0x10000);
-    yintercept -= ScaleBy64ths(ystep, 64 - p);
+    yintercept -= ScaleByShare(ystep, TILEGLOBAL - p);
   } else {
     if (atorigin) {
       alongface();
       return true;
     }
     if (!((east && frac + xstep <= F) || (!east && frac + xstep >= F))) return false;
-    xintercept = (xintercept & ~0xFFFF) + (east ? -(64 - p) * 1024 : (64 - p) * 1024);
-    yintercept -= ScaleBy64ths(ystep, p);
+    xintercept = (xintercept & ~0xFFFF) + (east ? -(TILEGLOBAL - p) : TILEGLOBAL - p);
+    yintercept -= ScaleByShare(ystep, p);
   }
   ytile = static_cast<std::int16_t>(yintercept >> 16);
   tilehit = pwalltile;
@@ -391,12 +396,11 @@ bool PushWallHorizontal() {
 // The eye stands in the tile the push wall is leaving: the block's trailing face may be the first
 // thing the ray meets. Returns true when it is.
 bool EyeInVacatedTile() {
-  const int p = pwallpos;
+  const fixed p = PushWallShare();
   if ((pwalldir == PWALLEAST && xtilestep == 1) || (pwalldir == PWALLWEST && xtilestep == -1)) {
-    fixed y2 = yintercept - ScaleBy64ths(ystep, 64 - p);
+    fixed y2 = yintercept - ScaleByShare(ystep, TILEGLOBAL - p);
     if ((y2 >> 16) != focalty) return false;
-    xintercept =
-        pwalldir == PWALLEAST ? (focaltx << 16) + p * 1024 : (focaltx << 16) - 0x10000 + (64 - p) * 1024;
+    xintercept = pwalldir == PWALLEAST ? (focaltx << 16) + p : (focaltx << 16) - 0x10000 + (TILEGLOBAL - p);
     yintercept = y2;
     ytile = static_cast<std::int16_t>(y2 >> 16);
     tilehit = pwalltile;
@@ -404,10 +408,9 @@ bool EyeInVacatedTile() {
     return true;
   }
   if ((pwalldir == PWALLSOUTH && ytilestep == 1) || (pwalldir == PWALLNORTH && ytilestep == -1)) {
-    fixed x2 = xintercept - ScaleBy64ths(xstep, 64 - p);
+    fixed x2 = xintercept - ScaleByShare(xstep, TILEGLOBAL - p);
     if ((x2 >> 16) != focaltx) return false;
-    yintercept =
-        pwalldir == PWALLSOUTH ? (focalty << 16) + p * 1024 : (focalty << 16) - 0x10000 + (64 - p) * 1024;
+    yintercept = pwalldir == PWALLSOUTH ? (focalty << 16) + p : (focalty << 16) - 0x10000 + (TILEGLOBAL - p);
     xintercept = x2;
     xtile = static_cast<std::int16_t>(x2 >> 16);
     tilehit = pwalltile;
@@ -475,7 +478,7 @@ void TraceRay() {
         if (hit & DOORTILEBIT) {
           fixed y2 = yintercept + (ystep >> 1);
           if ((y2 >> 16) == (yintercept >> 16) &&
-              static_cast<std::uint16_t>(y2) >= doorposition[hit & 0xFF]) {
+              static_cast<std::uint16_t>(y2) >= viewdoorposition[hit & 0xFF]) {
             yintercept = y2;
             xintercept = (xtile << 16) | 0x8000;
             ytile = static_cast<std::int16_t>(y2 >> 16);
@@ -514,7 +517,7 @@ void TraceRay() {
         if (hit & DOORTILEBIT) {
           fixed x2 = xintercept + (xstep >> 1);
           if ((x2 >> 16) == (xintercept >> 16) &&
-              static_cast<std::uint16_t>(x2) >= doorposition[hit & 0xFF]) {
+              static_cast<std::uint16_t>(x2) >= viewdoorposition[hit & 0xFF]) {
             xintercept = x2;
             yintercept = (ytile << 16) + 0x8000;
             xtile = static_cast<std::int16_t>(x2 >> 16);

@@ -47,6 +47,12 @@ extern int min_wallheight;
 // the same.
 extern bool wallsUseAvx2, wallsUseAvx512;
 
+// What the rays see of the moving parts: the world's door positions and push wall, or where a frame
+// between the tics shows them. viewpwallshare is how far the push wall has slid into the tile it
+// leaves, as a share of a tile (0 to 0x10000); -1 takes the world's own pwallpos.
+extern const std::uint16_t* viewdoorposition;
+extern fixed viewpwallshare;
+
 // Casts every view column and draws the whole view: walls, and the ceiling and floor colours of
 // VGAClearScreen around them.
 void WallRefresh();

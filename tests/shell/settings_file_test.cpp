@@ -160,6 +160,8 @@ TEST_F(SettingsFileTest, TheCommandLineHoldsForTheRunAndLeavesTheFileAsItWas) {
   EXPECT_EQ(framecap, 30);
   EXPECT_FALSE(desktopresolution);
   EXPECT_EQ(screenWidth, 800u);
+  EXPECT_TRUE(SettingChosen("fps"));
+  EXPECT_FALSE(SettingChosen("vsync")) << "neither the file nor the command line gave it";
 
   // Another setting saved in play writes the file's own values for these, not the run's.
   vsync = true;

@@ -126,6 +126,31 @@ void WorldScenario::LoadMap(std::initializer_list<const char*> rows, std::initia
   playstate = ps_playing;
 }
 
+void WorldScenario::LoadPatrolRoom() {
+  LoadMap(
+      {
+          "##########",
+          "#........#",
+          "#........#",
+          "#........#",
+          "#........#",
+          "#........#",
+          "##########",
+          "#1>......#",
+          "##########",
+      },
+      {{3, 2, 112}, {6, 2, 7}, {6, 5, 5}, {2, 5, 3}, {2, 2, 1}});
+}
+
+void WorldScenario::LoadTeleporterCorridors() {
+  LoadMap({
+      "###########",
+      "#>T......e#",
+      "#w.......U#",
+      "###########",
+  });
+}
+
 int WorldScenario::Play(int frames) {
   framesLeft = frames;
   framesRun = 0;

@@ -38,6 +38,12 @@ class WorldScenario : public InputTest {
     int x, y, code;
   };
   void LoadMap(std::initializer_list<const char*> rows, std::initializer_list<Thing> things = {});
+  // A patrolling rifle zombie walking east from (3, 2) round arrows in the north room, and the
+  // player in a corridor of his own to the south, facing east.
+  void LoadPatrolRoom();
+  // A corridor with the player at its west end facing east, a teleporter to the east warp point
+  // in front of him, and below a corridor back with the west warp point and its teleporter.
+  void LoadTeleporterCorridors();
   void Hold(SDLKey key) { script::PushKey(key, true); }
   void Release(SDLKey key) { script::PushKey(key, false); }
   // Runs the play loop for this many frames, or until it ends by itself; returns the frames run.

@@ -10,15 +10,22 @@
 #include "data/mapfile.h"
 #include "input/in_input.h"
 #include "menus/menu.h"
+#include "player/movement.h"
 #include "shell/gamestate.h"
 #include "support/default_data.h"
 #include "support/graphics_set.h"
 #include "support/video_fixture.h"
 #include "video/fizzle.h"
 #include "video/primitives.h"
+#include "video/random.h"
+#include "view/between.h"
 #include "view/look.h"
+#include "view/sprites.h"
 #include "view/viewfixture.h"
+#include "view/walls.h"
 #include "world/actors.h"
+#include "world/doors.h"
+#include "world/statics.h"
 
 namespace {
 
@@ -127,6 +134,14 @@ TEST(FpsCounter, CountsFramesPerHalfSecondDoubled) {
   EXPECT_EQ(fps, 36);
   EXPECT_EQ(fps_time, 1);
   EXPECT_EQ(fps_frames, 0);
+
+  // With smooth motion frames between the tics count without time, and a world frame the cap left
+  // undrawn counts its time alone: 18 world frames of 2 tics, every third drawn, and 60 between.
+  for (int frame = 0; frame < 18; ++frame) {
+    CountFrameForFps(2, frame % 3 == 0);
+    for (int between = 0; between < 3 && frame < 17; ++between) CountFrameForFps(0);
+  }
+  EXPECT_EQ(fps, 2 * (6 + 51));
 }
 
 class FizzleTest : public VideoTest {};
@@ -270,6 +285,64 @@ TEST_F(FrameTest, DrawsTheViewPresentsItAndCountsTheFrame) {
   EXPECT_EQ(shown[(200 - half - 2) * screen->pitch + 320], 0);
   ThreeDRefresh();
   EXPECT_EQ(frameon, 2);
+}
+
+// Everything of the world a frame could write: the actors, statics and doors with their positions,
+// the push wall, the game state, the random index, the tile maps and area tables, and the frame's
+// counters and timers.
+std::vector<std::uint8_t> WorldBytes() {
+  std::vector<std::uint8_t> bytes;
+  auto add = [&bytes](const void* p, std::size_t n) {
+    const auto* b = static_cast<const std::uint8_t*>(p);
+    bytes.insert(bytes.end(), b, b + n);
+  };
+  for (const objstruct* ob = player; ob; ob = ob->next) add(ob, sizeof *ob);
+  add(statobjlist, static_cast<std::size_t>(laststatobj - statobjlist) * sizeof(statstruct));
+  add(doorobjlist, sizeof doorobjlist);
+  add(doorposition, sizeof doorposition);
+  for (const std::uint16_t* v : {&pwallstate, &pwallpos, &pwallx, &pwally, &pwalldir, &pwalltile}) add(v, 2);
+  add(&gamestate, sizeof gamestate);
+  add(&rndindex, sizeof rndindex);
+  add(spotvis, sizeof spotvis);
+  add(tilemap, sizeof tilemap);
+  add(actorat, sizeof actorat);
+  add(areaconnect, sizeof areaconnect);
+  add(areabyplayer, sizeof areabyplayer);
+  for (const std::int32_t* v : {&frameon, &messagetime, &lasttimecount}) add(v, sizeof *v);
+  add(&anglefrac, sizeof anglefrac);
+  add(&tics, sizeof tics);
+  add(&fizzlein, sizeof fizzlein);
+  add(&playstate, sizeof playstate);
+  return bytes;
+}
+
+const statestruct s_standstill = {0, 300, 0, nullptr, nullptr, &s_standstill};
+
+TEST_F(FrameTest, AFrameBetweenTheTicsChangesNothingOfTheWorld) {
+  SpawnNewObj(36, 33, &s_standstill);
+  objstruct* actor = newobj;
+  GetMessage("Picked up a clip.");
+  tics = 1;
+  frameon = 0;
+  WorldLook();
+  ThreeDRefresh();
+  // A world frame: the player steps and turns, the actor walks.
+  RememberWorldFrame();
+  player->x += 0x4000;
+  player->angle = 3;
+  actor->x -= 0x6000;
+  const std::vector<std::uint8_t> before = WorldBytes();
+  DrawFrameBetween(0.5, 0);
+  EXPECT_EQ(WorldBytes(), before);
+  EXPECT_EQ(viewx, player->x - FixedMul(focallength, viewcos)) << "the view is the world's again";
+  EXPECT_EQ(viewdoorposition, doorposition);
+  EXPECT_EQ(viewactorplacement, nullptr);
+  // The world frame's own frame does write the world: its frame count, its message time.
+  ThreeDRefreshBetween(0.5, 0, true);
+  EXPECT_NE(WorldBytes(), before);
+  EXPECT_EQ(frameon, 2);
+  EXPECT_EQ(messagetime, MESSAGETICS - 2);
+  messagetime = 0;
 }
 
 // The frame's text: the message, the level name and the frames-per-second box, drawn from a menu

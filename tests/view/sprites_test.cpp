@@ -355,6 +355,7 @@ TEST_F(SpritesTest, TheChainsawIdlesBetweenTwoFramesEveryEightFrames) {
   for (frameon = 0; frameon < 32; frameon += 4) {
     std::fill(frame_.begin(), frame_.end(), 0xEE);
     DrawPlayerWeapon();
+    PlayWeaponIdleSound();  // the frame's own step, after the drawing
     const bool second = (frameon >> 3) % 2 == 1;
     SCOPED_TRACE(frameon);
     EXPECT_EQ(Find(second ? 175 : 176).empty(), true) << "only one of the two idle frames";

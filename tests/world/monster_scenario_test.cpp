@@ -124,19 +124,7 @@ TEST_F(MonsterScenario, NoiseWakesMonstersInJoinedAreasButNotAnAmbusherOrBeyondA
 TEST_F(MonsterScenario, APatrollingMonsterFollowsTheArrows) {
   // A patrolling rifle zombie starts east at (3, 2); arrows turn it round a rectangle. The player
   // waits in a closed-off room of his own, so the patrol never notices him.
-  LoadMap(
-      {
-          "##########",
-          "#........#",
-          "#........#",
-          "#........#",
-          "#........#",
-          "#........#",
-          "##########",
-          "#1>......#",
-          "##########",
-      },
-      {{3, 2, 112}, {6, 2, 7}, {6, 5, 5}, {2, 5, 3}, {2, 2, 1}});
+  LoadPatrolRoom();
   objstruct* patrol = MonsterAt(4, 2);
   std::vector<std::pair<int, int>> visited{{+patrol->tilex, +patrol->tiley}};
   for (int f = 0; f < 2200; f++) {

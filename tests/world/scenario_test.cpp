@@ -230,12 +230,7 @@ TEST_F(Scenario, ExitsEndTheLevel) {
 }
 
 TEST_F(Scenario, ATeleporterPutsThePlayerOnItsWarpPointFacingTheRightWay) {
-  LoadMap({
-      "###########",
-      "#>T......e#",
-      "#w.......U#",
-      "###########",
-  });
+  LoadTeleporterCorridors();
   Hold(SDLK_UP);
   Play(10);
   Release(SDLK_UP);

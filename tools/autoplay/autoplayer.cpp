@@ -319,6 +319,8 @@ AutoPlayGameResult AutoPlayGame(const AutoPlayOptions& options, int maxLevels) {
   // such a question at the keyboard, the automatic player does not.
   const optionstatetype previousOptions = optionstate;
   optionstate.afterdeath = AFTERDEATH_RESTART;
+  const bool previousSmooth = smoothmotion;
+  smoothmotion = options.smooth;
   EnableEndGameMenuItem();
   const PlayLoopFrameHook previousHook = SetPlayLoopFrameHook(PlayFrame);
   SetVirtualClockListener(OnClock);
@@ -326,6 +328,7 @@ AutoPlayGameResult AutoPlayGame(const AutoPlayOptions& options, int maxLevels) {
   SetVirtualClockListener(nullptr);
   SetPlayLoopFrameHook(previousHook);
   optionstate.afterdeath = previousOptions.afterdeath;
+  smoothmotion = previousSmooth;
   autoplayer::ReleaseKeys();
   IN_ClearKeysDown();
 

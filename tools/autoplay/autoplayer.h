@@ -16,6 +16,8 @@ struct AutoPlayOptions {
   // Saves the game and loads it back at once at moments of each level (doors open, a fight, a push
   // wall moving, now and then): a game that does not come back exactly as it was ends the level.
   bool saveChecks = false;
+  // Frames between the tics: off unless asked for, as they change nothing of the run but its time.
+  bool smooth = false;
 };
 
 // How one level played went.

@@ -72,8 +72,10 @@ struct Pose {
       "       karnok-bench help --out DIR [--res WxH] [--data DIR]\n"
       "       karnok-bench screens --out DIR [--res WxH] [--data DIR]\n"
       "       karnok-bench play --map N | --episode E [--difficulty 0-3] [--secret] [--res WxH, 320x200] "
-      "[--max-tics T] [--max-levels N] [--mortal] [--save-checks] [--shots DIR] [--record FILE] [--data DIR]\n"
-      "       karnok-bench timedemo DEMO [--res WxH, 1920x1200] [--threads N] [--data DIR]\n");
+      "[--max-tics T] [--max-levels N] [--mortal] [--save-checks] [--shots DIR] [--record FILE] [--data "
+      "DIR]\n"
+      "       karnok-bench timedemo DEMO [--res WxH, 1920x1200] [--threads N] [--nosmooth] [--fps N] [--data "
+      "DIR]\n");
   std::exit(2);
 }
 
@@ -680,27 +682,41 @@ int TimeDemoCommand(int argc, char** argv) {
   Resolution res{1920, 1200};
   std::filesystem::path data = DefaultDataFolder();
   int threads = VL_DrawThreads();
-  for (int i = 3; i + 1 < argc; i += 2) {
+  // Smooth motion and the frame cap as the game has them, unless told otherwise.
+  bool smooth = true;
+  int cap = DEFAULT_FRAMECAP;
+  for (int i = 3; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--nosmooth") {
+      smooth = false;
+      continue;
+    }
+    if (i + 1 >= argc) Usage();
     if (arg == "--data")
-      data = argv[i + 1];
+      data = argv[++i];
     else if (arg == "--threads")
-      threads = std::atoi(argv[i + 1]);
-    else if (arg != "--res" || !ParseResolution(argv[i + 1], res))
+      threads = std::atoi(argv[++i]);
+    else if (arg == "--fps")
+      cap = std::atoi(argv[++i]);
+    else if (arg != "--res" || !ParseResolution(argv[++i], res))
       Usage();
   }
-  if ((argc - 3) % 2 != 0 || threads < 1 || threads > MAXDRAWTHREADS) Usage();
+  if (threads < 1 || threads > MAXDRAWTHREADS || cap < 0) Usage();
   const HeadlessGame session(data, res.width, res.height);
   if (!session.error().empty()) {
     std::fprintf(stderr, "karnok-bench: %s\n", session.error().c_str());
     return 1;
   }
   VL_SetDrawThreads(threads);
+  smoothmotion = smooth;
+  framecap = cap;
   const std::string refusal = LoadDemo(demo);
   if (!refusal.empty()) {
     std::fprintf(stderr, "%s\n", refusal.c_str());
     return 1;
   }
+  // Timed on the working clock, as the game times it: sleeping takes no time, drawing its own.
+  UninstallVirtualClock();
   std::printf("%ux%u, %d drawing threads\n%s\n", res.width, res.height, threads,
               DescribeTiming(LoadedDemoName(), TimeDemo()).c_str());
   std::fflush(stdout);
