@@ -21,6 +21,13 @@ namespace {
 const Material kBore = Mat(C8(14, 14, 16));
 const Material kBlack = Mat(C8(34, 34, 38), 0.05f, 0.3f);
 
+// A metal finish in another colour (painted, anodised, case-hardened), its polish kept or dulled.
+Material Finished(Material metal, Rgb colour, float polish = -1) {
+  metal.color = colour;
+  if (polish >= 0) metal.polish = polish;
+  return metal;
+}
+
 // A rake: the rotation about x that tilts a part's top forward by `angle`.
 Mat3 Rake(float angle) { return RotX(-angle); }
 
@@ -122,8 +129,7 @@ Gun Twinbore(const GunPose& p) {
   Gun g;
   Model& m = g.model;
   const Material steel = BluedSteel(), wood = GunWood();
-  Material frame = BrightSteel();
-  frame.color = C8(170, 164, 150);
+  const Material frame = Finished(BrightSteel(), C8(170, 164, 150));
   RoundedBox(m, {0, 3.6f, 3.5f}, {2.8f, 2.5f, 5.0f}, 1.0f, frame);
   m.Box({0, 6.2f, 1.0f}, {0.5f, 0.4f, 1.8f}, steel);  // the top lever
   const Vec3 guard[4] = {{0, 1.2f, 0.4f}, {0, -1.4f, 1.2f}, {0, -1.4f, 5.0f}, {0, 1.1f, 6.2f}};
@@ -182,8 +188,7 @@ Gun Chaingun(const GunPose& p) {
   Gun g;
   Model& m = g.model;
   const Material steel = BluedSteel(), bright = BrightSteel();
-  Material housing = BluedSteel();
-  housing.color = C8(88, 94, 104);
+  const Material housing = Finished(BluedSteel(), C8(88, 94, 104));
   // A low receiver with the motor drum behind and the ammunition box on its left; the barrels
   // ride on top of its front end.
   RoundedBox(m, {0, 2.8f, 3}, {3.6f, 2.8f, 8}, 1.4f, housing);
@@ -213,9 +218,7 @@ Gun Chaingun(const GunPose& p) {
 Gun RocketLauncher(const GunPose& p) {
   Gun g;
   Model& m = g.model;
-  Material drab = BluedSteel();
-  drab.color = C8(104, 112, 78);
-  drab.polish = 0.3f;
+  const Material drab = Finished(BluedSteel(), C8(104, 112, 78), 0.3f);
   const Material steel = BluedSteel(), bright = BrightSteel();
   const Material stripe = Mat(C8(226, 186, 40), 0.05f, 0.3f);
   // The tube on top, flared at the back and ringed at the muzzle, with a yellow band, a sight box
@@ -250,8 +253,7 @@ Gun RocketLauncher(const GunPose& p) {
 Gun PlasmaGun(const GunPose& p) {
   Gun g;
   Model& m = g.model;
-  Material shell = BluedSteel();
-  shell.color = C8(96, 108, 146);
+  const Material shell = Finished(BluedSteel(), C8(96, 108, 146));
   const Material bright = BrightSteel();
   const Rgb hot = Mix(C8(40, 90, 170), C8(150, 230, 255), p.glow);
   // A flat body with a row of glowing cells along its top between two rails, and the emitter on
@@ -284,9 +286,7 @@ Gun PlasmaGun(const GunPose& p) {
 Gun Novacannon(const GunPose& p) {
   Gun g;
   Model& m = g.model;
-  Material armour = BluedSteel();
-  armour.color = C8(88, 110, 86);
-  armour.polish = 0.45f;
+  const Material armour = Finished(BluedSteel(), C8(88, 110, 86), 0.45f);
   const Material steel = BluedSteel(), bright = BrightSteel();
   const Rgb hot = Mix(C8(40, 140, 40), C8(150, 255, 120), p.glow);
   // A broad, low armoured body; on it the core, glowing in a cage of bars, runs into the thick
@@ -331,8 +331,7 @@ Gun Chainsaw(const GunPose& p) {
   Gun g;
   Model& m = g.model;
   const Material orange = Mat(C8(224, 112, 24), 0.06f, 0.45f), steel = BluedSteel();
-  Material blade = BrightSteel();
-  blade.color = C8(176, 178, 184);
+  const Material blade = Finished(BrightSteel(), C8(176, 178, 184));
   // The motor housing with its cooling fins and pull starter on the left, the rear grip behind it
   // and the front hoop over it; the guide bar leaves its right side.
   RoundedBox(m, {0, 3.6f, 5}, {3.8f, 3.6f, 9}, 1.8f, orange);
