@@ -84,6 +84,22 @@ TEST_F(AutoPlayerRoute, TakesTheTeleporterAndUsesTheExitSwitch) {
   EXPECT_GE(player->tilex, 6);
 }
 
+TEST_F(AutoPlayerRoute, WalksOntoAPadWhoseWarpPointLiesInLineBehindIt) {
+  // The pad lies two steps south of the start, its warp point north beyond the wall, in the same
+  // column: the step after the pad is no step the player walks towards.
+  LoadMap({
+      "#######",
+      "#..e.x#",
+      "#######",
+      "#..>..#",
+      "#.....#",
+      "#..T..#",
+      "#######",
+  });
+  EXPECT_EQ(PlayToTheEnd(false, 70 * 20), "");
+  EXPECT_EQ(playstate, ps_completed);
+}
+
 TEST_F(AutoPlayerRoute, GivesUpWithTheCauseWhenNoWayLeadsOn) {
   LoadMap({
       "#######",
