@@ -343,11 +343,11 @@ void PlayLoop() {
   ForgetWorldFrame();
 
   // Each world frame, in this order: with smooth motion, the frames between the tics until it is
-  // due; the controls and the frame's tics (and the noise of the last frame forgotten); the doors
-  // and the push wall; every actor, the player first; the palette shifts; the world's look and the
-  // map's note of the tiles it saw; the frame itself; the autosave of a newly reached level; the
-  // weapon change; the level time; the positions of playing sounds; the map's keys; the fade-in;
-  // the special keys; the extra delay.
+  // due; the controls and the frame's tics, and the map's keys (and the noise of the last frame
+  // forgotten); the doors and the push wall; every actor, the player first; the palette shifts; the
+  // world's look and the map's note of the tiles it saw; the frame itself; the autosave of a newly
+  // reached level; the weapon change; the level time; the positions of playing sounds; the
+  // fade-in; the special keys; the extra delay.
   bool firstFrame = true;
   do {
     DrawFramesUntilWorldFrame();
@@ -355,6 +355,7 @@ void PlayLoop() {
     // whose end ends the loop.
     if (!DemoPollControls()) break;
     RememberWorldFrame();
+    AutomapControls();
     madenoise = false;
     MoveDoors();
     MovePWalls();
@@ -371,7 +372,6 @@ void PlayLoop() {
     gamestate.leveltics += tics;
     UpdateSoundLoc();
     CheckScreenshotKey();
-    AutomapControls();
     CheckSmoothMotionKey();
     if (screenfaded) FadeIn();
     DemoCheckKeys();

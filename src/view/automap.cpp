@@ -503,6 +503,13 @@ void Arrow(ShapeList& shapes, const AutomapView& view, const AutomapPose& pose) 
 }
 
 ShapeList frameShapes;
+// The map's zoom and panned centre as the world frame being shown began; a frame between the tics
+// shows them on their way to where the frame took them.
+struct MapMotion {
+  float zoom, centrex, centrey;
+};
+MapMotion frameStart{AUTOMAP_ZOOM, MAPSIZE / 2.0f, MAPSIZE / 2.0f};
+MapMotion CurrentMotion() { return {automap.zoom, automap.centrex, automap.centrey}; }
 
 }  // namespace
 
@@ -536,6 +543,7 @@ void ResetAutomap() {
   automap = {};
   automap.follow = true;
   automap.zoom = AUTOMAP_ZOOM;
+  frameStart = CurrentMotion();
   ReturnKeysToControls();
 }
 
@@ -574,12 +582,14 @@ struct AutomapSettings {
 double Clamp(double v, double lo, double hi) { return std::min(std::max(v, lo), hi); }
 
 bool zooming = false;  // a zoom key was held on the last frame: the zoom is kept once it is let go
+
 }  // namespace
 
 void AutomapLevelStart() {
   automap.open = false;
   automap.follow = true;
   automap.centrex = automap.centrey = MAPSIZE / 2.0;
+  frameStart = CurrentMotion();
   wallColours.made = false;
   for (TextLine& line : textLines) line = TextLine{};
   ReturnKeysToControls();
@@ -594,6 +604,7 @@ void AutomapControls() {
   // The key is looked at, not taken: the special keys and the cheats see it as well.
   const int key = LastScan;
   const AutomapPose pose = AutomapPlayerPose();
+  frameStart = CurrentMotion();
   if (key != 0 && key == automapkeys.toggle) automap.open = !automap.open;
   bool zoomHeld = false;
   if (automap.open) {
@@ -643,9 +654,11 @@ void AutomapControls() {
 
 AutomapView AutomapViewFor(const AutomapPose& pose, int width, int height) {
   AutomapView view{};
-  view.centrex = automap.follow ? pose.x : automap.centrex;
-  view.centrey = automap.follow ? pose.y : automap.centrey;
-  view.scale = static_cast<double>(automap.zoom) * std::max(1u, scaleFactor);
+  const double f = std::clamp(pose.fraction, 0.0, 1.0);
+  auto along = [f](float from, float to) { return from + (to - from) * f; };
+  view.centrex = automap.follow ? pose.x : along(frameStart.centrex, automap.centrex);
+  view.centrey = automap.follow ? pose.y : along(frameStart.centrey, automap.centrey);
+  view.scale = along(frameStart.zoom, automap.zoom) * std::max(1u, scaleFactor);
   view.turn = automap.rotate ? (pose.angle - 90.0) * kPi / 180.0 : 0.0;
   view.turncos = std::cos(view.turn);
   view.turnsin = std::sin(view.turn);

@@ -45,14 +45,17 @@ extern AutomapState automap;
 void ResetAutomap();
 // A level starts: the map closes, follows the player again and forgets where it was panned to.
 void AutomapLevelStart();
-// Once per frame of play, before the special keys: the map's keys, and its zoom and panning for the
-// frame's tics.
+// Once per world frame of play, as its controls have been read: the map's keys, and its zoom and
+// panning for the frame's tics.
 void AutomapControls();
 
-// The player as the map draws him: at (x, y) facing angle degrees (0 east, 90 north).
+// The moment a frame shows: the player at (x, y) facing angle degrees (0 east, 90 north), and how
+// far (0 to 1) it lies through the world frame being shown, which the map's own panning and zoom
+// cross as the player's pose does.
 struct AutomapPose {
   double x, y;  // tiles
   double angle;
+  double fraction = 1;
 };
 AutomapPose AutomapPlayerPose();
 

@@ -174,11 +174,11 @@ struct Eye {
 
 Eye PlayersEye() { return {player->tilex, player->tiley, AutomapPlayerPose()}; }
 
-Eye EyeBetween(const ViewBetween& view) {
+Eye EyeBetween(const ViewBetween& view, double fraction) {
   return {view.x >> TILESHIFT,
           view.y >> TILESHIFT,
           {view.x / static_cast<double>(TILEGLOBAL), view.y / static_cast<double>(TILEGLOBAL),
-           view.fineangle / static_cast<double>(FINEANGLES / ANGLES)}};
+           view.fineangle / static_cast<double>(FINEANGLES / ANGLES), fraction}};
 }
 
 // Draws the frame into the buffer as the view is posed, from the eye: the view, the map when it is
@@ -255,12 +255,12 @@ void ThreeDRefresh() {
 }
 
 void ThreeDRefreshBetween(double fraction, int pendingturn, bool draw) {
-  WorldFrame(EyeBetween(PoseBetween(fraction, pendingturn)), draw && drawFrames);
+  WorldFrame(EyeBetween(PoseBetween(fraction, pendingturn), fraction), draw && drawFrames);
   PoseWorld();
 }
 
 void DrawFrameBetween(double fraction, int pendingturn) {
   if (!drawFrames) return;
-  if (DrawFrameBuffer(EyeBetween(PoseBetween(fraction, pendingturn)))) PresentFrame(0);
+  if (DrawFrameBuffer(EyeBetween(PoseBetween(fraction, pendingturn), fraction))) PresentFrame(0);
   PoseWorld();
 }

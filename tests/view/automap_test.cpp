@@ -197,7 +197,17 @@ TEST_F(AutomapScenario, PanningTakesTheArrowKeysAndFollowingGivesThemBack) {
   const std::int32_t x = player->x, y = player->y;
   const float centre = automap.centrex;
   Hold(SDLK_RIGHT);
-  Play(35);
+  Play(34);
+  // A frame drawn between the tics shows the pan of the world frame before it on its way.
+  AutomapPose pose = AutomapPlayerPose();
+  const double before = automap.centrex;
+  Play(1);
+  const double after = automap.centrex;
+  ASSERT_GT(after, before);
+  for (const double fraction : {0.0, 0.25, 1.0}) {
+    pose.fraction = fraction;
+    EXPECT_DOUBLE_EQ(AutomapViewFor(pose, 640, 336).centrex, before + (after - before) * fraction);
+  }
   Release(SDLK_RIGHT);
   Play(1);
   EXPECT_EQ(+player->x, x);
