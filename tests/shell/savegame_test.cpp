@@ -82,27 +82,18 @@ class SaveGameTest : public WorldScenario {
   SaveNoticeHandler previousNotice_ = nullptr;
 };
 
-// Where a block of a body starts, for a body with `others` actors after the player.
-struct Layout {
-  std::size_t others;
-  static constexpr std::size_t gamestate = 0;
-  static constexpr std::size_t tilemap = SAVE_GAMESTATE_BYTES + SAVE_RATIOS_BYTES;
-  static constexpr std::size_t actorat = tilemap + SAVE_TILEMAP_BYTES;
-  static constexpr std::size_t areaconnect = actorat + SAVE_ACTORAT_BYTES;
-  static constexpr std::size_t player = areaconnect + SAVE_AREACONNECT_BYTES + SAVE_AREABYPLAYER_BYTES;
+// Where the blocks of a saved body lie, with its actor records counted.
+struct Layout : SavedGameLayout {
+  std::size_t others;  // the actors after the player
+  static constexpr std::size_t player = actors;
   std::size_t actor(std::size_t i) const { return player + SAVE_ACTOR_BYTES * i; }
-  std::size_t laststat() const { return actor(others + 2); }
-  std::size_t statics() const { return laststat() + 2; }
-  std::size_t doorpos() const { return statics() + SAVE_STATICS_BYTES; }
-  std::size_t doors() const { return doorpos() + SAVE_DOORPOS_BYTES; }
-  std::size_t pwall() const { return doors() + SAVE_DOORS_BYTES; }
-  std::size_t checksum() const { return pwall() + SAVE_PWALL_BYTES; }
-  std::size_t switchmap() const { return checksum() + 8; }
 };
 
 Layout LayoutOf(const Bytes& body) {
-  const std::size_t fixed = SavedGameBytes(0);
-  return {(body.size() - fixed) / SAVE_ACTOR_BYTES};
+  Layout at{};
+  EXPECT_TRUE(FindSavedGameLayout(body, at));
+  at.others = (at.marker - Layout::player) / SAVE_ACTOR_BYTES - 1;
+  return at;
 }
 
 template <class T>
@@ -211,7 +202,7 @@ TEST_F(SaveGameTest, ASaveOfEveryDefaultLevelLoadsWithItsCountsAndChecksum) {
     SavedGameLayout layout;
     ASSERT_TRUE(FindSavedGameLayout(body, layout));
     EXPECT_EQ(layout.end(), body.size());
-    EXPECT_EQ(layout.checksum(), LayoutOf(body).checksum());
+    EXPECT_EQ(layout.marker, SavedGameLayout::actors + SAVE_ACTOR_BYTES * (1 + OtherActors()));
     std::int32_t stored;
     std::memcpy(&stored, body.data() + layout.checksum(), sizeof stored);
     EXPECT_EQ(SavedGameChecksum(body, layout), stored);
