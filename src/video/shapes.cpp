@@ -1,6 +1,7 @@
 #include "video/shapes.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -31,27 +32,28 @@ void Span(std::uint8_t* row, int from, int to, std::uint8_t color) {
   std::memset(row + from, color, static_cast<std::size_t>(n));
 }
 
-// One side of a convex polygon from its top corner to its bottom corner, walked row by row.
+// One side of a convex polygon from its top corner to its bottom corner, stepped row by row: the
+// x where it crosses the centre of the row it stands at.
 struct Chain {
   const ShapePoint* corners;
   int count, step, at, bottom;
-  int next = -1;
-  float slope = 0;  // of the edge from corner at to corner next: x gained per row
+  int next = 0;
+  float x = 0, slope = 0;  // slope: x gained per row on the edge from corner at to corner next
 
-  int Next(int corner) const { return (corner + step + count) % count; }
-
-  // The x where the side crosses height y (from the top corner's height to the bottom's; the
-  // heights asked for grow).
-  float XAt(float y) {
-    if (next < 0) Enter(at);
-    while (next != bottom && y >= corners[next].y) Enter(next);
-    return corners[at].x + (y - corners[at].y) * slope;
+  // Stands the side at row y, on the edge that crosses the row's centre (the rows asked for grow).
+  void StandAt(int y) {
+    const float centre = static_cast<float>(y) + 0.5f;
+    Enter(at);
+    while (next != bottom && centre >= corners[next].y) Enter(next);
+    x = corners[at].x + (centre - corners[at].y) * slope;
   }
+  // The first row past the edge it stands on.
+  int EdgeEnd() const { return next == bottom ? INT_MAX : FirstCentreAtOrPast(corners[next].y); }
 
  private:
   void Enter(int corner) {
     at = corner;
-    next = Next(at);
+    next = (at + step + count) % count;
     const ShapePoint &a = corners[at], &b = corners[next];
     slope = b.y > a.y ? (b.x - a.x) / (b.y - a.y) : 0;
   }
@@ -154,12 +156,22 @@ void ShapeList::DrawPolygonRows(const Shape& shape, std::uint8_t* buffer, int pi
   }
   Chain forward{c, n, 1, topCorner, bottomCorner};
   Chain backward{c, n, -1, topCorner, bottomCorner};
-  for (int y = from; y < to; ++y) {
-    const float centre = static_cast<float>(y) + 0.5f;
-    const float a = forward.XAt(centre), b = backward.XAt(centre);
-    const int left = std::max(FirstCentreAtOrPast(std::min(a, b)), clip.x0);
-    const int right = std::min(FirstCentreAtOrPast(std::max(a, b)), clip.x1);
-    Span(buffer + y * pitch, left, right, shape.color);
+  forward.StandAt(from);
+  backward.StandAt(from);
+  // Edge by edge: between two corners both sides only step on.
+  for (int y = from; y < to;) {
+    const int end = std::min({to, forward.EdgeEnd(), backward.EdgeEnd()});
+    for (; y < end; ++y) {
+      const float a = forward.x, b = backward.x;
+      const int left = std::max(FirstCentreAtOrPast(std::min(a, b)), clip.x0);
+      const int right = std::min(FirstCentreAtOrPast(std::max(a, b)), clip.x1);
+      Span(buffer + y * pitch, left, right, shape.color);
+      forward.x += forward.slope;
+      backward.x += backward.slope;
+    }
+    if (y >= to) break;
+    if (forward.EdgeEnd() <= y) forward.StandAt(y);
+    if (backward.EdgeEnd() <= y) backward.StandAt(y);
   }
 }
 

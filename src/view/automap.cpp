@@ -699,6 +699,8 @@ void BuildAutomap(ShapeList& shapes, const AutomapPose& pose, int width, int hei
   Texts(shapes, width, !automap.overlay);
 }
 
+bool AutomapHidesView() { return automap.open && !automap.overlay && gamestate.weaponinhand != -1; }
+
 void DrawAutomap(const AutomapPose& pose) {
   if (!automap.open || !vbuf || gamestate.weaponinhand == -1) return;
   BuildAutomap(frameShapes, pose, viewwidth, viewheight);

@@ -79,6 +79,8 @@ struct AutomapArrow {
 };
 AutomapArrow AutomapArrowFor(const AutomapView& view, const AutomapPose& pose);
 
+// True while the map is drawn in place of the view, which then need not be drawn under it.
+bool AutomapHidesView();
 // Collects the map for the pose into shapes for a view window of width x height pixels.
 void BuildAutomap(ShapeList& shapes, const AutomapPose& pose, int width, int height);
 // Draws the map into the view window of the frame being drawn (vbuf) when it is open, for the pose

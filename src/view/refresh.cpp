@@ -198,7 +198,8 @@ bool DrawFrameBuffer(const Eye& eye) {
   std::memcpy(lookspots, spotvis, sizeof spotvis);
   std::memset(spotvis, 0, sizeof spotvis);
   if (OnMap(eye.tilex, eye.tiley)) spotvis[eye.tilex][eye.tiley] = 1;
-  DrawPosedView();
+  // The map in place of the view covers all of it.
+  if (!AutomapHidesView()) DrawPosedView();
   std::memcpy(spotvis, lookspots, sizeof spotvis);
   DrawAutomap(eye.pose);
   DrawStatusDisplay();
