@@ -1,13 +1,11 @@
 #include "data/overview.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "data/mapfile.h"
 #include "data/pagefile.h"
 #include "data/readers.h"
 #include "shell/level.h"
-#include "video/gamepal.h"
 #include "view/automap.h"
 #include "view/geometry.h"
 #include "world/statics.h"
