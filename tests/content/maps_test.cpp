@@ -506,6 +506,30 @@ TEST(SeededMaps, TheSetsCheckNamesTheMapAndTheProblem) {
   EXPECT_EQ(problems[2], "map 40: the special level does not open where map 39's gateway item lies");
 }
 
+// A push wall slides three tiles on and stays there: a level whose secret-exit switch can be used
+// only from that tile cannot be left by its secret exit, though the walk with the walls open says
+// it can. A corridor on row 6 (start west, exit switch east); the push wall above it at x 10 opens
+// a shaft of three tiles up to row 2.
+TEST(SeededMaps, ALevelWhoseSecretExitAPushedWallBuriesFails) {
+  LevelPlan plan;
+  plan.number = 1;
+  plan.secretExit = true;
+  auto level = [](int switchX, int switchY) {
+    MapPlanes map;
+    map.plane[0].fill(1);
+    for (int x = 1; x <= 20; ++x) map.at(0, x, 6) = kFirstArea, map.at(2, x, 6) = 0x0A0B;
+    for (int y = 2; y <= 4; ++y) map.at(0, 10, y) = kFirstArea + 1, map.at(2, 10, y) = 0x0A0B;
+    map.at(1, 1, 6) = kFirstStart + 1;
+    map.at(1, 21, 6) = kExit, map.at(2, 21, 6) = 2;
+    map.at(1, 10, 5) = kPushWall;
+    map.at(1, switchX, switchY) = kSecretExit, map.at(2, switchX, switchY) = 6;
+    return map;
+  };
+  EXPECT_EQ(WhyLevelFails(plan, level(10, 1)),
+            "its secret exit's switch is used only from where a push wall comes to rest");
+  EXPECT_EQ(WhyLevelFails(plan, level(9, 3)), "") << "the wall slides past the switch beside the shaft";
+}
+
 // The set comes with par times worked out from its own maps as the default game's were; the
 // default content has none of its own, so the game keeps its built-in table.
 TEST(SeededMaps, ASeededSetCarriesItsParTimes) {

@@ -527,6 +527,13 @@ class LevelBuilder {
     return false;
   }
 
+  // A push wall (or a vault's wall) slides three tiles on into its room and stays there.
+  bool PushWallRestsOn(int t) const {
+    for (const Secret& s : secrets_)
+      if (Idx(TileX(s.wallTile) + 3 * s.dx, TileY(s.wallTile) + 3 * s.dy) == t) return true;
+    return false;
+  }
+
   bool AddDoor(size_t li, int lock) {
     const Link& link = links_[li];
     std::vector<int> options = link.tiles;
@@ -702,7 +709,7 @@ class LevelBuilder {
         if ((dx != 0) == (dy != 0)) continue;  // corners face no room tile
         if (RoomAt(x + dx, y + dy) >= 0 || switchAt_.count(t)) continue;
         int front = Idx(x - dx, y - dy);
-        if (solid_[front] || code_[front]) continue;
+        if (solid_[front] || code_[front] || PushWallRestsOn(front)) continue;
         int distance = awayFrom >= 0 ? Chebyshev(t, awayFrom) : rng_.range(0, 63);
         if (distance > bestDistance) best = t, bestFront = front, bestDistance = distance;
       }
@@ -1306,6 +1313,52 @@ class LevelBuilder {
   bool pools_ = false;
 };
 
+// The tiles where a push wall may come to rest, pushed from whichever side a player can stand on: it
+// slides on over up to three open tiles and stays on the last.
+std::vector<bool> PushWallRests(const MapPlanes& map) {
+  auto open = [&map](int x, int y) {
+    return x > 0 && y > 0 && x < kMapSide - 1 && y < kMapSide - 1 && WallNumber(map.at(0, x, y)) == 0 &&
+           !IsDoor(map.at(0, x, y)) && !IsBlockingStatic(map.at(1, x, y));
+  };
+  std::vector<bool> rests(kMapTiles, false);
+  for (int y = 1; y < kMapSide - 1; ++y)
+    for (int x = 1; x < kMapSide - 1; ++x) {
+      if (WallNumber(map.at(0, x, y)) == 0 || map.at(1, x, y) != kPushWall) continue;
+      for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+        if (!open(x - dx, y - dy)) continue;
+        int k = 0;
+        while (k < 3 && open(x + (k + 1) * dx, y + (k + 1) * dy)) ++k;
+        if (k > 0) rests[Idx(x + k * dx, y + k * dy)] = true;
+      }
+    }
+  return rests;
+}
+
+// What a pushed wall would bury: an end, the gateway or a key lying where it comes to rest, or an
+// exit switch that can be used only from there. Empty when there is none.
+std::string BuriedByAPushWall(const MapPlanes& map) {
+  const std::vector<bool> rests = PushWallRests(map);
+  for (int t = 0; t < kMapTiles; ++t) {
+    const uint16_t code = map.plane[1][t];
+    const bool secret = code == kSecretExit || code == kGateway;
+    const bool needed = code == kExit || code == kSecretExit || code == kVictory || code == kGateway ||
+                        code == kYellowKey || code == kBlueKey || code == kRedKey;
+    if (!needed) continue;
+    const char* what = secret ? "its secret exit" : code == kExit || code == kVictory ? "its exit" : "a key";
+    if (WallNumber(map.plane[0][t]) == 0) {
+      if (rests[static_cast<size_t>(t)]) return std::string(what) + " lies where a push wall comes to rest";
+      continue;
+    }
+    if (code != kExit && code != kSecretExit) continue;
+    bool usable = false;
+    for (int n : {t - 1, t + 1, t - kMapSide, t + kMapSide})
+      if (n >= 0 && n < kMapTiles && WallNumber(map.plane[0][n]) == 0 && !rests[static_cast<size_t>(n)])
+        usable = true;
+    if (!usable) return std::string(what) + "'s switch is used only from where a push wall comes to rest";
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string WhyLevelFails(const LevelPlan& plan, const MapPlanes& map) {
@@ -1317,6 +1370,7 @@ std::string WhyLevelFails(const LevelPlan& plan, const MapPlanes& map) {
   }
   MapReach walked = AnalyseMapReach(map, plan.number);
   MapReach secret = AnalyseMapReach(map, plan.number, true);
+  if (std::string buried = BuriedByAPushWall(map); !buried.empty()) return buried;
   if (walked.secretExit) return "its secret exit lies in the open";
   if (walked.gateway) return "the gateway item lies in the open";
   if (plan.secretExit && !secret.secretExit) return "its secret exit cannot be reached";
