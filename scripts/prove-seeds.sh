@@ -3,9 +3,10 @@
 # is generated, packed and checked (its completability check included), then the automatic player
 # plays each of the four episodes on normal twice, once by the plain exits and once by the secret
 # ones (the last episode's secret run takes the gateway to the special level). Prints one line a
-# seed: the check, then each run as "won" or the map it was not won on; the logs stay in
-# build/seeds/proof/. Exits 1 when a check failed or a run was not won. JOBS runs go at a time
-# (4 by default), each under nice.
+# seed: the check, then each run as "won", the map it was not won on, or "no-secret" and
+# "no-special" for a secret run won without its secret level or the special level; the logs stay
+# in build/seeds/proof/. Exits 1 unless every check is clean and every run won as asked. JOBS runs
+# go at a time (4 by default), each under nice.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -49,7 +50,7 @@ done | xargs -P "$jobs" -L 1 bash -c '
 
 status=0
 printf "%-6s %-7s" seed check
-for episode in 0 1 2 3; do printf " %-8s %-8s" "e$episode" "e$episode+s"; done
+for episode in 0 1 2 3; do printf " %-10s %-10s" "e$episode" "e$episode+s"; done
 echo
 for seed in $(seq "$first" "$last"); do
   printf "%-6s %-7s" "$seed" "${checked[$seed]}"
@@ -61,12 +62,18 @@ for seed in $(seq "$first" "$last"); do
         result=-
       elif grep -q "^episode $episode: won" "$log"; then
         result=won
+        if [[ $mode == secret ]] && ! grep -q "^map $((episode * 10 + 9)): completed" "$log"; then
+          result=no-secret
+        elif [[ $mode == secret && $episode == 3 ]] && ! grep -q "^map 40: completed" "$log"; then
+          result=no-special
+        fi
+        [[ $result == won ]] || status=1
       else
         result=$(grep -o '^map [0-9]*: not completed' "$log" | tail -n 1 | cut -d: -f1 | tr -d ' ')
         result=${result:-failed}
         status=1
       fi
-      printf " %-8s" "$result"
+      printf " %-10s" "$result"
     done
   done
   echo

@@ -736,7 +736,12 @@ bool Decide(std::string& failure) {
     }
     return itemGoal;
   };
-  if (options.secret && facts.hasSecretEnd) goal = chooseEnd(true, true);
+  if (options.secret && facts.hasSecretEnd) {
+    goal = chooseEnd(true, true);
+    // The secret wall it pushed bars the way while it moves: wait for it rather than take the
+    // plain end.
+    if (goal < 0 && pwallstate) return true;
+  }
   if (goal < 0) goal = chooseEnd(false, false);
   int itemCost = -1;
   int itemGoal = chooseItem(goal >= 0, itemCost);
