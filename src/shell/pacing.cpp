@@ -46,7 +46,8 @@ void FrameShownAt(double at) {
 // The first millisecond of the tic the next world frame is due at, rounded up as CalcTics waits for
 // it.
 double NextTicMs() {
-  return static_cast<double>(((static_cast<std::int64_t>(lasttimecount) + 1) * 100 + 6) / 7);
+  const std::int64_t tic = static_cast<std::int64_t>(lasttimecount) + TicsToNextWorldFrame();
+  return static_cast<double>((tic * 100 + 6) / 7);
 }
 }  // namespace
 

@@ -72,7 +72,8 @@ struct Pose {
       "       karnok-bench help --out DIR [--res WxH] [--data DIR]\n"
       "       karnok-bench screens --out DIR [--res WxH] [--data DIR]\n"
       "       karnok-bench play --map N | --episode E [--difficulty 0-3] [--secret] [--res WxH, 320x200] "
-      "[--max-tics T] [--max-levels N] [--mortal] [--save-checks] [--shots DIR] [--record FILE] [--data "
+      "[--max-tics T] [--max-levels N] [--mortal] [--save-checks] [--smooth] [--shots DIR] [--record FILE] "
+      "[--data "
       "DIR]\n"
       "       karnok-bench timedemo DEMO [--res WxH, 1920x1200] [--threads N] [--nosmooth] [--fps N] [--data "
       "DIR]\n");
@@ -620,6 +621,10 @@ int Play(int argc, char** argv) {
     }
     if (arg == "--save-checks") {
       options.saveChecks = true;
+      continue;
+    }
+    if (arg == "--smooth") {  // frames between the tics, which the shots then show
+      options.smooth = true;
       continue;
     }
     if (i + 1 >= argc) Usage();
