@@ -304,6 +304,16 @@ void ConfigSeeds() {
   WriteSeed("config", "short", Bytes(full.begin(), full.begin() + 500));
 }
 
+// A settings file with a value of every kind, one the game cannot read, a comment and a line of a
+// setting it does not know.
+void SettingsSeeds() {
+  const std::string text =
+      "# settings\nsmooth = off\nfps = 90\nvsync = yes\nresolution = 1280x800\nfps = many\nzoom = 3\n";
+  WriteSeed("settings", "mixed", Bytes(text.begin(), text.end()));
+  const std::string desktop = "resolution = desktop\r\nsmooth=on\r\n";
+  WriteSeed("settings", "desktop", Bytes(desktop.begin(), desktop.end()));
+}
+
 // The map's marks of a level half explored, with a moved push wall, and the same file cut short.
 void SeenTilesSeeds() {
   ClearSeenTiles();
@@ -335,6 +345,7 @@ int main(int argc, char** argv) {
   WriteSeed("packsources", "manifest", text);
   ConfigSeeds();
   SeenTilesSeeds();
+  SettingsSeeds();
   DemoSeeds();
   for (auto step :
        {MapSeeds, LevelSeeds, SaveGameSeeds, PageSeeds, GraphicsSeeds, PicturesSeeds, HelpSeeds}) {

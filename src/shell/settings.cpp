@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <vector>
 
 #include "shell/quit.h"
@@ -227,22 +228,22 @@ bool SetSettingForRun(const char* name, const std::string& text) {
   return true;
 }
 
-void ReadSettingsFile() {
+void ReadSettingsText(const std::string& text, const SettingsLineReport& report) {
   SettingsFile& file = File();
-  const std::string path = SettingsFilePath();
-  if (path.empty()) return;
-  const std::vector<std::string> lines = FileLines(path);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const int number = static_cast<int>(i + 1);
+  std::istringstream in(text);
+  int number = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
     std::string name, value;
-    if (!SplitLine(lines[i], name, value)) continue;
+    if (!SplitLine(line, name, value)) continue;
     const auto spec = file.specs.find(name);
     if (spec == file.specs.end()) {
-      LogSettingsLine(number, "unknown setting \"" + name + "\"");
+      report(number, "unknown setting \"" + name + "\"");
       continue;
     }
-    if (lines[i].find('=') == std::string::npos) {
-      LogSettingsLine(number, "no \"=\" after \"" + name + "\"");
+    if (line.find('=') == std::string::npos) {
+      report(number, "no \"=\" after \"" + name + "\"");
       continue;
     }
     // A setting the command line chose keeps that value; the file's is only checked and kept.
@@ -251,15 +252,31 @@ void ReadSettingsFile() {
       const bool valid = spec->second.read(value);
       if (valid) file.kept[name] = spec->second.write();
       spec->second.read(runValue);
-      if (!valid) LogSettingsLine(number, "\"" + value + "\" is no value of " + name);
+      if (!valid) report(number, "\"" + value + "\" is no value of " + name);
       continue;
     }
     if (!spec->second.read(value)) {
-      LogSettingsLine(number, "\"" + value + "\" is no value of " + name);
+      report(number, "\"" + value + "\" is no value of " + name);
       continue;
     }
     file.kept[name] = spec->second.write();
   }
+}
+
+void ReadSettingsFile() {
+  const std::string path = SettingsFilePath();
+  if (path.empty()) return;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return;
+  std::ostringstream text;
+  text << in.rdbuf();
+  ReadSettingsText(text.str(), LogSettingsLine);
+}
+
+std::string SettingsText() {
+  std::string text;
+  for (const auto& [name, spec] : File().specs) text += name + " = " + spec.write() + "\n";
+  return text;
 }
 
 bool SettingChosen(const char* name) {

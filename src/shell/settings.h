@@ -85,6 +85,12 @@ bool SetSettingForRun(const char* name, const std::string& text);
 void ReadSettingsFile();
 // Whether the player chose the setting's value: on the command line, in the file or in play.
 bool SettingChosen(const char* name);
+// What ReadSettingsFile does with the file's text; each line it cannot take is handed to report
+// with its number and what is wrong with it (ReadSettingsFile writes them to the log).
+using SettingsLineReport = std::function<void(int line, const std::string& problem)>;
+void ReadSettingsText(const std::string& text, const SettingsLineReport& report);
+// Every setting's line as the file would hold it, for the values as they stand.
+std::string SettingsText();
 // Keeps the setting's current value in the settings file, after the player changed it: the file
 // is rewritten at once, its other lines left as they were. False when it cannot be written.
 bool SaveSetting(const char* name);
