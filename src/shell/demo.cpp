@@ -27,7 +27,10 @@
 #include "shell/settings.h"
 #include "shell/ticclock.h"
 #include "video/display.h"
+#include "video/gamepal.h"
+#include "video/palette.h"
 #include "video/random.h"
+#include "video/textwin.h"
 #include "view/geometry.h"
 #include "view/look.h"
 #include "view/refresh.h"
@@ -72,6 +75,7 @@ struct Playback {
   std::uint32_t frames = 0, tics = 0;
   Clock::time_point frameStart;
   double frameSeconds = 0;  // in the play loop's frames, when timed
+  int lastLevel = 0;        // episode x 10 + map of the last level set up
 } play;
 
 std::uint32_t ButtonBits() {
@@ -302,7 +306,7 @@ std::uint32_t HashMaps() {
 // The command line's demo
 
 [[noreturn]] void ShowEndAndQuit(const DemoPlaybackResult& result) {
-  const int level = gamestate.episode * MAPSPEREPISODE + gamestate.mapnum;
+  const int level = play.lastLevel;
   const char* title = level >= 0 && level < NUMLEVELNAMES ? levelNameList[level] : "?";
   std::printf("Played %s: %u world tics in %u frames, ended on %s%s\n", play.name.c_str(),
               static_cast<unsigned>(result.tics), static_cast<unsigned>(result.frames), title,
@@ -312,8 +316,14 @@ std::uint32_t HashMaps() {
     char text[96];
     std::snprintf(text, sizeof text, "The demo has ended\non %s\nafter %u tics.", title,
                   static_cast<unsigned>(result.tics));
+    // Over the view, above the status bar, as the screens of play put their boxes.
+    WindowX = WindowY = 0;
+    WindowW = 320;
+    WindowH = 160;
     Message(text);
     VH_UpdateScreen();
+    // The screens between levels leave the palette faded out.
+    if (screenfaded) VL_FadeIn(0, 255, gamepal.data(), 30);
     IN_UserInput(10 * TICRATE);
   }
   Quit(nullptr);
@@ -543,6 +553,7 @@ void DemoLevelStarted() {
   if (!NextIs(DemoRecord::Level, r) || r.episode != gamestate.episode || r.map != gamestate.mapnum)
     OutOfStep("the level set up is not the demo's next level");
   rndindex = r.rndindex;
+  play.lastLevel = r.episode * MAPSPEREPISODE + r.map;
   play.reader.Skip();
 }
 
