@@ -16,8 +16,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Its standard output alone: a check that plays demos starts the sound, whose library a
+// sanitizer build reports on standard error.
 ProcessResult KarnokData(const std::vector<std::string>& args) {
-  return RunProgram(KARNOK_BINARY_DIR "/karnok-data", args, true);
+  return RunProgram(KARNOK_BINARY_DIR "/karnok-data", args, false);
 }
 
 void RecordInto(const std::string& file, const std::string& map) {
@@ -71,7 +73,8 @@ TEST(KarnokDataDemos, CheckPlaysEachDemoBackAndUnpackAndPackCarryThem) {
 
   // The demos folder takes demos alone.
   WriteBinaryFile("open/demos/notes.txt", Bytes{'x'});
-  const ProcessResult refused = KarnokData({"pack", "open", "packed2"});
+  const ProcessResult refused =
+      RunProgram(KARNOK_BINARY_DIR "/karnok-data", {"pack", "open", "packed2"}, true);
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_NE(refused.output.find("open/demos/notes.txt: not a file name this folder takes"), std::string::npos)
       << refused.output;

@@ -80,9 +80,9 @@ TEST(DemoFile, ReadsBackTheStartAndEveryRecordAsWritten) {
   ASSERT_EQ(ParseDemo(bytes, "a.kzt", kDataSet, start), "");
   EXPECT_EQ(start.program, "0.1");
   EXPECT_EQ(start.lookwidth, 640);
-  EXPECT_EQ(start.game.mapnum, 3);
-  EXPECT_EQ(start.game.health, 100);
-  EXPECT_EQ(start.ratios[2].kill, 75);
+  EXPECT_EQ(+start.game.mapnum, 3);
+  EXPECT_EQ(+start.game.health, 100);
+  EXPECT_EQ(+start.ratios[2].kill, 75);
   EXPECT_EQ(start.nukagecount, 7);
   EXPECT_EQ(start.lavacount, 9);
   DemoReader reader(bytes);
