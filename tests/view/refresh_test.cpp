@@ -11,6 +11,7 @@
 #include "input/in_input.h"
 #include "menus/menu.h"
 #include "player/movement.h"
+#include "shell/demo.h"
 #include "shell/gamestate.h"
 #include "support/default_data.h"
 #include "support/graphics_set.h"
@@ -332,8 +333,10 @@ TEST_F(FrameTest, AFrameBetweenTheTicsChangesNothingOfTheWorld) {
   player->angle = 3;
   actor->x -= 0x6000;
   const std::vector<std::uint8_t> before = WorldBytes();
+  const std::uint64_t hash = WorldHash();
   DrawFrameBetween(0.5, 0);
   EXPECT_EQ(WorldBytes(), before);
+  EXPECT_EQ(WorldHash(), hash) << "the hash a demo keeps the world in step by";
   EXPECT_EQ(viewx, player->x - FixedMul(focallength, viewcos)) << "the view is the world's again";
   EXPECT_EQ(viewdoorposition, doorposition);
   EXPECT_EQ(viewactorplacement, nullptr);
