@@ -23,7 +23,6 @@
 #include "shell/gameloop.h"
 #include "shell/pacing.h"
 #include "shell/quit.h"
-#include "shell/savegame.h"
 #include "shell/settings.h"
 #include "shell/ticclock.h"
 #include "video/display.h"
@@ -36,7 +35,6 @@
 #include "view/refresh.h"
 #include "world/actors.h"
 #include "world/doors.h"
-#include "world/sight.h"
 #include "world/statetables.h"
 #include "world/statics.h"
 #include "world/worldmap.h"
@@ -221,8 +219,10 @@ void HashActor(PartHash& hash, const objstruct& ob) {
   hash.AddValue(stable);
 }
 
+// Before the first level is set up there is no player yet (a recording ended by a failed start).
 std::uint32_t HashPlayer() {
   PartHash hash;
+  if (!player) return 0;
   HashActor(hash, *player);
   hash.AddValue(thrustspeed);
   hash.AddValue(anglefrac);
@@ -239,6 +239,7 @@ std::uint32_t HashPlayer() {
 
 std::uint32_t HashActors() {
   PartHash hash;
+  if (!player) return 0;
   for (const objstruct* ob = player->next; ob; ob = ob->next) HashActor(hash, *ob);
   return hash.Short();
 }

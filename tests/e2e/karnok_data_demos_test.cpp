@@ -16,10 +16,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Its standard output alone: a check that plays demos starts the sound, whose library a
-// sanitizer build reports on standard error.
 ProcessResult KarnokData(const std::vector<std::string>& args) {
-  return RunProgram(KARNOK_BINARY_DIR "/karnok-data", args, false);
+  return RunProgram(KARNOK_BINARY_DIR "/karnok-data", args, true);
 }
 
 void RecordInto(const std::string& file, const std::string& map) {

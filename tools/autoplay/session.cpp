@@ -13,8 +13,9 @@
 #include "shell/startup.h"
 #include "shell/ticclock.h"
 
-HeadlessGame::HeadlessGame(const std::filesystem::path& data, unsigned width, unsigned height) {
+HeadlessGame::HeadlessGame(const std::filesystem::path& data, unsigned width, unsigned height, bool sound) {
   ResetSettings();  // as a process starts: the names built from the data-file extension afresh
+  nosound = !sound;
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   std::error_code error;

@@ -8,7 +8,8 @@
 
 class HeadlessGame {
  public:
-  HeadlessGame(const std::filesystem::path& data, unsigned width, unsigned height);
+  // Without sound the game starts as with --nosound.
+  HeadlessGame(const std::filesystem::path& data, unsigned width, unsigned height, bool sound = true);
   ~HeadlessGame();
   HeadlessGame(const HeadlessGame&) = delete;
   HeadlessGame& operator=(const HeadlessGame&) = delete;

@@ -151,7 +151,8 @@ class Checker {
       const std::string name = DemoFileName(n);
       if (!fs::is_regular_file(dir_ / name)) continue;
       try {
-        const HeadlessGame session(dir_, 320, 200);
+        // A demo plays the same with or without sound, and the check needs none.
+        const HeadlessGame session(dir_, 320, 200, false);
         if (!session.error().empty()) {
           problems.push_back(name + ": the game does not start to play it: " + session.error());
           break;
