@@ -424,6 +424,13 @@ void Died() {
   const std::int32_t mode = DemoPlaying() ? AFTERDEATH_RESTART : +optionstate.afterdeath;
 
   const bool ask = mode == AFTERDEATH_ASK;
+  if (ask) {
+    // Asked in the view's window, as the special keys' screens are: a game started straight into a
+    // level has opened no window, and the question stood cut off at the top of the screen.
+    WindowX = WindowY = 0;
+    WindowW = 320;
+    WindowH = 160;
+  }
   if (AfterDeathLoadsSave(mode, ask && Confirm("Start from last save point?")))
     LoadFromLastSave();
   else

@@ -27,6 +27,7 @@
 #include "shell/settings.h"
 #include "support/panel_fixture.h"
 #include "video/savethumb.h"
+#include "video/textwin.h"
 #include "world/actors.h"
 
 namespace {
@@ -261,6 +262,36 @@ TEST_F(LoadSaveTest, RestartingFromTheLastSaveLoadsItAndKeepsTheLivesOfTheDeath)
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_EQ(notices[0], SAVE_REFUSED_TEXT);
   EXPECT_EQ(+gamestate.health, 100);
+}
+
+// The after-death question as the screen showed it, answered no at the first wait that follows.
+namespace asked {
+std::vector<std::uint8_t> shown;
+void AnswerNo(std::uint64_t) {
+  const auto* pixels = static_cast<const std::uint8_t*>(screenBuffer->pixels);
+  shown.assign(pixels, pixels + static_cast<std::size_t>(screenBuffer->pitch) * screenBuffer->h);
+  script::PushKey(SDLK_n, true);
+  script::PushKey(SDLK_n, false);
+}
+}  // namespace asked
+
+TEST_F(LoadSaveTest, TheAfterDeathQuestionStandsWhereThePanelsQuestionsDoInAGameStartedStraightIntoALevel) {
+  WindowX = WindowY = 0, WindowW = 320, WindowH = 160;  // the window the special keys open in play
+  SetVirtualClockListener(asked::AnswerNo);
+  Confirm("Start from last save point?");
+  const std::vector<std::uint8_t> panels = asked::shown;
+  SetVirtualClockListener(nullptr);
+
+  Level(0, 0);
+  WindowX = WindowY = WindowW = WindowH = 0;  // nothing opened a window: the level was started at once
+  optionstate.afterdeath = AFTERDEATH_ASK;
+  gamestate.lives = 3;
+  SetVirtualClockListener(asked::AnswerNo);
+  Died();  // the death's own waits are answered too, and end sooner
+  SetVirtualClockListener(nullptr);
+  EXPECT_EQ(+gamestate.lives, 2);
+  EXPECT_TRUE(asked::shown == panels)
+      << "the question is drawn as the panels draw theirs, not cut at the top";
 }
 
 // Presses the answer the first screen waits for at its moment, and Return once the display shows
