@@ -1,6 +1,8 @@
 #include "view/refresh.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 
 #include "input/in_input.h"
@@ -72,10 +74,17 @@ void DrawFpsBox() {
   fontnumber = 0;
   fontcolor = FPSCOLOR;
   backcolor = 0;
-  VWB_Bar(270, 0, 50, 10, 0);
-  PrintX = 274;
+  char count[16];
+  std::snprintf(count, sizeof count, "%d", fps);
+  std::uint16_t width = 0, height = 0;
+  VW_MeasurePropString(count, &width, &height);
+  // Frames between the tics can show more than 999 a second: a longer count grows to the left
+  // instead of running into "fps", and the box with it.
+  const int x = std::min(274, 290 - width);
+  VWB_Bar(x - 4, 0, 320 - (x - 4), 10, 0);
+  PrintX = static_cast<std::uint16_t>(x);
   PrintY = 1;
-  US_PrintUnsigned(static_cast<unsigned long>(fps));
+  US_Print(count);
   WriteMenuText(292, 2, "fps");
 }
 }  // namespace

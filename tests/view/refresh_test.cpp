@@ -421,6 +421,19 @@ TEST_F(FrameTextTest, MessageLevelNameAndFpsBoxAreDrawnWhereTheyBelong) {
   EXPECT_EQ(Shown(584, 4), Colour('f'));
   EXPECT_EQ(Shown(584 + 2 * 8, 4), Colour('p'));  // after f's 8
   EXPECT_EQ(Shown(540, 20), view);
+
+  // Longer counts (frames between the tics) grow to the left and stop short of "fps".
+  for (int count : {1717, 1717171}) {  // the test font's digits are narrower than the game's
+    fps = count;
+    ThreeDRefresh();
+    int right = 0;
+    for (int y = 0; y < 20; ++y)
+      for (int x = 500; x < 584; ++x)
+        if (Shown(x, y) == 181) right = std::max(right, x);
+    EXPECT_GT(right, 566) << count;
+    EXPECT_LT(right, 582) << count << ": a design pixel's gap before fps";
+    EXPECT_EQ(Shown(584, 4), Colour('f'));
+  }
 }
 
 }  // namespace
