@@ -26,6 +26,9 @@ inline void Relax() {
 // stretches of work on one thread (sprites, the status bar), where watching would only take a
 // core from the caller and from the rest of the machine.
 constexpr auto WATCH = std::chrono::microseconds(20);
+// How long workers readied for a job watch for it: far longer than a caller takes to prepare one,
+// and short enough that a ready with no job after it costs little.
+constexpr auto READYWATCH = std::chrono::microseconds(1000);
 
 int ThreadsOfCores() {
   return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, MAXDRAWTHREADS);
@@ -38,9 +41,12 @@ struct Pool {
   // (low 16). A thread takes a chunk by moving the low part on; taking needs the whole word to
   // match, so no thread takes a chunk of a job that has finished.
   std::atomic<std::uint64_t> ticket{0};
-  // What idle workers sleep on: a new job, or the stop, moves it on and wakes them.
+  // What idle workers sleep on: a new job, a ready or the stop moves it on and wakes them.
   std::atomic<std::uint32_t> generation{0};
   std::atomic<int> done{0};  // chunks of the current job finished
+  // How long a worker watches once the generation it woke for has nothing left to take: WATCH
+  // after a job, READYWATCH after a ready.
+  std::atomic<std::chrono::steady_clock::duration::rep> watch{WATCH.count()};
   std::atomic<bool> stop{false};
   // The job. Written before its ticket is published and read only by a thread that has taken one
   // of its chunks, which the caller waits for before it writes the next job.
@@ -91,8 +97,9 @@ void Work(int thread) {
   while (!pool.stop.load()) {
     TakeChunks();
     const auto idle = std::chrono::steady_clock::now();
+    const std::chrono::steady_clock::duration watch(pool.watch.load(std::memory_order_relaxed));
     for (int spins = 1; pool.generation.load(std::memory_order_relaxed) == seen; ++spins) {
-      if (spins % 32 == 0 && std::chrono::steady_clock::now() - idle > WATCH) break;
+      if (spins % 32 == 0 && std::chrono::steady_clock::now() - idle > watch) break;
       Relax();
     }
     pool.generation.wait(seen, std::memory_order_acquire);
@@ -113,19 +120,40 @@ void VL_SetDrawThreads(int count) {
 
 void VL_StopDrawThreads() { pool.Stop(); }
 
+namespace {
+bool SharedOut(long pixels) { return pool.wanted > 1 && !inChunk && pixels >= MINBANDEDPIXELS; }
+
+void StartWorkers() {
+  if (static_cast<int>(pool.workers.size()) == pool.wanted - 1) return;
+  pool.Stop();
+  for (int thread = 1; thread < pool.wanted; ++thread) pool.workers.emplace_back(Work, thread);
+}
+
+// Moves the generation on, which ends every worker's watch or sleep.
+void Wake(std::uint32_t generation, std::chrono::steady_clock::duration watch) {
+  pool.watch.store(watch.count(), std::memory_order_relaxed);
+  pool.generation.store(generation, std::memory_order_release);
+  pool.generation.notify_all();
+}
+}  // namespace
+
+void VL_ReadyDrawThreads(long pixels) {
+  if (!SharedOut(pixels)) return;
+  StartWorkers();
+  // The ticket stays that of the last job, which has no chunk left: the workers only watch.
+  Wake(pool.generation.load(std::memory_order_relaxed) + 1, READYWATCH);
+}
+
 void VL_DrawInBands(int count, int grain, long pixels, BandWork work, void* context) {
   if (count <= 0) return;
   grain = std::max(grain, 1);
   if (count / grain >= 0xFFFF) grain = count / 0xFFFF + 1;
   const int chunks = (count + grain - 1) / grain;
-  if (pool.wanted <= 1 || chunks <= 1 || inChunk || pixels < MINBANDEDPIXELS) {
+  if (chunks <= 1 || !SharedOut(pixels)) {
     work(context, 0, count, thisThread);
     return;
   }
-  if (static_cast<int>(pool.workers.size()) != pool.wanted - 1) {
-    pool.Stop();
-    for (int thread = 1; thread < pool.wanted; ++thread) pool.workers.emplace_back(Work, thread);
-  }
+  StartWorkers();
   pool.work = work;
   pool.context = context;
   pool.count = count;
@@ -134,8 +162,7 @@ void VL_DrawInBands(int count, int grain, long pixels, BandWork work, void* cont
   const std::uint32_t generation = pool.generation.load(std::memory_order_relaxed) + 1;
   pool.ticket.store(std::uint64_t{generation} << 32 | static_cast<std::uint64_t>(chunks) << 16,
                     std::memory_order_release);
-  pool.generation.store(generation, std::memory_order_release);
-  pool.generation.notify_all();
+  Wake(generation, WATCH);
   TakeChunks();
   // The chunks still running on workers; a worker that has lost its core holds the frame up.
   for (int spins = 1; pool.done.load(std::memory_order_acquire) < chunks; ++spins) {

@@ -20,6 +20,12 @@ void VL_SetDrawThreads(int count);
 // Stops and joins the workers; drawing later starts them again.
 void VL_StopDrawThreads();
 
+// A job of about pixels pixels follows shortly, as soon as the caller has prepared it: the workers
+// watch for it from now on (a sleeping worker is woken, and its wake overlaps the preparing),
+// rather than fall asleep before it comes, for at most a millisecond. Nothing for a job that would
+// run on the caller alone.
+void VL_ReadyDrawThreads(long pixels);
+
 // A chunk of work: the items from to to (not included), run on the thread numbered thread (0 the
 // caller, up to VL_DrawThreads() - 1), which may use scratch memory of its own by that number.
 using BandWork = void (*)(void* context, int from, int to, int thread);

@@ -18,6 +18,7 @@
 #include "player/movement.h"
 #include "shell/gamestate.h"
 #include "shell/settings.h"
+#include "video/bands.h"
 #include "video/display.h"
 #include "video/gamepal.h"
 #include "video/primitives.h"
@@ -703,6 +704,8 @@ bool AutomapHidesView() { return automap.open && !automap.overlay && gamestate.w
 
 void DrawAutomap(const AutomapPose& pose) {
   if (!automap.open || !vbuf || gamestate.weaponinhand == -1) return;
+  // The drawing threads get ready while the shapes are collected.
+  VL_ReadyDrawThreads(static_cast<long>(viewwidth) * viewheight);
   BuildAutomap(frameShapes, pose, viewwidth, viewheight);
   frameShapes.Draw(vbuf, static_cast<int>(vbufPitch), {0, 0, viewwidth, viewheight});
 }

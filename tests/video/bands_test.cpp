@@ -1,6 +1,6 @@
 // The drawing threads: every item of a job runs once, on a thread numbered within the count, for
 // every number of threads, across many jobs in a row (as a frame's passes come) and after the
-// workers were stopped or renumbered.
+// workers were stopped or renumbered, and after they were readied for a job.
 #include "video/bands.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +57,34 @@ TEST(DrawThreads, StoppedOrRenumberedWorkersComeBackForTheNextJob) {
   VL_SetDrawThreads(0);
   EXPECT_GE(VL_DrawThreads(), 1);
   EXPECT_LE(VL_DrawThreads(), MAXDRAWTHREADS);
+}
+
+TEST(DrawThreads, ReadiedWorkersRunTheNextJobWholeAndAReadyWithoutAJobLeavesNoneBehind) {
+  RestoreThreads restore;
+  std::atomic<long> sum{0};
+  std::atomic<bool> threadInRange{true};
+  int threads = 1;
+  auto work = [&](int from, int to, int thread) {
+    if (thread < 0 || thread >= threads) threadInRange = false;
+    for (int i = from; i < to; ++i) sum += i;
+    VL_ReadyDrawThreads(MINBANDEDPIXELS);  // inside a chunk: nothing to ready
+  };
+  long expected = 0;
+  for (int round = 0; round < 60; ++round) {
+    threads = 1 + round % MAXDRAWTHREADS;
+    VL_SetDrawThreads(threads);
+    // Readied alone, twice, for a job too small to share out, or stopped before the job.
+    VL_ReadyDrawThreads(MINBANDEDPIXELS);
+    if (round % 4 == 1) VL_ReadyDrawThreads(MINBANDEDPIXELS);
+    if (round % 4 == 2) VL_ReadyDrawThreads(MINBANDEDPIXELS - 1);
+    if (round % 5 == 3) VL_StopDrawThreads();
+    if (round % 3 != 0) {
+      VL_DrawInBands(1000, 7, MINBANDEDPIXELS, work);
+      expected += 999 * 1000 / 2;
+    }
+    ASSERT_EQ(sum.load(), expected) << "round " << round;
+  }
+  EXPECT_TRUE(threadInRange);
 }
 
 TEST(DrawThreads, AJobStartedInsideAChunkRunsThereWhole) {
