@@ -32,6 +32,22 @@ void Span(std::uint8_t* row, int from, int to, std::uint8_t color) {
   std::memset(row + from, color, static_cast<std::size_t>(n));
 }
 
+// Where mask is 0xFF, the pixels from source; elsewhere dest as it was. Sixteen at a time.
+void Blend(std::uint8_t* dest, const std::uint8_t* source, const std::uint8_t* mask, int n) {
+  using Bytes = std::uint8_t __attribute__((vector_size(16)));
+  int i = 0;
+  for (; i + 16 <= n; i += 16) {
+    Bytes d, s, m;
+    std::memcpy(&d, dest + i, 16);
+    std::memcpy(&s, source + i, 16);
+    std::memcpy(&m, mask + i, 16);
+    d = (d & ~m) | (s & m);
+    std::memcpy(dest + i, &d, 16);
+  }
+  for (; i < n; ++i)
+    if (mask[i]) dest[i] = source[i];
+}
+
 // One side of a convex polygon from its top corner to its bottom corner, stepped row by row: the
 // x where it crosses the centre of the row it stands at.
 struct Chain {
@@ -86,32 +102,30 @@ void ShapeList::Polygon(std::span<const ShapePoint> corners, std::uint8_t color)
   corners_.insert(corners_.end(), corners.begin(), corners.end());
 }
 
-ShapePicture ShapePicture::FromPixels(const std::uint8_t* pixels, int width, int height) {
+ShapePicture ShapePicture::FromPixels(const std::uint8_t* pixels, int width, int height, int scale) {
   ShapePicture picture;
-  if (!pixels || width <= 0 || height <= 0 || width > UINT16_MAX) return picture;
+  if (!pixels || width <= 0 || height <= 0 || scale <= 0 || width > INT_MAX / scale / height) return picture;
   picture.width = width;
   picture.height = height;
-  for (int y = 0; y < height; ++y) {
-    picture.rowStart.push_back(static_cast<int>(picture.runs.size()));
-    const std::uint8_t* row = pixels + static_cast<std::size_t>(y) * width;
-    for (int x = 0; x < width;) {
-      const std::uint8_t color = row[x];
-      int end = x + 1;
-      while (end < width && row[end] == color) ++end;
-      if (color != 255)
-        picture.runs.push_back({static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(end), color});
-      x = end;
+  picture.scale = scale;
+  const std::size_t across = static_cast<std::size_t>(width) * scale;
+  picture.pixels.resize(across * height);
+  picture.mask.resize(across * height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const std::uint8_t color = pixels[static_cast<std::size_t>(y) * width + x];
+      const std::size_t at = y * across + static_cast<std::size_t>(x) * scale;
+      std::memset(&picture.pixels[at], color == 255 ? 0 : color, static_cast<std::size_t>(scale));
+      std::memset(&picture.mask[at], color == 255 ? 0 : 0xFF, static_cast<std::size_t>(scale));
     }
-  }
-  picture.rowStart.push_back(static_cast<int>(picture.runs.size()));
   return picture;
 }
 
-void ShapeList::Picture(const ShapePicture& picture, int x, int y, int scale) {
-  if (picture.runs.empty() || scale <= 0) return;
+void ShapeList::Picture(const ShapePicture& picture, int x, int y) {
+  if (picture.pixels.empty()) return;
   shapes_.push_back(
-      {Kind::picture, 0, 0, static_cast<int>(pictures_.size()), y, y + picture.height * scale, 0, 0});
-  pictures_.push_back({&picture, x, y, scale});
+      {Kind::picture, 0, 0, static_cast<int>(pictures_.size()), y, y + picture.height * picture.scale, 0, 0});
+  pictures_.push_back({&picture, x, y});
 }
 
 void ShapeList::Draw(std::uint8_t* buffer, int pitch, ShapeClip clip) const {
@@ -178,13 +192,11 @@ void ShapeList::DrawPolygonRows(const Shape& shape, std::uint8_t* buffer, int pi
 void ShapeList::DrawPictureRows(const PictureShape& p, std::uint8_t* buffer, int pitch, ShapeClip clip,
                                 int from, int to) const {
   const ShapePicture& picture = *p.picture;
+  const int across = picture.width * picture.scale;
+  const int left = std::max(p.x, clip.x0), right = std::min(p.x + across, clip.x1);
+  if (left >= right) return;
   for (int y = from; y < to; ++y) {
-    const int row = (y - p.y) / p.scale;
-    std::uint8_t* line = buffer + y * pitch;
-    for (int r = picture.rowStart[row]; r < picture.rowStart[row + 1]; ++r) {
-      const ShapePicture::Run& run = picture.runs[static_cast<std::size_t>(r)];
-      Span(line, std::max(p.x + run.from * p.scale, clip.x0), std::min(p.x + run.to * p.scale, clip.x1),
-           run.color);
-    }
+    const std::size_t row = static_cast<std::size_t>((y - p.y) / picture.scale) * across + (left - p.x);
+    Blend(buffer + y * pitch + left, &picture.pixels[row], &picture.mask[row], right - left);
   }
 }

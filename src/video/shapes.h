@@ -12,18 +12,16 @@ struct ShapePoint {
   float x, y;
 };
 
-// A picture for drawing often: its rows as runs of one colour, made once from linear rows in which
-// index 255 is transparent.
+// A picture for drawing often, magnified once: every pixel a scale x scale block. Made from linear
+// rows in which index 255 is transparent; each of its rows is kept magnified across, with a mask of
+// the pixels that show, so that a row is drawn in a few wide steps whatever its detail.
 struct ShapePicture {
-  struct Run {
-    std::uint16_t from, to;  // the columns from, up to and not including to
-    std::uint8_t color;
-  };
-  int width = 0, height = 0;
-  std::vector<Run> runs;      // row by row
-  std::vector<int> rowStart;  // the first run of every row, and the end of the last
+  int width = 0, height = 0;  // of the picture it is made from
+  int scale = 1;
+  std::vector<std::uint8_t> pixels;  // width x scale bytes a row, height rows
+  std::vector<std::uint8_t> mask;    // 0xFF where a pixel shows, 0 where it is transparent
 
-  static ShapePicture FromPixels(const std::uint8_t* pixels, int width, int height);
+  static ShapePicture FromPixels(const std::uint8_t* pixels, int width, int height, int scale = 1);
 };
 
 struct ShapeClip {
@@ -38,9 +36,9 @@ class ShapeList {
   void Rect(float x0, float y0, float x1, float y1, std::uint8_t color);
   // A convex polygon of three to eight corners, in either winding order.
   void Polygon(std::span<const ShapePoint> corners, std::uint8_t color);
-  // A picture (below) with its top left corner at pixel (x, y), every pixel a scale x scale block.
-  // The list keeps the picture's address, not a copy.
-  void Picture(const struct ShapePicture& picture, int x, int y, int scale);
+  // A picture (above) with its top left corner at pixel (x, y). The list keeps the picture's
+  // address, not a copy.
+  void Picture(const ShapePicture& picture, int x, int y);
   // Draws every shape in order into buffer (pitch bytes a row).
   void Draw(std::uint8_t* buffer, int pitch, ShapeClip clip) const;
 
@@ -56,7 +54,7 @@ class ShapeList {
   };
   struct PictureShape {
     const ShapePicture* picture;
-    int x, y, scale;
+    int x, y;
   };
   void DrawRows(std::uint8_t* buffer, int pitch, ShapeClip clip, int from, int to) const;
   void DrawPolygonRows(const Shape& shape, std::uint8_t* buffer, int pitch, ShapeClip clip, int from,

@@ -131,14 +131,14 @@ bool IsWall(std::uint16_t value) { return value != 0 && !(value & DOORTILEBIT) &
 int InfoCode(int x, int y) { return mapsegs[1] ? MapSpot(x, y, 1) : 0; }
 
 // One text line of the map with its shadow, one design pixel down and to the right, drawn into a
-// picture once and again only when it changes.
+// picture once and again only when it or its scale changes.
 struct TextLine {
   std::string text;
   ShapePicture picture;
   bool made = false;
 
-  void Set(const std::string& wanted, std::uint8_t shadow) {
-    if (made && wanted == text) return;
+  void Set(const std::string& wanted, std::uint8_t shadow, int scale) {
+    if (made && wanted == text && scale == picture.scale) return;
     made = true;
     text = wanted;
     std::vector<std::uint8_t> ink;
@@ -154,7 +154,7 @@ struct TextLine {
       for (int x = 0; x < width; ++x)
         if (const std::uint8_t c = ink[static_cast<std::size_t>(y) * width + x]; c != TRANSPARENT_INDEX)
           pixels[static_cast<std::size_t>(y) * w + x] = c;
-    picture = ShapePicture::FromPixels(pixels.data(), w, h);
+    picture = ShapePicture::FromPixels(pixels.data(), w, h, scale);
   }
 };
 std::array<TextLine, 5> textLines;
@@ -460,12 +460,12 @@ std::string CountText(const char* label, int found, int total) {
 void Texts(ShapeList& shapes, int width, bool backed) {
   const int level = gamestate.episode * MAPSPEREPISODE + gamestate.mapnum;
   const std::uint8_t shadow = AutomapColours().outline;
-  textLines[0].Set(level >= 0 && level < NUMLEVELNAMES ? levelNameList[level] : "", shadow);
-  textLines[1].Set(CountText("KILLS", gamestate.kills, gamestate.killstotal), shadow);
-  textLines[2].Set(CountText("ITEMS", gamestate.itemsfound, gamestate.itemstotal), shadow);
-  textLines[3].Set(CountText("SECRETS", gamestate.secretsfound, gamestate.secretstotal), shadow);
-  textLines[4].Set(TimeText(gamestate.leveltics), shadow);
   const int s = MapBuilder::LineWidth();
+  textLines[0].Set(level >= 0 && level < NUMLEVELNAMES ? levelNameList[level] : "", shadow, s);
+  textLines[1].Set(CountText("KILLS", gamestate.kills, gamestate.killstotal), shadow, s);
+  textLines[2].Set(CountText("ITEMS", gamestate.itemsfound, gamestate.itemstotal), shadow, s);
+  textLines[3].Set(CountText("SECRETS", gamestate.secretsfound, gamestate.secretstotal), shadow, s);
+  textLines[4].Set(TimeText(gamestate.leveltics), shadow, s);
   auto lineTop = [&](std::size_t i) {
     return (kTextTop + static_cast<int>(i) * kTextLine + (i > 0 ? 2 : 0)) * s;
   };
@@ -480,7 +480,7 @@ void Texts(ShapeList& shapes, int width, bool backed) {
   }
   for (std::size_t i = 0; i < textLines.size(); ++i) {
     const ShapePicture& picture = textLines[i].picture;
-    shapes.Picture(picture, width - (kTextMargin + picture.width) * s, lineTop(i), s);
+    shapes.Picture(picture, width - (kTextMargin + picture.width) * s, lineTop(i));
   }
 }
 

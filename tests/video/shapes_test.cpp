@@ -1,6 +1,6 @@
 // Flat shapes for 2D drawings: a pixel is a shape's when its centre lies inside, so neighbours share
-// edges without gaps or overlaps; clipping; magnified pictures; the same picture on any number of
-// drawing threads.
+// edges without gaps or overlaps; clipping; magnified pictures with transparent pixels; the same
+// picture on any number of drawing threads.
 #include "video/shapes.h"
 
 #include <gtest/gtest.h>
@@ -64,8 +64,8 @@ TEST(Shapes, NothingIsDrawnOutsideTheClipAndLaterShapesCoverEarlierOnes) {
   const ShapePoint triangle[3] = {{4, 6}, {30, -10}, {30, 20}};
   shapes.Polygon(triangle, 2);
   const std::uint8_t pixels[2 * 2] = {3, 255, 255, 4};
-  const ShapePicture picture = ShapePicture::FromPixels(pixels, 2, 2);
-  shapes.Picture(picture, 8, 5, 3);  // 6 x 6 pixels at (8, 5), past the clip's right edge
+  const ShapePicture picture = ShapePicture::FromPixels(pixels, 2, 2, 3);
+  shapes.Picture(picture, 8, 5);  // 6 x 6 pixels at (8, 5), past the clip's right edge
   Canvas canvas(14, 12);
   std::fill(canvas.pixels.begin(), canvas.pixels.end(), kOutside);
   canvas.Draw(shapes, {2, 1, 12, 10});
@@ -82,20 +82,48 @@ TEST(Shapes, NothingIsDrawnOutsideTheClipAndLaterShapesCoverEarlierOnes) {
   EXPECT_EQ(canvas.at(11, 8), 4) << "its last pixel, cut by the clip";
 }
 
-TEST(Shapes, APictureIsKeptAsRunsOfOneColourAndDrawnMagnified) {
+TEST(Shapes, APictureIsDrawnMagnifiedAndShowsWhatLiesBelowWhereItIsTransparent) {
   const std::uint8_t pixels[2 * 5] = {7,   7,   255, 9,   9,  //
                                       255, 255, 255, 255, 6};
-  const ShapePicture picture = ShapePicture::FromPixels(pixels, 5, 2);
-  ASSERT_EQ(picture.runs.size(), 3u);
-  EXPECT_EQ(picture.rowStart, (std::vector<int>{0, 2, 3}));
+  const ShapePicture picture = ShapePicture::FromPixels(pixels, 5, 2, 2);
   ShapeList shapes;
-  shapes.Picture(picture, 1, 0, 2);
+  shapes.Picture(picture, 1, 0);
   Canvas canvas(12, 4);
   canvas.Draw(shapes, {0, 0, 12, 4});
   EXPECT_EQ(canvas.Row(0), "077770099990");
   EXPECT_EQ(canvas.Row(1), "077770099990");
   EXPECT_EQ(canvas.Row(2), "000000000660");
   EXPECT_EQ(canvas.Row(3), "000000000660");
+}
+
+TEST(Shapes, AWidePictureIsDrawnPixelForPixelAtEveryScaleAndCutByTheClip) {
+  // Stripes of colours and holes of every width, over a background that must show through them.
+  constexpr int kWide = 23, kHigh = 3;
+  std::vector<std::uint8_t> pixels(kWide * kHigh);
+  for (int i = 0; i < kWide * kHigh; ++i)
+    pixels[i] = (i * 7 / 5) % 4 == 3 ? 255 : static_cast<std::uint8_t>(2 + i % 5);
+  for (int scale : {1, 2, 3, 6}) {
+    for (ShapeClip clip : {ShapeClip{0, 0, 160, 20}, ShapeClip{7, 2, 101, 17}}) {
+      SCOPED_TRACE(testing::Message() << "scale " << scale << ", clip from x " << clip.x0);
+      const ShapePicture picture = ShapePicture::FromPixels(pixels.data(), kWide, kHigh, scale);
+      ShapeList shapes;
+      shapes.Rect(0, 0, 160, 20, 1);
+      shapes.Picture(picture, 3, 1);
+      Canvas canvas(160, 20);
+      canvas.Draw(shapes, clip);
+      for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 160; ++x) {
+          std::uint8_t want = 0;
+          if (x >= clip.x0 && x < clip.x1 && y >= clip.y0 && y < clip.y1) {
+            want = 1;
+            const int px = (x - 3) / scale, py = (y - 1) / scale;
+            if (x >= 3 && y >= 1 && px < kWide && py < kHigh && pixels[py * kWide + px] != 255)
+              want = pixels[py * kWide + px];
+          }
+          ASSERT_EQ(canvas.at(x, y), want) << x << "," << y;
+        }
+    }
+  }
 }
 
 TEST(Shapes, ALargeDrawingIsTheSameOnOneThreadAndOnSeveral) {
