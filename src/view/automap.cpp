@@ -199,16 +199,18 @@ class MapBuilder {
   }
   void FindVisibleTiles();
   void LearnTiles();
-  // The colour of a wall tile's edges facing seen floor (lit) or only revealed floor, or -1 for a
-  // tile that is no wall.
-  int WallEdgeColour(int x, int y, bool lit) const;
+  // The colours of a wall tile's edges facing seen floor and only revealed floor, or none for a tile
+  // that is no wall.
+  void LearnWallEdges(int x, int y, std::uint16_t value);
   // The fill of a tile: its floor's colour, a moved push wall's, or -1 for none.
   int FloorColour(int x, int y) const;
-  // The colour of the edge between a known floor tile and the wall (or the map's border) beyond it,
-  // or -1 when no edge is drawn there.
-  int EdgeColour(int floorx, int floory, int wallx, int wally) const {
-    const Known k = KnownAt(floorx, floory);
-    return k == Known::no ? -1 : edges_[wallx + 1][wally + 1][k == Known::seen ? 0 : 1];
+  // The colour of the edge between tiles a and b, or -1 when no edge is drawn there: that of the
+  // wall (or the map's border) on one side facing known floor on the other. A known tile is no
+  // wall and has no edge colours, so at most one of the two sides gives one.
+  int EdgeColour(int ax, int ay, int bx, int by) const {
+    const std::int16_t* a = edges_[ax + 1][ay + 1];
+    const std::int16_t* b = edges_[bx + 1][by + 1];
+    return std::max(b[static_cast<int>(KnownAt(ax, ay))], a[static_cast<int>(KnownAt(bx, by))]);
   }
   void Edge(bool horizontal, int line, int from, int to, std::uint8_t color, bool outlined);
 
@@ -218,7 +220,9 @@ class MapBuilder {
   double lineHalf_;
   int x0_ = 0, y0_ = 0, x1_ = MAPSIZE, y1_ = MAPSIZE;  // the tiles that may show
   Known known_[PADDED][PADDED];
-  std::int16_t edges_[PADDED][PADDED][2];  // WallEdgeColour's, lit and not; the border's around
+  // By what is known of the floor a tile faces (Known's order): none, then its edges' colours
+  // facing seen and only revealed floor; -1 where it has none. The border's around the map.
+  std::int16_t edges_[PADDED][PADDED][3];
 };
 
 void MapBuilder::FindVisibleTiles() {
@@ -240,67 +244,95 @@ void MapBuilder::FindVisibleTiles() {
 }
 
 void MapBuilder::LearnTiles() {
+  static_assert(static_cast<int>(Known::no) == 0 && static_cast<int>(Known::seen) == 1 &&
+                static_cast<int>(Known::revealed) == 2);
   std::memset(known_, 0, sizeof known_);
   std::memset(edges_, 0xFF, sizeof edges_);
   for (int i = 0; i < PADDED; ++i)
     for (auto* border : {edges_[0][i], edges_[PADDED - 1][i], edges_[i][0], edges_[i][PADDED - 1]}) {
-      border[0] = colours_.border;
-      border[1] = wallColours.dim[0];
+      border[1] = colours_.border;
+      border[2] = wallColours.dim[0];
     }
   auto seen = [](int x, int y) { return OnMap(x, y) && (seentiles[x][y] & TILE_SEEN); };
   // The tiles that may show and a tile around them, whose edges they share.
   for (int x = std::max(x0_ - 1, 0); x < std::min(x1_ + 1, MAPSIZE); ++x)
     for (int y = std::max(y0_ - 1, 0); y < std::min(y1_ + 1, MAPSIZE); ++y) {
       const std::uint16_t value = tilemap[x][y];
-      Known k = Known::no;
-      if (!IsWall(value)) {
-        bool looked = seen(x, y);
-        // A closed door stops the rays before its tile: it is known from either side of it.
-        if (!looked && (value & DOORTILEBIT)) {
-          const doorstruct& door = doorobjlist[value & 0xFF];
-          looked = door.vertical ? seen(x - 1, y) || seen(x + 1, y) : seen(x, y - 1) || seen(x, y + 1);
-        }
-        if (looked)
-          k = Known::seen;
-        else if (automap.revealall)
-          k = Known::revealed;
+      if (IsWall(value)) {
+        LearnWallEdges(x, y, value);
+        continue;
       }
-      known_[x + 1][y + 1] = k;
-      edges_[x + 1][y + 1][0] = static_cast<std::int16_t>(WallEdgeColour(x, y, true));
-      edges_[x + 1][y + 1][1] = static_cast<std::int16_t>(WallEdgeColour(x, y, false));
+      bool looked = seen(x, y);
+      // A closed door stops the rays before its tile: it is known from either side of it.
+      if (!looked && (value & DOORTILEBIT)) {
+        const doorstruct& door = doorobjlist[value & 0xFF];
+        looked = door.vertical ? seen(x - 1, y) || seen(x + 1, y) : seen(x, y - 1) || seen(x, y + 1);
+      }
+      if (looked)
+        known_[x + 1][y + 1] = Known::seen;
+      else if (automap.revealall)
+        known_[x + 1][y + 1] = Known::revealed;
     }
+}
+
+void MapBuilder::LearnWallEdges(int x, int y, std::uint16_t value) {
+  std::int16_t* edges = edges_[x + 1][y + 1];
+  const int code = InfoCode(x, y);
+  std::int16_t lit, dim;
+  if (code == EXITTILE) {
+    lit = dim = colours_.exit;
+  } else if (code == SECRETEXITTILE) {
+    lit = dim = colours_.secretexit;
+  } else if (seentiles[x][y] & TILE_PUSHED) {
+    lit = dim = colours_.pushed;
+  } else {
+    const int wall = value & ~DOORSIDEBIT & (MAXWALLTILES - 1);
+    lit = wallColours.lit[wall];
+    dim = wallColours.dim[wall];
+  }
+  edges[1] = lit;
+  edges[2] = dim;
 }
 
 void MapBuilder::Floors() {
   // The runs of one colour along every row, then each run as tall as the rows below repeat it:
   // a room is one shape, which keeps the spans long when the map turns.
   struct Run {
-    int from, to, colour;
+    std::int8_t from, to;
+    std::uint8_t colour;
     bool drawn;
   };
-  std::vector<Run> rows[MAPSIZE];
+  // At most a run a tile: the rows' runs one after another, row y's from rowStart[y] on.
+  std::array<Run, MAPSIZE * MAPSIZE> runs;
+  std::array<int, MAPSIZE + 1> rowStart{};
+  int count = 0;
   for (int y = y0_; y < y1_; ++y) {
+    rowStart[y] = count;
     int colour = -1;
     for (int x = x0_; x <= x1_; ++x) {
       const int here = x < x1_ ? FloorColour(x, y) : -1;
       if (here == colour) continue;
-      if (colour >= 0) rows[y].back().to = x;
-      if (here >= 0) rows[y].push_back({x, x, here, false});
+      if (colour >= 0) runs[count++].to = static_cast<std::int8_t>(x);
+      if (here >= 0) runs[count] = {static_cast<std::int8_t>(x), 0, static_cast<std::uint8_t>(here), false};
       colour = here;
     }
   }
+  rowStart[y1_] = count;
   for (int y = y0_; y < y1_; ++y)
-    for (Run& run : rows[y]) {
+    for (int r = rowStart[y]; r < rowStart[y + 1]; ++r) {
+      const Run& run = runs[r];
       if (run.drawn) continue;
       int bottom = y + 1;
       for (; bottom < y1_; ++bottom) {
-        auto same = std::find_if(rows[bottom].begin(), rows[bottom].end(), [&](const Run& r) {
-          return !r.drawn && r.from == run.from && r.to == run.to && r.colour == run.colour;
+        Run* const first = &runs[rowStart[bottom]];
+        Run* const end = &runs[rowStart[bottom + 1]];
+        Run* const same = std::find_if(first, end, [&](const Run& other) {
+          return !other.drawn && other.from == run.from && other.to == run.to && other.colour == run.colour;
         });
-        if (same == rows[bottom].end()) break;
+        if (same == end) break;
         same->drawn = true;
       }
-      Quad(run.from, y, run.to, bottom, static_cast<std::uint8_t>(run.colour));
+      Quad(run.from, y, run.to, bottom, run.colour);
     }
 }
 
@@ -318,17 +350,6 @@ int MapBuilder::FloorColour(int x, int y) const {
   if (code == EXITTILE) return colours_.exitfloor;
   if (code == SECRETEXITTILE) return colours_.secretfloor;
   return seentiles[x][y] & TILE_PUSHED ? colours_.pushedfill : -1;
-}
-
-int MapBuilder::WallEdgeColour(int x, int y, bool lit) const {
-  const std::uint16_t value = tilemap[x][y];
-  if (!IsWall(value)) return -1;
-  const int code = InfoCode(x, y);
-  if (code == EXITTILE) return colours_.exit;
-  if (code == SECRETEXITTILE) return colours_.secretexit;
-  if (seentiles[x][y] & TILE_PUSHED) return colours_.pushed;
-  const int wall = value & ~DOORSIDEBIT & (MAXWALLTILES - 1);
-  return lit ? wallColours.lit[wall] : wallColours.dim[wall];
 }
 
 void MapBuilder::Edge(bool horizontal, int line, int from, int to, std::uint8_t color, bool outlined) {
@@ -361,7 +382,6 @@ void MapBuilder::Walls(bool outlined) {
           const int ax = horizontal ? i : line - 1, ay = horizontal ? line - 1 : i;
           const int bx = horizontal ? i : line, by = horizontal ? line : i;
           colour = EdgeColour(ax, ay, bx, by);
-          if (colour < 0) colour = EdgeColour(bx, by, ax, ay);
         }
         if (colour != runColour) {
           if (runStart >= 0)
@@ -375,9 +395,9 @@ void MapBuilder::Walls(bool outlined) {
   // An exit switch also shows inside its wall.
   for (int x = x0_; x < x1_; ++x)
     for (int y = y0_; y < y1_; ++y) {
+      if (!IsWall(tilemap[x][y])) continue;
       const int code = InfoCode(x, y);
-      if (!IsWall(tilemap[x][y]) || (code != EXITTILE && code != SECRETEXITTILE) || !NearKnown(x, y))
-        continue;
+      if ((code != EXITTILE && code != SECRETEXITTILE) || !NearKnown(x, y)) continue;
       const std::uint8_t colour = code == EXITTILE ? colours_.exit : colours_.secretexit;
       Quad(x + 0.25, y + 0.25, x + 0.75, y + 0.75, colour);
     }
