@@ -10,8 +10,13 @@
 
 namespace {
 constexpr int MAXCORNERS = 8;
-constexpr int MINBANDROWS = 8;
-constexpr int MAXBANDS = 32;
+// A polygon's sides are stepped from row to row, and worked out afresh at anchor rows: the clip's
+// height in ANCHORS parts, each at least MINANCHORROWS. Bands start at anchor rows, so that where a
+// band starts changes no pixel. A drawing too small to share out is always drawn whole, its sides
+// stepped from top to bottom.
+constexpr int ANCHORS = 32;
+constexpr int MINANCHORROWS = 8;
+constexpr int BANDSATHREAD = 2;
 
 // The first pixel whose centre lies at or past the coordinate.
 int FirstCentreAtOrPast(float v) {
@@ -130,14 +135,22 @@ void ShapeList::Picture(const ShapePicture& picture, int x, int y) {
 
 void ShapeList::Draw(std::uint8_t* buffer, int pitch, ShapeClip clip) const {
   if (shapes_.empty() || clip.x1 <= clip.x0 || clip.y1 <= clip.y0) return;
-  auto rows = [&](int from, int to, int) { DrawRows(buffer, pitch, clip, clip.y0 + from, clip.y0 + to); };
-  // Every band looks at every shape: a few dozen bands keep that small beside the drawing.
   const int height = clip.y1 - clip.y0;
-  const int grain = std::max(MINBANDROWS, (height + MAXBANDS - 1) / MAXBANDS);
-  VL_DrawInBands(height, grain, static_cast<long>(height) * (clip.x1 - clip.x0), rows);
+  const long pixels = static_cast<long>(height) * (clip.x1 - clip.x0);
+  const int anchorRows =
+      pixels < MINBANDEDPIXELS ? height : std::max(MINANCHORROWS, (height + ANCHORS - 1) / ANCHORS);
+  const Target target{buffer, pitch, clip, anchorRows};
+  auto rows = [&](int from, int to, int) { DrawRows(target, clip.y0 + from, clip.y0 + to); };
+  // Few bands, each a long stretch of rows: memory takes a thread's writes far faster together than
+  // spread over many short bands (a 1920 x 1200 map took a quarter longer in 32 bands than in 16),
+  // and every band looks at every shape. The second band a thread evens out a late start.
+  const int bands = BANDSATHREAD * VL_DrawThreads();
+  const int grain = target.anchorRows * std::max(1, ANCHORS / bands);
+  VL_DrawInBands(height, grain, pixels, rows);
 }
 
-void ShapeList::DrawRows(std::uint8_t* buffer, int pitch, ShapeClip clip, int from, int to) const {
+void ShapeList::DrawRows(const Target& target, int from, int to) const {
+  const ShapeClip& clip = target.clip;
   for (const Shape& shape : shapes_) {
     const int top = std::max(shape.top, from), bottom = std::min(shape.bottom, to);
     if (top >= bottom) continue;
@@ -146,21 +159,20 @@ void ShapeList::DrawRows(std::uint8_t* buffer, int pitch, ShapeClip clip, int fr
         const int left = std::max(FirstCentreAtOrPast(shape.x0), clip.x0);
         const int right = std::min(FirstCentreAtOrPast(shape.x1), clip.x1);
         if (left >= right) break;
-        for (int y = top; y < bottom; ++y) Span(buffer + y * pitch, left, right, shape.color);
+        for (int y = top; y < bottom; ++y) Span(target.buffer + y * target.pitch, left, right, shape.color);
         break;
       }
       case Kind::polygon:
-        DrawPolygonRows(shape, buffer, pitch, clip, top, bottom);
+        DrawPolygonRows(shape, target, top, bottom);
         break;
       case Kind::picture:
-        DrawPictureRows(pictures_[shape.first], buffer, pitch, clip, top, bottom);
+        DrawPictureRows(pictures_[shape.first], target, top, bottom);
         break;
     }
   }
 }
 
-void ShapeList::DrawPolygonRows(const Shape& shape, std::uint8_t* buffer, int pitch, ShapeClip clip, int from,
-                                int to) const {
+void ShapeList::DrawPolygonRows(const Shape& shape, const Target& target, int from, int to) const {
   const ShapePoint* c = &corners_[shape.first];
   const int n = shape.count;
   int topCorner = 0, bottomCorner = 0;
@@ -170,33 +182,41 @@ void ShapeList::DrawPolygonRows(const Shape& shape, std::uint8_t* buffer, int pi
   }
   Chain forward{c, n, 1, topCorner, bottomCorner};
   Chain backward{c, n, -1, topCorner, bottomCorner};
+  const ShapeClip& clip = target.clip;
+  int anchor = clip.y0 + ((from - clip.y0) / target.anchorRows + 1) * target.anchorRows;
   forward.StandAt(from);
   backward.StandAt(from);
-  // Edge by edge: between two corners both sides only step on.
+  // Edge by edge: between two corners, and between two anchor rows, both sides only step on.
   for (int y = from; y < to;) {
-    const int end = std::min({to, forward.EdgeEnd(), backward.EdgeEnd()});
+    const int end = std::min({to, anchor, forward.EdgeEnd(), backward.EdgeEnd()});
     for (; y < end; ++y) {
       const float a = forward.x, b = backward.x;
       const int left = std::max(FirstCentreAtOrPast(std::min(a, b)), clip.x0);
       const int right = std::min(FirstCentreAtOrPast(std::max(a, b)), clip.x1);
-      Span(buffer + y * pitch, left, right, shape.color);
+      Span(target.buffer + y * target.pitch, left, right, shape.color);
       forward.x += forward.slope;
       backward.x += backward.slope;
     }
     if (y >= to) break;
+    if (y == anchor) {
+      anchor += target.anchorRows;
+      forward.StandAt(y);
+      backward.StandAt(y);
+      continue;
+    }
     if (forward.EdgeEnd() <= y) forward.StandAt(y);
     if (backward.EdgeEnd() <= y) backward.StandAt(y);
   }
 }
 
-void ShapeList::DrawPictureRows(const PictureShape& p, std::uint8_t* buffer, int pitch, ShapeClip clip,
-                                int from, int to) const {
+void ShapeList::DrawPictureRows(const PictureShape& p, const Target& target, int from, int to) const {
   const ShapePicture& picture = *p.picture;
+  const ShapeClip& clip = target.clip;
   const int across = picture.width * picture.scale;
   const int left = std::max(p.x, clip.x0), right = std::min(p.x + across, clip.x1);
   if (left >= right) return;
   for (int y = from; y < to; ++y) {
     const std::size_t row = static_cast<std::size_t>((y - p.y) / picture.scale) * across + (left - p.x);
-    Blend(buffer + y * pitch + left, &picture.pixels[row], &picture.mask[row], right - left);
+    Blend(target.buffer + y * target.pitch + left, &picture.pixels[row], &picture.mask[row], right - left);
   }
 }

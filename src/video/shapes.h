@@ -2,6 +2,7 @@
 // polygons and magnified pictures, collected into a list in drawing order and then drawn into an
 // 8-bit buffer in bands of rows on the drawing threads, clipped to a rectangle. A pixel belongs to a
 // shape when its centre lies inside it, so shapes that share an edge neither overlap nor leave a gap.
+// The drawing is the same however its rows are shared out among the threads.
 #pragma once
 
 #include <cstdint>
@@ -56,11 +57,17 @@ class ShapeList {
     const ShapePicture* picture;
     int x, y;
   };
-  void DrawRows(std::uint8_t* buffer, int pitch, ShapeClip clip, int from, int to) const;
-  void DrawPolygonRows(const Shape& shape, std::uint8_t* buffer, int pitch, ShapeClip clip, int from,
-                       int to) const;
-  void DrawPictureRows(const PictureShape& picture, std::uint8_t* buffer, int pitch, ShapeClip clip, int from,
-                       int to) const;
+  // Where a drawing goes, and every how many rows from the clip's top a polygon's sides are worked
+  // out afresh rather than stepped on.
+  struct Target {
+    std::uint8_t* buffer;
+    int pitch;
+    ShapeClip clip;
+    int anchorRows;
+  };
+  void DrawRows(const Target& target, int from, int to) const;
+  void DrawPolygonRows(const Shape& shape, const Target& target, int from, int to) const;
+  void DrawPictureRows(const PictureShape& picture, const Target& target, int from, int to) const;
 
   std::vector<Shape> shapes_;
   std::vector<ShapePoint> corners_;

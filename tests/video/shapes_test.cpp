@@ -136,14 +136,33 @@ TEST(Shapes, ALargeDrawingIsTheSameOnOneThreadAndOnSeveral) {
     shapes.Polygon(quad, static_cast<std::uint8_t>(2 + i % 200));
     shapes.Rect(x + 0.5f, y + 60.25f, x + 70.75f, y + 63.5f, static_cast<std::uint8_t>(i));
   }
+  // Long thin lines at many slants, as a turned map's walls, each crossing many bands: where a band
+  // starts must not move a pixel of their sides.
+  for (int i = 0; i < 400; ++i) {
+    const float angle = 0.0123f + static_cast<float>(i) * 0.7854f / 50, c = std::cos(angle),
+                s = std::sin(angle);
+    const float x = 640 + static_cast<float>((i * 37) % 500) - 250,
+                y = 400 + static_cast<float>((i * 53) % 300) - 150;
+    const float length = 700, width = 2.7f;
+    const ShapePoint line[4] = {{x - c * length - s * width, y - s * length + c * width},
+                                {x + c * length - s * width, y + s * length + c * width},
+                                {x + c * length + s * width, y + s * length - c * width},
+                                {x - c * length + s * width, y - s * length - c * width}};
+    shapes.Polygon(line, static_cast<std::uint8_t>(40 + i % 100));
+  }
   const int threads = VL_DrawThreads();
-  Canvas one(1280, 800), several(1280, 800);
+  Canvas one(1280, 800);
   VL_SetDrawThreads(1);
   one.Draw(shapes, {0, 0, 1280, 800});
-  VL_SetDrawThreads(4);
-  several.Draw(shapes, {0, 0, 1280, 800});
+  for (int several : {2, 3, 5, MAXDRAWTHREADS}) {
+    Canvas canvas(1280, 800);
+    VL_SetDrawThreads(several);
+    canvas.Draw(shapes, {0, 0, 1280, 800});
+    int differing = 0;
+    for (std::size_t i = 0; i < one.pixels.size(); ++i) differing += one.pixels[i] != canvas.pixels[i];
+    EXPECT_EQ(differing, 0) << several << " threads";
+  }
   VL_SetDrawThreads(threads);
-  EXPECT_TRUE(one.pixels == several.pixels);
 }
 
 }  // namespace
