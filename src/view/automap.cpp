@@ -207,7 +207,7 @@ class MapBuilder {
   // The colour of the edge between tiles a and b, or -1 when no edge is drawn there: that of the
   // wall (or the map's border) on one side facing known floor on the other. A known tile is no
   // wall and has no edge colours, so at most one of the two sides gives one.
-  int EdgeColour(int ax, int ay, int bx, int by) const {
+  std::int16_t EdgeColour(int ax, int ay, int bx, int by) const {
     const std::int16_t* a = edges_[ax + 1][ay + 1];
     const std::int16_t* b = edges_[bx + 1][by + 1];
     return std::max(b[static_cast<int>(KnownAt(ax, ay))], a[static_cast<int>(KnownAt(bx, by))]);
@@ -369,26 +369,25 @@ void MapBuilder::Edge(bool horizontal, int line, int from, int to, std::uint8_t 
 
 void MapBuilder::Walls(bool outlined) {
   // Along every grid line, the runs of edges of one colour, each drawn once.
+  std::int16_t colours[MAPSIZE + 1];
   for (int pass = 0; pass < 2; ++pass) {
     const bool horizontal = pass == 0;
     const int lines0 = horizontal ? y0_ : x0_, lines1 = horizontal ? y1_ : x1_;
     const int along0 = horizontal ? x0_ : y0_, along1 = horizontal ? x1_ : y1_;
     for (int line = lines0; line <= lines1; ++line) {
+      // Every edge's colour along the line, between the tiles before and after it, then the runs.
+      if (horizontal)
+        for (int i = along0; i < along1; ++i) colours[i] = EdgeColour(i, line - 1, i, line);
+      else
+        for (int i = along0; i < along1; ++i) colours[i] = EdgeColour(line - 1, i, line, i);
+      colours[along1] = -1;
       int runStart = -1, runColour = -1;
       for (int i = along0; i <= along1; ++i) {
-        int colour = -1;
-        if (i < along1) {
-          // The tiles before and after the line.
-          const int ax = horizontal ? i : line - 1, ay = horizontal ? line - 1 : i;
-          const int bx = horizontal ? i : line, by = horizontal ? line : i;
-          colour = EdgeColour(ax, ay, bx, by);
-        }
-        if (colour != runColour) {
-          if (runStart >= 0)
-            Edge(horizontal, line, runStart, i, static_cast<std::uint8_t>(runColour), outlined);
-          runStart = colour >= 0 ? i : -1;
-          runColour = colour;
-        }
+        if (colours[i] == runColour) continue;
+        if (runStart >= 0)
+          Edge(horizontal, line, runStart, i, static_cast<std::uint8_t>(runColour), outlined);
+        runStart = colours[i] >= 0 ? i : -1;
+        runColour = colours[i];
       }
     }
   }
@@ -543,13 +542,6 @@ std::uint8_t AutomapWallColour(int wall, bool seen) {
   if (!wallColours.made) MakeWallColours();
   wall &= MAXWALLTILES - 1;
   return seen ? wallColours.lit[wall] : wallColours.dim[wall];
-}
-
-ShapePoint AutomapView::ToScreen(double tx, double ty) const {
-  const double dx = tx - centrex, dy = ty - centrey;
-  const double c = turncos, s = turnsin;
-  const double rx = dx * c - dy * s, ry = dx * s + dy * c;
-  return {static_cast<float>(width / 2.0 + rx * scale), static_cast<float>(height / 2.0 + ry * scale)};
 }
 
 void AutomapView::ToTiles(double sx, double sy, double& tx, double& ty) const {

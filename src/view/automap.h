@@ -67,7 +67,12 @@ struct AutomapView {
   double turncos, turnsin;  // of turn
   int width, height;
 
-  ShapePoint ToScreen(double tx, double ty) const;
+  ShapePoint ToScreen(double tx, double ty) const {
+    const double dx = tx - centrex, dy = ty - centrey;
+    const double c = turncos, s = turnsin;
+    const double rx = dx * c - dy * s, ry = dx * s + dy * c;
+    return {static_cast<float>(width / 2.0 + rx * scale), static_cast<float>(height / 2.0 + ry * scale)};
+  }
   // The tile position shown at a pixel position.
   void ToTiles(double sx, double sy, double& tx, double& ty) const;
 };
