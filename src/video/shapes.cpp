@@ -159,6 +159,13 @@ void ShapeList::DrawRows(const Target& target, int from, int to) const {
         const int left = std::max(FirstCentreAtOrPast(shape.x0), clip.x0);
         const int right = std::min(FirstCentreAtOrPast(shape.x1), clip.x1);
         if (left >= right) break;
+        // Across whole rows of the buffer the rows are one stretch of memory, which the processor
+        // fills much faster at once than row by row.
+        if (left == 0 && right == target.pitch) {
+          std::memset(target.buffer + top * target.pitch, shape.color,
+                      static_cast<std::size_t>(bottom - top) * target.pitch);
+          break;
+        }
         for (int y = top; y < bottom; ++y) Span(target.buffer + y * target.pitch, left, right, shape.color);
         break;
       }

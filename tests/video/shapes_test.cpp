@@ -32,12 +32,16 @@ TEST(Shapes, RectanglesThatShareAnEdgeNeitherOverlapNorLeaveAGap) {
   ShapeList shapes;
   shapes.Rect(0.3f, 0.6f, 5.7f, 2.4f, 1);
   shapes.Rect(5.7f, 0.6f, 9.2f, 2.4f, 2);
-  shapes.Rect(0.3f, 2.6f, 9.2f, 2.9f, 3);  // thinner than a pixel, and no pixel centre inside
-  Canvas canvas(10, 4);
-  canvas.Draw(shapes, {0, 0, 10, 4});
+  shapes.Rect(0.3f, 2.6f, 9.2f, 2.9f, 3);    // thinner than a pixel, and no pixel centre inside
+  shapes.Rect(-1.0f, 3.4f, 11.0f, 4.6f, 4);  // across whole rows of the buffer, cut by the clip
+  Canvas canvas(10, 6);
+  canvas.Draw(shapes, {0, 0, 10, 6});
   EXPECT_EQ(canvas.Row(0), "0000000000");
   EXPECT_EQ(canvas.Row(1), "1111112220");
   EXPECT_EQ(canvas.Row(2), "0000000000");
+  EXPECT_EQ(canvas.Row(3), "4444444444");
+  EXPECT_EQ(canvas.Row(4), "4444444444");
+  EXPECT_EQ(canvas.Row(5), "0000000000");
 }
 
 TEST(Shapes, AConvexPolygonCoversThePixelsWhoseCentresLieInsideInEitherWinding) {
