@@ -26,6 +26,21 @@ int FirstCentreAtOrPast(float v) {
   return t < c ? t + 1 : t;
 }
 
+// The columns of a row from the first pixel whose centre lies at or past left up to the first at
+// or past right: FirstCentreAtOrPast of both, worked out side by side.
+struct Columns {
+  int from, to;
+};
+Columns ColumnsBetween(float left, float right) {
+  using Floats = float __attribute__((vector_size(16)));
+  using Ints = std::int32_t __attribute__((vector_size(16)));
+  const Floats c = Floats{left, right, 0, 0} - 0.5f;
+  const Ints t = __builtin_convertvector(c, Ints);
+  const Ints down = __builtin_convertvector(t, Floats) < c;  // all ones where truncation went down
+  const Ints first = t - down;
+  return {first[0], first[1]};
+}
+
 void Span(std::uint8_t* row, int from, int to, std::uint8_t color) {
   const int n = to - from;
   if (n <= 0) return;
@@ -198,8 +213,9 @@ void ShapeList::DrawPolygonRows(const Shape& shape, const Target& target, int fr
     const int end = std::min({to, anchor, forward.EdgeEnd(), backward.EdgeEnd()});
     for (; y < end; ++y) {
       const float a = forward.x, b = backward.x;
-      const int left = std::max(FirstCentreAtOrPast(std::min(a, b)), clip.x0);
-      const int right = std::min(FirstCentreAtOrPast(std::max(a, b)), clip.x1);
+      const Columns columns = ColumnsBetween(std::min(a, b), std::max(a, b));
+      const int left = std::max(columns.from, clip.x0);
+      const int right = std::min(columns.to, clip.x1);
       Span(target.buffer + y * target.pitch, left, right, shape.color);
       forward.x += forward.slope;
       backward.x += backward.slope;
