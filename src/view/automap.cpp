@@ -219,6 +219,7 @@ class MapBuilder {
   const AutomapPalette& colours_;
   double lineHalf_;
   int x0_ = 0, y0_ = 0, x1_ = MAPSIZE, y1_ = MAPSIZE;  // the tiles that may show
+  bool exitSwitches_ = false;                          // whether any of them or around them is one
   Known known_[PADDED][PADDED];
   // By what is known of the floor a tile faces (Known's order): none, then its edges' colours
   // facing seen and only revealed floor; -1 where it has none. The border's around the map.
@@ -281,8 +282,10 @@ void MapBuilder::LearnWallEdges(int x, int y, std::uint16_t value) {
   std::int16_t lit, dim;
   if (code == EXITTILE) {
     lit = dim = colours_.exit;
+    exitSwitches_ = true;
   } else if (code == SECRETEXITTILE) {
     lit = dim = colours_.secretexit;
+    exitSwitches_ = true;
   } else if (seentiles[x][y] & TILE_PUSHED) {
     lit = dim = colours_.pushed;
   } else {
@@ -392,6 +395,7 @@ void MapBuilder::Walls(bool outlined) {
     }
   }
   // An exit switch also shows inside its wall.
+  if (!exitSwitches_) return;
   for (int x = x0_; x < x1_; ++x)
     for (int y = y0_; y < y1_; ++y) {
       if (!IsWall(tilemap[x][y])) continue;
