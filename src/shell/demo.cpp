@@ -9,6 +9,7 @@
 
 #include "data/datafile.h"
 #include "data/mapfile.h"
+#include "data/partimes.h"
 #include "input/controls.h"
 #include "input/frametics.h"
 #include "input/in_input.h"
@@ -590,6 +591,13 @@ std::uint64_t DemoDataSetIdentity() {
     hash.AddValue(map);
     for (const std::uint16_t* plane : mapsegs) hash.Add(plane, sizeof(std::uint16_t) * MAPAREA);
   }
+  // A set's own par times decide the time bonus in the score; a set without them adds nothing, so
+  // its identity is its maps' alone.
+  for (int map = 0; map < NUMMAPS; ++map)
+    if (const MapPar* par = CA_ParOfMap(map)) {
+      hash.AddValue(map);
+      hash.AddValue(par->seconds);
+    }
   return hash.value;
 }
 

@@ -86,6 +86,6 @@ int DemoNextTics();
 // The hash of every part of the world, and of all of them.
 DemoHashes WorldHashes();
 std::uint64_t WorldHash();
-// The identity of the data set as the world reads it: every map's planes. The pictures, sounds and
-// music, which the world never reads, are left out.
+// The identity of the data set as the world reads it: every map's planes and the set's own par
+// times. The pictures, sounds and music, which the world never reads, are left out.
 std::uint64_t DemoDataSetIdentity();

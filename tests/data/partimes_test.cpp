@@ -7,6 +7,7 @@
 
 #include "data/datafile.h"
 #include "menus/levelstats.h"
+#include "shell/demo.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -81,6 +82,24 @@ TEST_F(ParTimesOfDataSet, TheSetsOwnParsReplaceTheBuiltInOnes) {
   CAL_SetupParTimes();
   EXPECT_EQ(CA_ParOfMap(3), nullptr);
   EXPECT_EQ(ParTimeOfLevel(3).seconds, parTimes[3].seconds);
+}
+
+// The pars decide the time bonus in the score, so a demo made with other pars is refused as made
+// on another data set; a set without its own pars keeps the identity of its maps alone.
+TEST_F(ParTimesOfDataSet, TheSetsOwnParsArePartOfItsDemosIdentity) {
+  auto identity = [](const std::string* text) {
+    CAL_ClearMemoryFiles();
+    CAL_SetMemoryFile("maphead.kzt", {});
+    if (text) CAL_SetMemoryFile("partimes.kzt", Bytes(text->begin(), text->end()));
+    CAL_SetupParTimes();
+    return DemoDataSetIdentity();
+  };
+  const std::string empty, own = "03 9:15\n", later = "03 9:16\n", none = "03 ??:??\n";
+  const std::uint64_t without = identity(nullptr);
+  EXPECT_EQ(identity(&empty), without);
+  EXPECT_NE(identity(&own), without);
+  EXPECT_NE(identity(&later), identity(&own));
+  EXPECT_NE(identity(&none), without);
 }
 
 TEST_F(ParTimesOfDataSet, AFileThatDoesNotParseEndsTheStartNamingItsLine) {
