@@ -24,6 +24,7 @@
 #include "video/primitives.h"
 #include "view/refresh.h"
 #include "view/shade.h"
+#include "view/sprites.h"
 #include "view/walls.h"
 #include "world/actors.h"
 #include "world/doors.h"
@@ -412,7 +413,7 @@ void MapBuilder::Doors(bool outlined) {
     const int x = door.tilex, y = door.tiley;
     if (x < x0_ || x >= x1_ || y < y0_ || y >= y1_ || KnownAt(x, y) == Known::no) continue;
     const int lock = door.lock & 7;
-    const double open = doorposition[d] / 65535.0;
+    const double open = viewdoorposition[d] / 65535.0;  // as the frame shows the doors
     const std::uint8_t colour = open > 0 ? colours_.opendoor[lock] : colours_.door[lock];
     // The leaf slides into the wall at its north (or west) end. An open door is drawn dim, the way
     // it has slid open as a line across the passage.
@@ -431,7 +432,7 @@ void MapBuilder::Doors(bool outlined) {
 
 void MapBuilder::PushWall() {
   if (!pwallstate || pwalldir >= 4 || !NearKnown(pwallx, pwally)) return;
-  const double d = pwallpos / 64.0;
+  const double d = PushWallShare() / 65536.0;
   const double x = pwallx + dirs[pwalldir].dx * d, y = pwally + dirs[pwalldir].dy * d;
   Quad(x, y, x + 1, y + 1, colours_.pushedfill);
   const double h = lineHalf_;
@@ -457,7 +458,9 @@ void MapBuilder::Things() {
   if (!player) return;
   for (const objstruct* ob = player->next; ob; ob = ob->next) {
     if (!(ob->flags & AF_SHOOTABLE)) continue;
-    dot(ob->x / 65536.0, ob->y / 65536.0, 0.24,
+    fixed x = ob->x, y = ob->y;
+    if (viewactorplacement) viewactorplacement(ob, x, y);
+    dot(x / 65536.0, y / 65536.0, 0.24,
         ob->objclass == oc_barrel ? colours_.barrel : colours_.monster);
   }
 }

@@ -110,10 +110,6 @@ inline fixed ScaleByShare(fixed step, fixed share) {
   return static_cast<fixed>((static_cast<std::int64_t>(step) * share) >> 16);
 }
 
-// How far the moving push wall has slid into the tile it is leaving, as a share of a tile: its
-// sixty-fourths as the world keeps them, or the finer place a frame between the tics shows.
-inline fixed PushWallShare() { return viewpwallshare >= 0 ? viewpwallshare : pwallpos * 1024; }
-
 int DoorSidePage(int lock, bool vertical) {
   int page;
   switch (lock) {

@@ -52,6 +52,9 @@ extern bool wallsUseAvx2, wallsUseAvx512;
 // leaves, as a share of a tile (0 to 0x10000); -1 takes the world's own pwallpos.
 extern const std::uint16_t* viewdoorposition;
 extern fixed viewpwallshare;
+// How far the moving push wall has slid into the tile it is leaving, as a share of a tile: its
+// sixty-fourths as the world keeps them, or the finer place a frame between the tics shows.
+inline fixed PushWallShare() { return viewpwallshare >= 0 ? viewpwallshare : pwallpos * 1024; }
 
 // Casts every view column and draws the whole view: walls, and the ceiling and floor colours of
 // VGAClearScreen around them.

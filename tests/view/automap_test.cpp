@@ -24,7 +24,9 @@
 #include "support/world_scenario.h"
 #include "video/display.h"
 #include "video/random.h"
+#include "view/between.h"
 #include "view/geometry.h"
+#include "view/walls.h"
 #include "world/actors.h"
 #include "world/doors.h"
 #include "world/roster.h"
@@ -260,6 +262,44 @@ TEST_F(AutomapScenario, TheCheatsRevealTheLevelAndItsThingsAndTheMapKeyLeavesThe
   EXPECT_EQ(gamestate.godmode, 0);
   Type("zqwel");
   EXPECT_EQ(gamestate.godmode, 1);
+}
+
+// A frame between the tics shows the map's doors and monsters where it shows them in the view: the
+// map drawn while the frame stands half-way is the map of a world that stood there.
+TEST_F(AutomapScenario, AFrameBetweenTheTicsShowsTheDoorsAndMonstersWhereTheViewDoes) {
+  LoadMap(kRooms, {{5, 6, 108}});
+  Play(1);
+  Type("zqchart");
+  Type("zqscry");
+  const AutomapPose pose{5.5, 5.5, 90};
+  objstruct* monster = player->next;
+  ASSERT_NE(monster, nullptr);
+  const fixed x = monster->x;
+  ASSERT_EQ(doornum, 1);
+
+  // The world at the frame's start: the door closed, the monster a third of a tile west.
+  doorposition[0] = 0;
+  monster->x = x - TILEGLOBAL / 3;
+  RememberWorldFrame();
+  // The world after it: the door open, the monster back where it stood.
+  doorposition[0] = 0xFFFF;
+  monster->x = x;
+  PoseBetween(0.5, 0);
+  const std::vector<std::uint8_t> between = Render(320, 200, 1, pose);
+  const std::uint16_t shownDoor = viewdoorposition[0];
+  fixed shownX = 0, shownY = 0;
+  ActorPlaceBetween(monster, shownX, shownY);
+  PoseWorld();
+  ForgetWorldFrame();
+  EXPECT_NEAR(shownDoor, 0x8000, 1);
+  EXPECT_NEAR(shownX, x - TILEGLOBAL / 6, 1);
+
+  doorposition[0] = shownDoor;
+  monster->x = shownX;
+  EXPECT_EQ(Render(320, 200, 1, pose), between);
+  doorposition[0] = 0xFFFF;
+  monster->x = x;
+  EXPECT_NE(Render(320, 200, 1, pose), between) << "the world's own frame differs";
 }
 
 // What the map draws: walls as edges facing seen floor in their texture's colour, one pixel wide at
