@@ -14,6 +14,7 @@
 #include <sstream>
 #include <vector>
 
+#include "data/datafile.h"
 #include "shell/quit.h"
 
 int param_difficulty;
@@ -314,18 +315,11 @@ bool SaveSetting(const char* name) {
   for (const auto& [keptName, value] : file.kept)
     if (!written.count(keptName)) out.push_back(keptName + " = " + value);
 
-  const std::string temporary = path + ".tmp";
-  bool ok = false;
-  if (std::FILE* f = std::fopen(temporary.c_str(), "w")) {
-    ok = true;
-    for (const std::string& line : out) ok = std::fprintf(f, "%s\n", line.c_str()) >= 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-  }
-  if (ok) ok = std::rename(temporary.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    std::remove(temporary.c_str());
-    writeLog(SETTINGSFILE, ("could not be written to " + path).c_str());
-  }
+  std::string text;
+  for (const std::string& line : out) text += line + '\n';
+  const bool ok = WriteFileWhole(
+      path, {ByteSpan(reinterpret_cast<const std::uint8_t*>(text.data()), text.size())});
+  if (!ok) writeLog(SETTINGSFILE, ("could not be written to " + path).c_str());
   return ok;
 }
 

@@ -92,5 +92,6 @@ void ReadSettingsText(const std::string& text, const SettingsLineReport& report)
 // Every setting's line as the file would hold it, for the values as they stand.
 std::string SettingsText();
 // Keeps the setting's current value in the settings file, after the player changed it: the file
-// is rewritten at once, its other lines left as they were. False when it cannot be written.
+// is rewritten at once through a temporary file; comments and lines it does not know stay as they
+// were, the settings it keeps are written in their own form. False when it cannot be written.
 bool SaveSetting(const char* name);
