@@ -125,7 +125,8 @@ int PendingMouseTurn() {
   SDL_PumpEvents();  // the pointer's latest place; the events wait for the next poll
   int x = 0, y = 0;
   IN_ReadMouseState(&x, &y);
-  return MouseTurnAt(x);
+  // The next world frame takes at most a tic's worth of a turn.
+  return std::clamp(MouseTurnAt(x), -MAXMOVEPERTIC, MAXMOVEPERTIC);
 }
 
 void PollControls() {
@@ -149,6 +150,12 @@ void PollControls() {
   if (buttonstate[BUTTON_STRAFE]) mouseturn = 0;  // it moved the player sideways instead
 
   const int limit = MAXMOVEPERTIC * tics;
+  const int unlimited = controlx;
   controlx = std::clamp(controlx, -limit, limit);
   controly = std::clamp(controly, -limit, limit);
+  // What the limit cuts off a turn is taken from the mouse's share first: the view shows that share
+  // at once, and must show no more of it than the world turns.
+  const int cut = unlimited - controlx;
+  if ((cut > 0 && mouseturn > 0) || (cut < 0 && mouseturn < 0))
+    mouseturn -= std::abs(cut) < std::abs(mouseturn) ? cut : mouseturn;
 }

@@ -118,6 +118,26 @@ TEST_F(BetweenScenario, TheMousesTurnShowsAtOnce) {
     return true;
   });
   EXPECT_GT(checked, 10);
+
+  // A flick faster than the world turns in a tic: the view shows at once only what the world takes,
+  // so it never turns past the world's angle and back.
+  Release(SDLK_LEFT);
+  script::mouseX = static_cast<int>(screenWidth / 2) + 400;
+  before = PlayerPose();
+  checked = 0;
+  Play(6, [&](int frame) {
+    const Pose now = PlayerPose();
+    if (frame > 1) {
+      ++checked;
+      const int limit = MAXMOVEPERTIC * tics;
+      EXPECT_EQ(mouseturn, limit);
+      EXPECT_NEAR(ViewPoseBetween(0, 0).fineangle, Fine(now.angle), 1);
+      EXPECT_NEAR(ViewPoseBetween(0, PendingMouseTurn()).fineangle, Fine(now.angle - 5), 1);
+    }
+    before = now;
+    return true;
+  });
+  EXPECT_GT(checked, 3);
   // Strafing, the mouse moves the player sideways and turns nothing.
   Hold(SDLK_LALT);
   Play(2);
