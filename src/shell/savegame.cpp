@@ -426,6 +426,8 @@ bool LoadSavedGame(ByteSpan body, int x, int y) {
     notice(SAVE_REFUSED_TEXT);
     return false;
   }
+  // A demo holds one game from its start, never a loaded one; a refused file leaves it recording.
+  EndDemoRecording();
   if (!CommitSavedGame(*staged, x, y)) {
     notice(SAVE_CORRUPTED_TEXT);
     ApplyCorruptionPenalty();
@@ -504,7 +506,6 @@ bool WriteSaveFile(const std::string& path, const char* name, const char* date, 
 }
 
 bool LoadSaveFile(const std::string& path, int x, int y) {
-  EndDemoRecording();  // a demo holds one game from its start, never a loaded one
   FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return false;
   Bytes body;

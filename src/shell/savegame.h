@@ -124,8 +124,8 @@ void ApplyCorruptionPenalty();
 using SaveNoticeHandler = void (*)(const char* text);
 SaveNoticeHandler SetSaveNoticeHandler(SaveNoticeHandler handler);  // nullptr restores the default
 
-// Parses, commits, tells of damage and applies its penalty. False, with the running game untouched,
-// when the body is refused.
+// Parses, ends a demo being recorded, commits, tells of damage and applies its penalty. False, with
+// the running game and its recording untouched, when the body is refused.
 bool LoadSavedGame(ByteSpan body, int x, int y);
 
 // Writes the body at the file's position; false when it cannot be made or written.

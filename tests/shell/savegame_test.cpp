@@ -20,6 +20,7 @@
 #include "data/datafile.h"
 #include "data/mapfile.h"
 #include "player/use.h"
+#include "shell/demo.h"
 #include "shell/gamestate.h"
 #include "support/fixtures.h"
 #include "support/world_scenario.h"
@@ -368,6 +369,10 @@ TEST_F(SaveGameTest, ATruncatedFileOrAReferenceOutsideItsTableIsRefusedAndPlayGo
       {"area mark", [](Bytes& b) { b[Layout::player - 1] = 2; }},
       {"switch value", [&](Bytes& b) { b[at.switchmap()] = 40; }},
   };
+  // A game being recorded goes on being recorded through every refusal; the load that goes ahead
+  // ends the recording.
+  ScratchDir demos;
+  StartDemoRecording((demos.path() / "play.kzt").string());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Bytes bad = good;
@@ -378,12 +383,15 @@ TEST_F(SaveGameTest, ATruncatedFileOrAReferenceOutsideItsTableIsRefusedAndPlayGo
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0], SAVE_REFUSED_TEXT);
     before.ExpectUnchanged();
+    EXPECT_TRUE(DemoRecording());
   }
   // Play goes on on the level as it was.
   EXPECT_EQ(Play(10), 10);
   notices.clear();
   EXPECT_TRUE(LoadSavedGame(good, 0, 0));
   EXPECT_TRUE(notices.empty());
+  EXPECT_FALSE(DemoRecording());
+  EXPECT_TRUE(std::filesystem::exists(demos.path() / "play.kzt"));
 }
 
 TEST_F(SaveGameTest, AReferenceToAnActorTheFileDoesNotHoldAndAnUnusedStaticSlotLoad) {
