@@ -286,7 +286,7 @@ void GameLoop() {
     }
 
     PlayLoop();
-    while (tolvarflag && !DemoPlaybackOver()) {
+    while (tolvarflag && !DemoLevelBegins()) {  // the special level counts as a level of a demo
       SD_StopSound();
       SD_StopSound();
       gamestate.startscore = gamestate.score;

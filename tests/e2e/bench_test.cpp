@@ -235,6 +235,7 @@ TEST(BenchProcess, PlayPrintsALineForTheLevelAndWritesScreenshotsInTimeOrder) {
                                               {"play", "--episode", "4"},
                                               {"play", "--map", "3", "--episode", "0"},
                                               {"play"},
-                                              {"play", "--map", "3", "--res", "9"}})
+                                              {"play", "--map", "3", "--res", "9"},
+                                              {"play", "--map", "3", "--save-checks", "--record", "d.kzt"}})
     EXPECT_EQ(Bench(bad).exitCode, 2) << bad.back();
 }

@@ -650,6 +650,11 @@ int Play(int argc, char** argv) {
   }
   if ((map < 0) == (episode < 0) || map > 40 || episode >= NUMEPISODES || difficulty < 0 || difficulty > 3)
     Usage();
+  if (options.saveChecks && !record.empty()) {
+    // Every save check loads a game, and a loaded game ends the demo.
+    std::fprintf(stderr, "karnok-bench: --save-checks loads saved games, which ends a recording: use one or the other\n");
+    return 2;
+  }
   const HeadlessGame session(data, res.width, res.height);
   if (!session.error().empty()) {
     std::fprintf(stderr, "karnok-bench: %s\n", session.error().c_str());
