@@ -85,12 +85,16 @@ void GetNewActor() {
   lastobj = newobj;
 }
 
+void ReleaseActorTile(const objstruct* ob) {
+  if (OnMap(ob->tilex, ob->tiley) && actorat[ob->tilex][ob->tiley] == ActorAtValue(ob))
+    actorat[ob->tilex][ob->tiley] = 0;
+}
+
 void RemoveObj(objstruct* ob) {
   if (ob == player) Quit("RemoveObj: Tried to remove the player!");
   // A dying actor may have marked its tile (AF_MARKIFFREE): the mark goes with it, or it would
   // block the tile (a door from closing) and name a record that is reused.
-  if (OnMap(ob->tilex, ob->tiley) && actorat[ob->tilex][ob->tiley] == ActorAtValue(ob))
-    actorat[ob->tilex][ob->tiley] = 0;
+  ReleaseActorTile(ob);
   ob->state = nullptr;
   if (ob == lastobj)
     lastobj = ob->prev;

@@ -146,6 +146,8 @@ extern objstruct* obj;     // the actor the play loop is running
 void InitActorList();
 void GetNewActor();
 void RemoveObj(objstruct* ob);
+// Empties the tile the actor is marked on in actorat, when the mark there is still its own.
+void ReleaseActorTile(const objstruct* ob);
 void SpawnNewObj(unsigned tilex, unsigned tiley, const statestruct* state);
 void NewState(objstruct* ob, const statestruct* state);
 void DoActor(objstruct* ob);

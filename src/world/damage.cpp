@@ -89,8 +89,7 @@ void DamageActor(objstruct* ob, unsigned damage) {
 
 void KillActor(objstruct* ob) {
   // A walking monster is marked on the tile it walks into; the corpse lies where it stands.
-  if (OnMap(ob->tilex, ob->tiley) && actorat[ob->tilex][ob->tiley] == ActorAtValue(ob))
-    actorat[ob->tilex][ob->tiley] = 0;
+  ReleaseActorTile(ob);
   ob->tilex = static_cast<std::uint16_t>(ob->x >> 16);
   ob->tiley = static_cast<std::uint16_t>(ob->y >> 16);
 
