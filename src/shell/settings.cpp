@@ -317,8 +317,8 @@ bool SaveSetting(const char* name) {
 
   std::string text;
   for (const std::string& line : out) text += line + '\n';
-  const bool ok = WriteFileWhole(
-      path, {ByteSpan(reinterpret_cast<const std::uint8_t*>(text.data()), text.size())});
+  const bool ok =
+      WriteFileWhole(path, {ByteSpan(reinterpret_cast<const std::uint8_t*>(text.data()), text.size())});
   if (!ok) writeLog(SETTINGSFILE, ("could not be written to " + path).c_str());
   return ok;
 }

@@ -460,8 +460,7 @@ void MapBuilder::Things() {
     if (!(ob->flags & AF_SHOOTABLE)) continue;
     fixed x = ob->x, y = ob->y;
     if (viewactorplacement) viewactorplacement(ob, x, y);
-    dot(x / 65536.0, y / 65536.0, 0.24,
-        ob->objclass == oc_barrel ? colours_.barrel : colours_.monster);
+    dot(x / 65536.0, y / 65536.0, 0.24, ob->objclass == oc_barrel ? colours_.barrel : colours_.monster);
   }
 }
 
@@ -599,8 +598,6 @@ struct AutomapSettings {
   }
 } automapSettings;
 
-double Clamp(double v, double lo, double hi) { return std::min(std::max(v, lo), hi); }
-
 bool zooming = false;  // a zoom key was held on the last frame: the zoom is kept once it is let go
 
 }  // namespace
@@ -657,10 +654,10 @@ void AutomapControls() {
         const AutomapView view = AutomapViewFor(pose, viewwidth, viewheight);
         const double step = kPanViewsPerTic * steps * view.width / view.scale;
         const double c = view.turncos, s = view.turnsin;
-        automap.centrex =
-            static_cast<float>(Clamp(automap.centrex + (across * c + down * s) * step, 0, MAPSIZE));
-        automap.centrey =
-            static_cast<float>(Clamp(automap.centrey + (-across * s + down * c) * step, 0, MAPSIZE));
+        automap.centrex = static_cast<float>(
+            std::clamp(automap.centrex + (across * c + down * s) * step, 0.0, double{MAPSIZE}));
+        automap.centrey = static_cast<float>(
+            std::clamp(automap.centrey + (-across * s + down * c) * step, 0.0, double{MAPSIZE}));
       }
     }
   }

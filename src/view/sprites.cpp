@@ -165,7 +165,6 @@ void CollectActors() {
     if (sprite == -1) sprite = ob->altsprite;
     if (state->rotating) sprite += CalcRotate(ob, seen.spritex);
     visptr->sprite = static_cast<std::int16_t>(sprite);
-    // As drawn before the look marked it seen on its first frame in sight.
     visptr->flags = static_cast<std::int16_t>(ob->flags);
     visptr->plane = nullptr;
     KeepVisible();

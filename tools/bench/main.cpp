@@ -652,7 +652,9 @@ int Play(int argc, char** argv) {
     Usage();
   if (options.saveChecks && !record.empty()) {
     // Every save check loads a game, and a loaded game ends the demo.
-    std::fprintf(stderr, "karnok-bench: --save-checks loads saved games, which ends a recording: use one or the other\n");
+    std::fprintf(
+        stderr,
+        "karnok-bench: --save-checks loads saved games, which ends a recording: use one or the other\n");
     return 2;
   }
   const HeadlessGame session(data, res.width, res.height);
