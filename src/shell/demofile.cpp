@@ -233,6 +233,8 @@ std::string ParseDemo(ByteSpan bytes, const std::string& name, std::uint64_t dat
       bytes[kEpisodeAt] != s.game.episode || bytes[kMapAt] != s.game.mapnum ||
       bytes[kDifficultyAt] != s.game.difficulty)
     return damaged + "it starts on no level the game has.";
+  if (const std::string why = CheckGameState(s.game); !why.empty())
+    return damaged + "its game state has a " + why + ".";
 
   // Every record, in order: well formed, within the game's ranges, the stream ending at its end.
   DemoReader reader(bytes);

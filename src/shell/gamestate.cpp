@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "player/weapons.h"
 #include "shell/demo.h"
 
 gametype gamestate;
@@ -92,4 +93,16 @@ int NextMapAfterExit(int mapnum, int episode, bool secretExit) {
   if (secretExit) return SECRETMAP;
   if (mapnum >= SPECIALMAP) return -1;
   return mapnum + 1;
+}
+
+std::string CheckGameState(const gametype& g) {
+  if (g.difficulty < 0 || g.difficulty > 3) return "difficulty outside 0 to 3";
+  if (g.episode < 0 || g.episode >= NUMEPISODES) return "episode outside the episodes";
+  const bool special = g.episode == SPECIALEPISODE && g.mapnum == SPECIALMAP;
+  if (g.mapnum < 0 || (g.mapnum >= MAPSPEREPISODE && !special)) return "map outside the episode";
+  auto weapon = [](std::int32_t w) { return w >= -1 && w < NUMWEAPONS; };
+  if (!weapon(g.weaponinhand) || !weapon(g.pendingweapon) || !weapon(g.selectedweapon))
+    return "weapon number outside the weapons";
+  if (g.attackstep < 0 || g.attackstep >= MAXATTACKSTEPS) return "attack step outside its table";
+  return {};
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // Stored byte for byte in saved games: the order and the widths are part of that file format.
 #pragma pack(push, 1)
@@ -142,3 +143,7 @@ void WarpReset();                         // a level warp
 // ElevatorBackTo, a secret exit leads to the secret level, any other exit to the next map.
 // A normal exit from the special level has no next map: it returns -1 and the game is won.
 int NextMapAfterExit(int mapnum, int episode, bool secretExit);
+
+// Why a game state read from a file cannot be played (a level, difficulty, weapon or attack step
+// outside the game's tables); empty when it can.
+std::string CheckGameState(const gametype& g);

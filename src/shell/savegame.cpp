@@ -99,18 +99,6 @@ struct BodyReader {
   }
 };
 
-std::string CheckGameState(const gametype& g) {
-  if (g.difficulty < 0 || g.difficulty > 3) return "difficulty outside 0 to 3";
-  if (g.episode < 0 || g.episode >= NUMEPISODES) return "episode outside the episodes";
-  const bool special = g.episode == SPECIALEPISODE && g.mapnum == SPECIALMAP;
-  if (g.mapnum < 0 || (g.mapnum >= MAPSPEREPISODE && !special)) return "map outside the episode";
-  auto weapon = [](std::int32_t w) { return w >= -1 && w < NUMWEAPONS; };
-  if (!weapon(g.weaponinhand) || !weapon(g.pendingweapon) || !weapon(g.selectedweapon))
-    return "weapon number outside the weapons";
-  if (g.attackstep < 0 || g.attackstep >= MAXATTACKSTEPS) return "attack step outside its table";
-  return {};
-}
-
 // Every count of open doors joining two areas is accepted: two doors between the same areas count
 // 2, a door with one area on both sides 2 in its own entry, and nothing indexes by the count.
 std::string CheckTileMaps(const SavedGame& s) {

@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+#include "player/weapons.h"
+
 namespace {
 
 constexpr std::uint64_t kDataSet = 0x1234567890ABCDEFull;
@@ -131,6 +133,8 @@ TEST(DemoFile, RefusesDamageAnotherVersionAndAnotherDataSet) {
        damaged + "it starts on no level the game has."},
       {"header and game state disagree", nullptr, [](Bytes& b) { b[43] = 4; }, true,
        damaged + "it starts on no level the game has."},
+      {"weapon in hand", [](DemoStart& s, auto&) { s.game.weaponinhand = NUMWEAPONS; }, nullptr, false,
+       damaged + "its game state has a weapon number outside the weapons."},
       {"first record", [](DemoStart&, auto& r) { r.erase(r.begin()); }, nullptr, false,
        damaged + "it does not begin with its first level."},
       {"too many tics", nullptr, [](Bytes& b) { b[388 + 4] = 0x0B; }, true,
