@@ -359,12 +359,19 @@ void Message(const char* text) {
   LSWrite(PrintX, PrintY, text);
 }
 
-void ShowNotice(const char* text) {
+namespace {
+// The text in its box on the menu background, shown, with no key left pending.
+void PresentMessage(const char* text) {
   ClearMScreen();
   Message(text);
   VH_UpdateScreen();
   MenuFadeIn();
   IN_ClearKeysDown();
+}
+}  // namespace
+
+void ShowNotice(const char* text) {
+  PresentMessage(text);
   IN_Ack();
 }
 
@@ -495,11 +502,7 @@ int HandleMenu(CP_iteminfo* info, CP_itemtype* items, void (*track)(int)) {
 }
 
 bool Confirm(const char* question) {
-  ClearMScreen();
-  Message(question);
-  VH_UpdateScreen();
-  MenuFadeIn();
-  IN_ClearKeysDown();
+  PresentMessage(question);
   WaitKeyUp();
 
   CursorInfo ci{};
